@@ -1,0 +1,59 @@
+#include "core/appstate.h"
+
+#include "core/textvalue.h"
+
+namespace kvm2 {
+
+QStringList DefaultBandNames() {
+    return {QStringLiteral("136 - 150(MHz)"), QStringLiteral("136 - 174(MHz)"),
+            QStringLiteral("150 - 174(MHz)"), QStringLiteral("216 - 223(MHz)"),
+            QStringLiteral("350 - 370(MHz)"), QStringLiteral("350 - 390(MHz)"),
+            QStringLiteral("370 - 390(MHz)"), QStringLiteral("400 - 420(MHz)"),
+            QStringLiteral("400 - 470(MHz)"), QStringLiteral("440 - 480(MHz)"),
+            QStringLiteral("450 - 470(MHz)"), QStringLiteral("450 - 490(MHz)"),
+            QStringLiteral("470 - 650(MHz)")};
+}
+
+quint8 ModelIndexFromSetting(const QString& text) {
+    if (text.isEmpty())
+        return 4;
+    // Two's complement AND, as for any integer: -1 gives 15.
+    return static_cast<quint8>(RoundHalfEvenToInt(NumericValue(text)) & 15);
+}
+
+quint8 LanguageIndexFromSetting(const QString& text) {
+    if (text.isEmpty())
+        return 0;
+    return RoundHalfEvenToInt(NumericValue(text)) == 1 ? 1 : 0;
+}
+
+void Workspace::StartUp(const QString& modelSetting, const QString& languageSetting) {
+    state = AppState();
+    state.ModelIndex = ModelIndexFromSetting(modelSetting);
+    state.LanguageIndex = LanguageIndexFromSetting(languageSetting);
+    state.BandNames = DefaultBandNames();
+    state.DataFilePath = UntitledFileName();
+    ResetBandLimits();
+    InitImage();
+    CopyImageToShadow();
+}
+
+void Workspace::ResetBandLimits() {
+    state.BandUpperMHz = 550;
+    state.BandLowerMHz = 100;
+}
+
+QString Workspace::BuildTitle() {
+    if (state.DataFilePath.endsWith(QLatin1Char('\\')))
+        state.DataFilePath.chop(1);
+    return QStringLiteral("KV-M2[%1 - %2 MHz]{ FileName: %3]")
+        .arg(state.BandLowerMHz)
+        .arg(state.BandUpperMHz)
+        .arg(state.DataFilePath);
+}
+
+QString Workspace::ModelSettingText() const {
+    return QString::number(image.at(ImageAddress::ModelByte));
+}
+
+} // namespace kvm2

@@ -1,0 +1,52 @@
+#include "core/texts.h"
+
+#include <QFile>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtGlobal>
+
+// The table lives in a static library's resources; they must be registered explicitly.
+static void initTextResources() { Q_INIT_RESOURCE(kvm2_texts); }
+
+namespace kvm2 {
+
+namespace {
+
+QHash<int, QString> loadTable() {
+    initTextResources();
+    QHash<int, QString> table;
+    QFile file(QStringLiteral(":/kvm2/texts.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("text table resource missing");
+    const QJsonArray entries = QJsonDocument::fromJson(file.readAll()).array();
+    for (const QJsonValue& entry : entries) {
+        const QJsonObject o = entry.toObject();
+        const int id = o.value(QLatin1String("id")).toInt();
+        table.insert(id, o.value(QLatin1String("en")).toString());
+        table.insert(id + 1000, o.value(QLatin1String("zh")).toString());
+    }
+    return table;
+}
+
+const QHash<int, QString>& textTable() {
+    static const QHash<int, QString> table = loadTable();
+    return table;
+}
+
+} // namespace
+
+QString LoadText(int baseId, int language) {
+    const int id = (language == Chinese ? 1000 : 0) + baseId;
+    const auto it = textTable().constFind(id);
+    if (it == textTable().constEnd()) {
+        qCritical("text %d is not in the text table", id);
+        return QString();
+    }
+    return *it;
+}
+
+bool HasText(int id) { return textTable().contains(id); }
+
+} // namespace kvm2

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/radioimage.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace kvm2 {
+
+constexpr int PlainFormSize = 4112;
+
+/// The uncompressed form: "SLQFEO", ten 0xFF bytes, then the 4096 image bytes.
+QByteArray BuildPlainForm(const RadioImage& image);
+
+/// The exact bytes a data file of this image holds (plain form, compressed).
+/// False when the compressor cannot store the pass count.
+bool EncodeDataFile(const RadioImage& image, QByteArray& fileBytes);
+
+struct WriteResult {
+    bool ok = false;
+    QString errorText; ///< the system's description of what failed, when !ok
+};
+
+/// Writes the image as a data file, replacing the file atomically: a failed write leaves any
+/// existing file as it was.
+WriteResult WriteDataFile(const QString& path, const RadioImage& image);
+
+enum class LoadStatus {
+    Ok,
+    IncorrectFileType, ///< not a data file of this program ("Incorrect File Type.")
+    ReadError,         ///< the file could not be opened or read; errorText says why
+    Empty              ///< the file holds no bytes
+};
+
+struct LoadResult {
+    LoadStatus status = LoadStatus::ReadError;
+    RadioImage image; ///< the file's image when status is Ok
+    QString errorText;
+};
+
+/// Reads and checks a data file (decompression, 4112 bytes, signature).
+LoadResult LoadDataFile(const QString& path);
+
+/// The same checks on a file's bytes already in memory.
+LoadResult DecodeDataFile(const QByteArray& fileBytes);
+
+} // namespace kvm2

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace kvm2 {
+
+/// Predefined registry roots; the program uses only the local machine root.
+enum class RegRoot { LocalMachine };
+
+/// Where the program keeps its values: "SoftWare", a component of one blank, "KV-M2".
+QString ProgramKeyPath();
+
+/// A stored value as text; the empty text when the key or the value cannot be read.
+/// Value names compare without regard to case.
+QString ReadRegValue(RegRoot root, const QString& keyPath, const QString& name);
+
+/// Stores a value as text, creating the key when needed; true when it was stored.
+bool WriteRegValue(RegRoot root, const QString& keyPath, const QString& name,
+                   const QString& text);
+
+} // namespace kvm2

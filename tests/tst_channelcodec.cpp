@@ -1,0 +1,5 @@
+// placeholder until the tests are written
+#include <QtTest>
+class Placeholder : public QObject { Q_OBJECT };
+QTEST_GUILESS_MAIN(Placeholder)
+#include "tst_channelcodec.moc"
