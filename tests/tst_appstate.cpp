@@ -1,5 +1,171 @@
-// placeholder until the tests are written
+#include "core/appstate.h"
+#include "core/modelbands.h"
+
 #include <QtTest>
-class Placeholder : public QObject { Q_OBJECT };
-QTEST_GUILESS_MAIN(Placeholder)
+
+using namespace kvm2;
+
+class TestAppState : public QObject {
+    Q_OBJECT
+private slots:
+    void startUp();
+    void modelSetting_data();
+    void modelSetting();
+    void languageSetting_data();
+    void languageSetting();
+    void buildTitle_data();
+    void buildTitle();
+    void exitTexts();
+    void modelTable_data();
+    void modelTable();
+    void selectionToModelIndex_data();
+    void selectionToModelIndex();
+};
+
+void TestAppState::startUp() {
+    Workspace ws;
+    ws.state.DataFilePath = QStringLiteral("old.dat");
+    ws.state.BandUpperMHz = 10;
+    ws.image.set(0x000, 0x11);
+    ws.StartUp(QString(), QString());
+    QCOMPARE(ws.state.ModelIndex, quint8(4));
+    QCOMPARE(ws.state.LanguageIndex, quint8(0));
+    QCOMPARE(ws.state.PortNumber, quint8(1));
+    QCOMPARE(ws.state.ChannelCount, quint8(128));
+    QCOMPARE(ws.state.BandNames.size(), 13);
+    QCOMPARE(ws.state.BandNames.first(), QStringLiteral("136 - 150(MHz)"));
+    QCOMPARE(ws.state.BandNames.last(), QStringLiteral("470 - 650(MHz)"));
+    QCOMPARE(ws.state.DataFilePath, QStringLiteral("Untitled.dat"));
+    QVERIFY(!ws.ImageChanged());
+    QCOMPARE(int(ws.image.at(0x000)), 0xFF);
+    QCOMPARE(int(ws.image.at(0xE90)), 0xA5);
+    QCOMPARE(ws.BuildTitle(), QStringLiteral("KV-M2[100 - 550 MHz]{ FileName: Untitled.dat]"));
+}
+
+void TestAppState::modelSetting_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("model");
+    QTest::newRow("empty") << "" << 4;
+    QTest::newRow("255") << "255" << 15;
+    QTest::newRow("244") << "244" << 4;
+    QTest::newRow("4") << "4" << 4;
+    QTest::newRow("not a number") << "abc" << 0;
+    QTest::newRow("half to even down") << "2.5" << 2;
+    QTest::newRow("half to even up") << "3.5" << 4;
+    QTest::newRow("hex") << "&HF1" << 1;
+    QTest::newRow("negative") << "-1" << 15;
+}
+
+void TestAppState::modelSetting() {
+    QFETCH(QString, text);
+    QFETCH(int, model);
+    QCOMPARE(int(ModelIndexFromSetting(text)), model);
+    Workspace ws;
+    ws.StartUp(text, QString());
+    QCOMPARE(int(ws.state.ModelIndex), model);
+}
+
+void TestAppState::languageSetting_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("language");
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("0") << "0" << 0;
+    QTest::newRow("1") << "1" << 1;
+    QTest::newRow("not a number") << "zh" << 0;
+    QTest::newRow("no such language") << "2" << 0;
+    QTest::newRow("beyond a byte") << "257" << 0;
+}
+
+void TestAppState::languageSetting() {
+    QFETCH(QString, text);
+    QFETCH(int, language);
+    QCOMPARE(int(LanguageIndexFromSetting(text)), language);
+}
+
+void TestAppState::buildTitle_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("storedPath");
+    QTest::newRow("plain") << "C:\\radios\\fleet.dat" << "C:\\radios\\fleet.dat";
+    QTest::newRow("one backslash") << "C:\\radios\\" << "C:\\radios";
+    QTest::newRow("two backslashes") << "C:\\radios\\\\" << "C:\\radios\\";
+    QTest::newRow("slash kept") << "/home/d/x/" << "/home/d/x/";
+}
+
+void TestAppState::buildTitle() {
+    QFETCH(QString, path);
+    QFETCH(QString, storedPath);
+    Workspace ws;
+    ws.StartUp(QString(), QString());
+    ws.state.DataFilePath = path;
+    ws.state.BandLowerMHz = 7;
+    QCOMPARE(ws.BuildTitle(), "KV-M2[7 - 550 MHz]{ FileName: " + storedPath + "]");
+    QCOMPARE(ws.state.DataFilePath, storedPath);
+}
+
+void TestAppState::exitTexts() {
+    Workspace ws;
+    ws.StartUp(QStringLiteral("1"), QStringLiteral("1"));
+    QCOMPARE(ws.ModelSettingText(), QStringLiteral("255"));
+    QCOMPARE(ws.LanguageSettingText(), QStringLiteral("1"));
+    ws.image.set(0x3D2, 0xF4);
+    QCOMPARE(ws.ModelSettingText(), QStringLiteral("244"));
+    QCOMPARE(int(ModelIndexFromSetting(ws.ModelSettingText())), 4);
+}
+
+void TestAppState::modelTable_data() {
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<int>("bandIndex");
+    QTest::addColumn<QString>("band");
+    QTest::newRow("0") << 0 << 0 << 2 << "150 - 174(MHz)";
+    QTest::newRow("1") << 1 << 0 << 0 << "136 - 150(MHz)";
+    QTest::newRow("2") << 2 << 0 << 1 << "136 - 174(MHz)";
+    QTest::newRow("3") << 3 << 0 << 3 << "216 - 223(MHz)";
+    QTest::newRow("4") << 4 << 1 << 4 << "400 - 470(MHz)";
+    QTest::newRow("5") << 5 << 1 << 7 << "450 - 490(MHz)";
+    QTest::newRow("6") << 6 << 1 << 8 << "470 - 650(MHz)";
+    QTest::newRow("7") << 7 << 1 << 6 << "450 - 470(MHz)";
+    QTest::newRow("8") << 8 << 1 << 3 << "400 - 420(MHz)";
+    QTest::newRow("9") << 9 << 1 << 5 << "440 - 480(MHz)";
+    QTest::newRow("10") << 10 << 1 << 0 << "350 - 370(MHz)";
+    QTest::newRow("11") << 11 << 1 << 1 << "350 - 390(MHz)";
+    QTest::newRow("12") << 12 << 1 << 2 << "370 - 390(MHz)";
+    QTest::newRow("13") << 13 << 1 << 4 << "400 - 470(MHz)";
+    QTest::newRow("15") << 15 << 1 << 4 << "400 - 470(MHz)";
+}
+
+void TestAppState::modelTable() {
+    QFETCH(int, model);
+    QFETCH(int, entry);
+    QFETCH(int, bandIndex);
+    QFETCH(QString, band);
+    const ModelSelection s = SelectionForModelIndex(model);
+    QCOMPARE(s.modelEntry, entry);
+    QCOMPARE(s.bandListIndex, bandIndex);
+    QCOMPARE(BandNameForModelIndex(model, DefaultBandNames()), band);
+    if (model <= 12)
+        QCOMPARE(ModelIndexForSelection(entry, bandIndex), model);
+    else
+        QCOMPARE(ModelIndexForSelection(entry, bandIndex), 4);
+}
+
+void TestAppState::selectionToModelIndex_data() {
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<int>("bandIndex");
+    QTest::addColumn<int>("model");
+    QTest::newRow("vhf none") << 0 << -1 << 3;
+    QTest::newRow("uhf none") << 1 << -1 << 6;
+    QTest::newRow("no model, band 0") << -1 << 0 << 10;
+    QTest::newRow("no model, none") << -1 << -1 << 6;
+    QTest::newRow("uhf 8") << 1 << 8 << 6;
+}
+
+void TestAppState::selectionToModelIndex() {
+    QFETCH(int, entry);
+    QFETCH(int, bandIndex);
+    QFETCH(int, model);
+    QCOMPARE(ModelIndexForSelection(entry, bandIndex), model);
+}
+
+QTEST_GUILESS_MAIN(TestAppState)
 #include "tst_appstate.moc"
