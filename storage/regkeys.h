@@ -11,11 +11,11 @@ enum class RegRoot { LocalMachine };
 QString ProgramKeyPath();
 
 /// A stored value as text; the empty text when the key or the value cannot be read.
-/// Value names compare without regard to case.
+/// Key path components (separated by backslashes) and value names compare without regard to
+/// case. Without a registry the values live in a per-user INI file.
 QString ReadRegValue(RegRoot root, const QString& keyPath, const QString& name);
 
 /// Stores a value as text, creating the key when needed; true when it was stored.
-bool WriteRegValue(RegRoot root, const QString& keyPath, const QString& name,
-                   const QString& text);
+bool WriteRegValue(RegRoot root, const QString& keyPath, const QString& name, const QString& text);
 
 } // namespace kvm2

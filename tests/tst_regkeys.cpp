@@ -1,5 +1,345 @@
-// placeholder until the tests are written
+#include "core/appstate.h"
+#include "core/radioimage.h"
+#include "storage/regkeys.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
-class Placeholder : public QObject { Q_OBJECT };
-QTEST_GUILESS_MAIN(Placeholder)
+
+#include <memory>
+
+using namespace kvm2;
+
+namespace {
+
+QString Read(const QString& name) {
+    return ReadRegValue(RegRoot::LocalMachine, ProgramKeyPath(), name);
+}
+
+bool Write(const QString& name, const QString& text) {
+    return WriteRegValue(RegRoot::LocalMachine, ProgramKeyPath(), name, text);
+}
+
+QString ConfigHome() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
+
+QString StoreFolder() {
+    return ConfigHome() + QStringLiteral("/KV-M2");
+}
+
+QString StoreFile() {
+    return StoreFolder() + QStringLiteral("/KV-M2.ini");
+}
+
+// The program's key as the group it becomes in the file.
+const QString kProgramGroup = QStringLiteral("SoftWare/ /KV-M2");
+
+} // namespace
+
+class TestRegKeys : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> configHome_;
+    QString realStoreFile_;
+    QFileInfo realStoreBefore_;
+    int runs_ = 0;
+
+    // QSettings keeps parsed files in a process-wide cache that it trusts while size and
+    // modification time stay the same; a time never used before makes the next access parse
+    // the file from disk, as the next run of the program would.
+    void SimulateNextRun() {
+        QFile file(StoreFile());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const QDateTime stamp(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
+        QVERIFY(file.setFileTime(stamp.addSecs(++runs_), QFileDevice::FileModificationTime));
+    }
+
+    void WriteStoreFile(const QByteArray& contents) {
+        QVERIFY(QDir().mkpath(StoreFolder()));
+        QFile file(StoreFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(contents), contents.size());
+        file.close();
+        SimulateNextRun();
+    }
+
+private slots:
+    void initTestCase() {
+        realStoreFile_ = StoreFile();
+        realStoreBefore_ = QFileInfo(realStoreFile_);
+        configHome_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(configHome_->isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome_->path()));
+        QCOMPARE(ConfigHome(), configHome_->path());
+        // QSettings resolves its folders once per process: had anything used it before this
+        // point, the values below would land in the real configuration.
+        const QSettings probe(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("KV-M2"),
+                              QStringLiteral("KV-M2"));
+        QCOMPARE(probe.fileName(), StoreFile());
+    }
+
+    void init() {
+        QFile::remove(StoreFolder());
+        QVERIFY(QDir(StoreFolder()).removeRecursively());
+    }
+
+    void cleanupTestCase() {
+        QFileInfo after(realStoreFile_);
+        QCOMPARE(after.exists(), realStoreBefore_.exists());
+        if (after.exists()) {
+            QCOMPARE(after.size(), realStoreBefore_.size());
+            QCOMPARE(after.lastModified(), realStoreBefore_.lastModified());
+        }
+    }
+
+    void programKeyPathHasBlankComponent() {
+        QCOMPARE(ProgramKeyPath().split(QLatin1Char('\\')),
+                 QStringList(
+                     {QStringLiteral("SoftWare"), QStringLiteral(" "), QStringLiteral("KV-M2")}));
+    }
+
+    void firstRunGivesDefaults() {
+        const QString model = Read(QStringLiteral("Model"));
+        const QString language = Read(QStringLiteral("Language"));
+        QCOMPARE(model, QString());
+        QCOMPARE(language, QString());
+        QCOMPARE(ModelIndexFromSetting(model), quint8(4));
+        QCOMPARE(LanguageIndexFromSetting(language), quint8(0));
+        QVERIFY2(!QFileInfo::exists(StoreFile()), "reading must not create the file");
+    }
+
+    void roundTrip_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("decimal") << QStringLiteral("244");
+        QTest::newRow("zero") << QStringLiteral("0");
+        QTest::newRow("comma") << QStringLiteral("1,2");
+        QTest::newRow("comma and blank") << QStringLiteral("1, 2");
+        QTest::newRow("equals sign") << QStringLiteral("a=b");
+        QTest::newRow("leading blank") << QStringLiteral(" leading blank");
+        QTest::newRow("trailing blank") << QStringLiteral("trailing blank ");
+        QTest::newRow("hexadecimal prefix") << QStringLiteral("&H10");
+        QTest::newRow("chinese") << QStringLiteral("中文界面");
+        QTest::newRow("quotes and backslashes") << QStringLiteral("C:\\Backup\\\"KV\" 'M2'");
+        QTest::newRow("semicolon and hash") << QStringLiteral("x;y #z");
+        QTest::newRow("section brackets") << QStringLiteral("[General]");
+        QTest::newRow("variant marker") << QStringLiteral("@Variant(abc)");
+        QTest::newRow("byte array marker") << QStringLiteral("@ByteArray(1)");
+        QTest::newRow("line break and tab") << QStringLiteral("a\nb\tc");
+        QTest::newRow("percent") << QStringLiteral("100%20");
+        QTest::newRow("true") << QStringLiteral("true");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("long") << QString(2000, QLatin1Char('x'));
+    }
+
+    void roundTrip() {
+        QFETCH(QString, text);
+        QVERIFY(Write(QStringLiteral("Model"), text));
+        SimulateNextRun();
+        QCOMPARE(Read(QStringLiteral("Model")), text);
+    }
+
+    void valueNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("backslash") << QStringLiteral("Port\\Pin");
+        QTest::newRow("blank") << QStringLiteral("Backup Folder");
+        QTest::newRow("chinese") << QStringLiteral("型号");
+        QTest::newRow("percent") << QStringLiteral("100%");
+        QTest::newRow("equals sign") << QStringLiteral("a=b");
+    }
+
+    void valueNames() {
+        QFETCH(QString, name);
+        QVERIFY(Write(name, QStringLiteral("7")));
+        SimulateNextRun();
+        QCOMPARE(Read(name), QStringLiteral("7"));
+    }
+
+    void namesIgnoreCase_data() {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("written lower, read capitalised")
+            << QStringLiteral("language") << QStringLiteral("Language");
+        QTest::newRow("written capitalised, read lower")
+            << QStringLiteral("Language") << QStringLiteral("language");
+        QTest::newRow("written upper, read mixed")
+            << QStringLiteral("MODEL") << QStringLiteral("mOdEl");
+    }
+
+    void namesIgnoreCase() {
+        QFETCH(QString, written);
+        QFETCH(QString, read);
+        QVERIFY(Write(written, QStringLiteral("1")));
+        SimulateNextRun();
+        QCOMPARE(Read(read), QStringLiteral("1"));
+    }
+
+    void writeReplacesValueOfOtherCase() {
+        QVERIFY(Write(QStringLiteral("Language"), QStringLiteral("0")));
+        QVERIFY(Write(QStringLiteral("language"), QStringLiteral("1")));
+        SimulateNextRun();
+        QCOMPARE(Read(QStringLiteral("Language")), QStringLiteral("1"));
+        QSettings file(StoreFile(), QSettings::IniFormat);
+        file.beginGroup(kProgramGroup);
+        QCOMPARE(file.childKeys(), QStringList(QStringLiteral("language")));
+    }
+
+    void overwriteKeepsLastText() {
+        QVERIFY(Write(QStringLiteral("Model"), QStringLiteral("244")));
+        QVERIFY(Write(QStringLiteral("Model"), QStringLiteral("7")));
+        SimulateNextRun();
+        QCOMPARE(Read(QStringLiteral("Model")), QStringLiteral("7"));
+    }
+
+    void keyPathIgnoresCase() {
+        QVERIFY(Write(QStringLiteral("Model"), QStringLiteral("244")));
+        const QString otherCase = QStringLiteral("SOFTWARE\\ \\kv-m2");
+        QVERIFY(WriteRegValue(RegRoot::LocalMachine, otherCase, QStringLiteral("Model"),
+                              QStringLiteral("3")));
+        SimulateNextRun();
+        QCOMPARE(ReadRegValue(RegRoot::LocalMachine, otherCase, QStringLiteral("Model")),
+                 QStringLiteral("3"));
+        QCOMPARE(Read(QStringLiteral("Model")), QStringLiteral("3"));
+        QSettings file(StoreFile(), QSettings::IniFormat);
+        QCOMPARE(file.allKeys(), QStringList(kProgramGroup + QStringLiteral("/Model")));
+    }
+
+    void valuesStayApart() {
+        const QString otherKey = QStringLiteral("SoftWare\\ \\KV-M2\\Pins");
+        QVERIFY(Write(QStringLiteral("Model"), QStringLiteral("244")));
+        QVERIFY(Write(QStringLiteral("Backup"), QStringLiteral("D:\\KV-M2")));
+        QVERIFY(WriteRegValue(RegRoot::LocalMachine, otherKey, QStringLiteral("Model"),
+                              QStringLiteral("5")));
+        SimulateNextRun();
+        QCOMPARE(Read(QStringLiteral("Model")), QStringLiteral("244"));
+        QCOMPARE(Read(QStringLiteral("Backup")), QStringLiteral("D:\\KV-M2"));
+        QCOMPARE(ReadRegValue(RegRoot::LocalMachine, otherKey, QStringLiteral("Model")),
+                 QStringLiteral("5"));
+        QCOMPARE(ReadRegValue(RegRoot::LocalMachine, QStringLiteral("SoftWare\\KV-M2"),
+                              QStringLiteral("Model")),
+                 QString());
+    }
+
+    void firstRunExitStoresFreshModelByte() {
+        Workspace first;
+        first.StartUp(Read(QStringLiteral("Model")), Read(QStringLiteral("Language")));
+        QVERIFY(Write(QStringLiteral("Model"), first.ModelSettingText()));
+        QVERIFY(Write(QStringLiteral("language"), first.LanguageSettingText()));
+        SimulateNextRun();
+        QCOMPARE(Read(QStringLiteral("Model")), QStringLiteral("255"));
+        QCOMPARE(Read(QStringLiteral("Language")), QStringLiteral("0"));
+
+        Workspace next;
+        next.StartUp(Read(QStringLiteral("Model")), Read(QStringLiteral("Language")));
+        QCOMPARE(next.state.ModelIndex, quint8(15));
+        QCOMPARE(next.state.LanguageIndex, quint8(0));
+    }
+
+    void exitThenStartUp_data() {
+        QTest::addColumn<int>("modelByte");
+        QTest::addColumn<int>("languageIndex");
+        QTest::addColumn<QString>("modelText");
+        QTest::addColumn<int>("nextModelIndex");
+        QTest::addColumn<int>("nextLanguageIndex");
+        QTest::newRow("model 4, English") << 0xF4 << 0 << QStringLiteral("244") << 4 << 0;
+        QTest::newRow("model 0, Chinese") << 0xF0 << 1 << QStringLiteral("240") << 0 << 1;
+        QTest::newRow("model 12, Chinese") << 0xFC << 1 << QStringLiteral("252") << 12 << 1;
+    }
+
+    void exitThenStartUp() {
+        QFETCH(int, modelByte);
+        QFETCH(int, languageIndex);
+        QFETCH(QString, modelText);
+        QFETCH(int, nextModelIndex);
+        QFETCH(int, nextLanguageIndex);
+
+        Workspace first;
+        first.StartUp(Read(QStringLiteral("Model")), Read(QStringLiteral("Language")));
+        first.image.set(ImageAddress::ModelByte, static_cast<quint8>(modelByte));
+        first.state.LanguageIndex = static_cast<quint8>(languageIndex);
+        QVERIFY(Write(QStringLiteral("Model"), first.ModelSettingText()));
+        QVERIFY(Write(QStringLiteral("language"), first.LanguageSettingText()));
+        SimulateNextRun();
+        QCOMPARE(Read(QStringLiteral("Model")), modelText);
+
+        Workspace next;
+        next.StartUp(Read(QStringLiteral("Model")), Read(QStringLiteral("Language")));
+        QCOMPARE(int(next.state.ModelIndex), nextModelIndex);
+        QCOMPARE(int(next.state.LanguageIndex), nextLanguageIndex);
+    }
+
+    void unwritableLocationFails() {
+        // A regular file where the folder should be: even root cannot create the file below it.
+        QFile blocker(StoreFolder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QVERIFY(!Write(QStringLiteral("Model"), QStringLiteral("244")));
+        QCOMPARE(Read(QStringLiteral("Model")), QString());
+    }
+
+    void damagedFileIsStillWritten() {
+        WriteStoreFile("[SoftWare]\n%20\\KV-M2\\Model=244\nno equals sign\n");
+        QVERIFY(Write(QStringLiteral("language"), QStringLiteral("1")));
+        SimulateNextRun();
+        QCOMPARE(Read(QStringLiteral("Language")), QStringLiteral("1"));
+        QCOMPARE(Read(QStringLiteral("Model")), QStringLiteral("244"));
+    }
+
+    void editedFile_data() {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("as written")
+            << QByteArray("[SoftWare]\n%20\\KV-M2\\Model=244\n") << QStringLiteral("244");
+        QTest::newRow("key as section")
+            << QByteArray("[SoftWare\\%20\\KV-M2]\nModel=244\n") << QStringLiteral("244");
+        QTest::newRow("other case")
+            << QByteArray("[software]\n%20\\kv-m2\\model=3\n") << QStringLiteral("3");
+        QTest::newRow("unquoted comma")
+            << QByteArray("[SoftWare]\n%20\\KV-M2\\Model=1,2\n") << QStringLiteral("1,2");
+        QTest::newRow("quoted") << QByteArray("[SoftWare]\n%20\\KV-M2\\Model=\"7\"\n")
+                                << QStringLiteral("7");
+        QTest::newRow("other key") << QByteArray("[SoftWare]\nModel=244\n") << QString();
+    }
+
+    void editedFile() {
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, expected);
+        WriteStoreFile(contents);
+        QCOMPARE(Read(QStringLiteral("Model")), expected);
+    }
+
+    void unstorableNames_data() {
+        QTest::addColumn<QString>("keyPath");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("empty name") << ProgramKeyPath() << QString();
+        QTest::newRow("slash in name") << ProgramKeyPath() << QStringLiteral("Port/Pin");
+        QTest::newRow("slash in key path")
+            << QStringLiteral("SoftWare\\ \\KV-M2/Pins") << QStringLiteral("Pin");
+    }
+
+    void unstorableNames() {
+        QFETCH(QString, keyPath);
+        QFETCH(QString, name);
+        QVERIFY(!WriteRegValue(RegRoot::LocalMachine, keyPath, name, QStringLiteral("1")));
+        QVERIFY(!QFileInfo::exists(StoreFile()));
+    }
+
+    void fileInUserConfigLocation() {
+        QVERIFY(Write(QStringLiteral("Model"), QStringLiteral("244")));
+        QVERIFY(StoreFile().startsWith(configHome_->path() + QLatin1Char('/')));
+        QVERIFY(QFileInfo(StoreFile()).isFile());
+        SimulateNextRun();
+        QSettings file(StoreFile(), QSettings::IniFormat);
+        QCOMPARE(file.value(kProgramGroup + QStringLiteral("/Model")).toString(),
+                 QStringLiteral("244"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRegKeys)
 #include "tst_regkeys.moc"
