@@ -1,1 +1,400 @@
-// placeholder
+#include "storage/channelcsv.h"
+
+#include "core/appstate.h"
+#include "core/texts.h"
+#include "core/textvalue.h"
+#include "core/tonetable.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+namespace kvm2 {
+
+namespace {
+
+const QLatin1String crlf("\r\n");
+
+// Length of the line end at i: CRLF counts as one line end, and so do a lone CR or LF.
+int lineEndLength(const QString& text, qsizetype i) {
+    if (i >= text.size())
+        return 0;
+    if (text[i] == u'\r')
+        return i + 1 < text.size() && text[i + 1] == u'\n' ? 2 : 1;
+    return text[i] == u'\n' ? 1 : 0;
+}
+
+bool needsQuotes(const QString& field) {
+    for (QChar c : field)
+        if (c == u',' || c == u'"' || c == u'\r' || c == u'\n')
+            return true;
+    return false;
+}
+
+QString languageName(int language) {
+    return language == Chinese ? QStringLiteral("Chinese") : QStringLiteral("English");
+}
+
+// The texts a grid list offers for a word column, and which one a new channel gets.
+struct WordColumn {
+    int column;
+    QStringList words;
+    int newChannelWord;
+};
+
+QList<WordColumn> wordColumns(int language) {
+    using namespace ChannelWords;
+    const QString off = onOff(false, language), on = onOff(true, language);
+    return {
+        {ColPower, {power(2, language), power(1, language), power(0, language)}, 0},
+        {ColWide, {wide(true, language), wide(false, language)}, 0},
+        {ColScan, {yesNo(false, language), yesNo(true, language)}, 1},
+        {ColBeatShift, {beatShift(0, language), beatShift(1, language), beatShift(2, language)}, 0},
+        {ColBcl, {off, on}, 0},
+        {ColVox, {off, on}, 0},
+        {ColOption, {option(0, language), option(1, language), option(2, language)}, 0},
+    };
+}
+
+// Checks the data lines of one channel table and turns them into encoder-ready rows.
+class RowChecker {
+public:
+    explicit RowChecker(int language)
+        : language_(language), header_(ChannelCsvHeader(language)), tones_(ToneTable(language)),
+          words_(wordColumns(language)) {}
+
+    bool check(const CsvRecord& record, ChannelCsvRow& row, CsvError& error) {
+        line_ = record.line;
+        const QStringList& f = record.fields;
+        if (!checkFieldCount(record, error))
+            return false;
+
+        if (!checkChannel(f[ColChannel], row.channel, error))
+            return false;
+        row.texts = ChannelTexts();
+        row.texts[ColChannel] = QString::number(row.channel);
+
+        if (f[ColRx].isEmpty()) {
+            for (int c = ColTx; c < GridColumnCount; ++c)
+                if (!f[c].isEmpty())
+                    return fail(error, c,
+                                QStringLiteral("must be empty, as the channel has no %1")
+                                    .arg(header_[ColRx]));
+            return true;
+        }
+
+        if (!checkFrequency(f[ColRx], ColRx, error))
+            return false;
+        const QString rx = RoundFrequency(f[ColRx], ColRx, QString());
+        row.texts[ColRx] = rx;
+        if (f[ColTx].isEmpty()) {
+            row.texts[ColTx] = rx;
+        } else {
+            if (!checkFrequency(f[ColTx], ColTx, error))
+                return false;
+            row.texts[ColTx] = RoundFrequency(f[ColTx], ColTx, rx);
+        }
+
+        for (int c : {ColDec, ColEnc}) {
+            if (f[c].isEmpty()) {
+                row.texts[c] = tones_[Tone::None];
+            } else if (!tones_.contains(f[c])) {
+                return fail(error, c,
+                            QStringLiteral("\"%1\" is not a tone: use %2, a CTCSS tone %3-%4 "
+                                           "or a DCS code %5-%6 or %7-%8")
+                                .arg(f[c], tones_[Tone::None], tones_[Tone::FirstCtcss],
+                                     tones_[Tone::LastCtcss], tones_[Tone::FirstDcs],
+                                     tones_[Tone::FirstInvertedDcs - 1],
+                                     tones_[Tone::FirstInvertedDcs], tones_[Tone::Count - 1]));
+            } else {
+                row.texts[c] = f[c];
+            }
+        }
+
+        for (const WordColumn& w : words_) {
+            const QString& text = f[w.column];
+            if (text.isEmpty())
+                row.texts[w.column] = w.words[w.newChannelWord];
+            else if (!w.words.contains(text))
+                return fail(error, w.column,
+                            QStringLiteral("\"%1\" is not one of %2")
+                                .arg(text, w.words.join(QLatin1String(", "))));
+            else
+                row.texts[w.column] = text;
+        }
+
+        return checkName(f[ColName], row.texts[ColName], error);
+    }
+
+    bool checkHeader(const CsvRecord& record, CsvError& error) {
+        if (!checkFieldCount(record, error))
+            return false;
+        if (record.fields == header_)
+            return true;
+        const int other = language_ == Chinese ? English : Chinese;
+        if (record.fields == ChannelCsvHeader(other)) {
+            error = {record.line, 0, QString(),
+                     QStringLiteral("the header is the %1 one, but the table is read as %2")
+                         .arg(languageName(other), languageName(language_))};
+            return false;
+        }
+        int c = 0;
+        while (record.fields[c] == header_[c])
+            ++c;
+        return fail(error, c,
+                    QStringLiteral("the header reads \"%1\" where \"%2\" belongs")
+                        .arg(record.fields[c], header_[c]));
+    }
+
+private:
+    // The header and the data lines share the field count rule.
+    bool checkFieldCount(const CsvRecord& record, CsvError& error) {
+        line_ = record.line;
+        const int count = int(record.fields.size());
+        if (count == GridColumnCount)
+            return true;
+        const int column = count < GridColumnCount ? count : GridColumnCount;
+        return fail(
+            error, column,
+            QStringLiteral("the line has %1 fields, not %2").arg(count).arg(GridColumnCount));
+    }
+
+    bool fail(CsvError& error, int gridColumn, const QString& reason) const {
+        error.line = line_;
+        error.column = gridColumn + 1;
+        error.columnName = header_.value(gridColumn);
+        error.reason = reason;
+        return false;
+    }
+
+    bool checkChannel(const QString& text, int& channel, CsvError& error) {
+        static const QRegularExpression digits(QStringLiteral("^[0-9]{1,3}$"));
+        channel = digits.match(text).hasMatch() ? text.toInt() : 0;
+        if (channel < 1 || channel > ChannelCount)
+            return fail(
+                error, ColChannel,
+                QStringLiteral("\"%1\" is not a channel number 1-%2").arg(text).arg(ChannelCount));
+        const auto earlier = lineOfChannel_.constFind(channel);
+        if (earlier != lineOfChannel_.constEnd())
+            return fail(
+                error, ColChannel,
+                QStringLiteral("channel %1 is already on line %2").arg(channel).arg(*earlier));
+        lineOfChannel_.insert(channel, line_);
+        return true;
+    }
+
+    // Digits with at most one decimal point, like the grid's frequency editor accepts, and
+    // inside the band limits the editor clamps to.
+    bool checkFrequency(const QString& text, int column, CsvError& error) const {
+        static const QRegularExpression number(QStringLiteral("^([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+        if (!number.match(text).hasMatch())
+            return fail(error, column,
+                        QStringLiteral("\"%1\" is not a frequency in MHz").arg(text));
+        const AppState limits;
+        const double mhz = NumericValue(text);
+        if (mhz < limits.BandLowerMHz || mhz > limits.BandUpperMHz)
+            return fail(error, column,
+                        QStringLiteral("%1 MHz is outside %2-%3 MHz")
+                            .arg(text)
+                            .arg(limits.BandLowerMHz)
+                            .arg(limits.BandUpperMHz));
+        return true;
+    }
+
+    // Lower-case letters are taken as capitals, as the grid's name editor does with keys.
+    bool checkName(const QString& text, QString& name, CsvError& error) const {
+        name = text;
+        for (QChar& c : name)
+            if (c >= u'a' && c <= u'z')
+                c = QChar(c.unicode() - 32);
+        if (name.size() > NameCharset::MaxLength)
+            return fail(error, ColName,
+                        QStringLiteral("\"%1\" is longer than %2 characters")
+                            .arg(text)
+                            .arg(NameCharset::MaxLength));
+        for (QChar c : name)
+            if (NameCharset::code(c) == NameCharset::NoCharacter)
+                return fail(error, ColName,
+                            QStringLiteral("\"%1\" holds \"%2\": a name is made of 0-9, A-Z, "
+                                           "space and the signs - * + _")
+                                .arg(text, c));
+        return true;
+    }
+
+    int language_;
+    QStringList header_;
+    QStringList tones_;
+    QList<WordColumn> words_;
+    QHash<int, int> lineOfChannel_;
+    int line_ = 0;
+};
+
+} // namespace
+
+QString CsvError::text() const {
+    if (column == 0)
+        return QStringLiteral("line %1: %2").arg(line).arg(reason);
+    if (columnName.isEmpty())
+        return QStringLiteral("line %1, column %2: %3").arg(line).arg(column).arg(reason);
+    return QStringLiteral("line %1, column %2 (%3): %4")
+        .arg(line)
+        .arg(column)
+        .arg(columnName, reason);
+}
+
+QString FormatCsvRecord(const QStringList& fields) {
+    QStringList out;
+    out.reserve(fields.size());
+    for (const QString& field : fields) {
+        if (needsQuotes(field))
+            out.append(u'"' + QString(field).replace(u'"', QLatin1String("\"\"")) + u'"');
+        else
+            out.append(field);
+    }
+    return out.join(u',');
+}
+
+CsvParse ParseCsvRecords(const QString& text) {
+    CsvParse out;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    int line = 1;
+    const auto fail = [&out](int atLine, int column, const QString& reason) {
+        out.records.clear();
+        out.error = {atLine, column, QString(), reason};
+        return out;
+    };
+
+    while (i < n) {
+        if (const int end = lineEndLength(text, i)) {
+            i += end;
+            ++line;
+            continue;
+        }
+        CsvRecord record;
+        record.line = line;
+        for (;;) {
+            const int column = int(record.fields.size()) + 1;
+            QString field;
+            if (i < n && text[i] == u'"') {
+                const int openedOn = line;
+                bool closed = false;
+                for (++i; i < n; ++i) {
+                    if (text[i] == u'"') {
+                        if (i + 1 < n && text[i + 1] == u'"') {
+                            field += u'"';
+                            ++i;
+                            continue;
+                        }
+                        closed = true;
+                        ++i;
+                        break;
+                    }
+                    if (lineEndLength(text, i) == 1)
+                        ++line;
+                    field += text[i];
+                }
+                if (!closed)
+                    return fail(openedOn, column, QStringLiteral("the quoted field is not closed"));
+                if (i < n && text[i] != u',' && !lineEndLength(text, i))
+                    return fail(line, column,
+                                QStringLiteral("the quoted field goes on after its closing quote"));
+            } else {
+                for (; i < n && text[i] != u',' && !lineEndLength(text, i); ++i) {
+                    if (text[i] == u'"')
+                        return fail(line, column,
+                                    QStringLiteral("a quote inside a field that is not quoted"));
+                    field += text[i];
+                }
+            }
+            record.fields.append(field);
+            if (i < n && text[i] == u',') {
+                ++i;
+                continue;
+            }
+            break;
+        }
+        i += lineEndLength(text, i);
+        ++line;
+        out.records.append(record);
+    }
+    out.ok = true;
+    return out;
+}
+
+QStringList ChannelCsvHeader(int language) {
+    QStringList header;
+    for (int id : GridHeaderTextIds)
+        header.append(LoadText(id, language));
+    return header;
+}
+
+QString ChannelCsvText(const RadioImage& image, int language) {
+    QString out = FormatCsvRecord(ChannelCsvHeader(language)) + crlf;
+    for (int n = 1; n <= ChannelCount; ++n) {
+        const ChannelTexts texts = DecodeChannel(image, n, language).texts;
+        out += FormatCsvRecord(QStringList(texts.begin(), texts.end())) + crlf;
+    }
+    return out;
+}
+
+ChannelCsvParse ParseChannelCsv(const QString& text, int language) {
+    ChannelCsvParse out;
+    const CsvParse csv = ParseCsvRecords(text);
+    if (!csv.ok) {
+        out.error = csv.error;
+        out.error.columnName = ChannelCsvHeader(language).value(out.error.column - 1);
+        return out;
+    }
+    if (csv.records.isEmpty()) {
+        out.error = {1, 0, QString(), QStringLiteral("the header line is missing")};
+        return out;
+    }
+    RowChecker checker(language);
+    if (!checker.checkHeader(csv.records.first(), out.error))
+        return out;
+    for (qsizetype r = 1; r < csv.records.size(); ++r) {
+        ChannelCsvRow row;
+        if (!checker.check(csv.records[r], row, out.error)) {
+            out.rows.clear();
+            return out;
+        }
+        out.rows.append(row);
+    }
+    out.ok = true;
+    return out;
+}
+
+ChannelCsvParse ParseChannelCsvBytes(const QByteArray& bytes, int language) {
+    static const QByteArray bom("\xEF\xBB\xBF");
+    const QByteArray body = bytes.startsWith(bom) ? bytes.mid(bom.size()) : bytes;
+
+    // Decoded line by line, with the parser's line ends, so that a bad byte is reported on
+    // its own line.
+    QString text;
+    int line = 1;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        if (body[i] != '\r' && body[i] != '\n' && i + 1 < body.size())
+            continue;
+        if (body[i] == '\r' && i + 1 < body.size() && body[i + 1] == '\n')
+            ++i;
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        text += decoder(QByteArrayView(body).sliced(start, i + 1 - start));
+        if (decoder.hasError()) {
+            ChannelCsvParse out;
+            out.error = {line, 0, QString(), QStringLiteral("the line is not UTF-8 text")};
+            return out;
+        }
+        ++line;
+        start = i + 1;
+    }
+    return ParseChannelCsv(text, language);
+}
+
+void ApplyChannelRows(RadioImage& image, const QList<ChannelCsvRow>& rows, int language) {
+    for (const ChannelCsvRow& row : rows)
+        EncodeChannel(image, row.channel, row.texts, language);
+}
+
+} // namespace kvm2

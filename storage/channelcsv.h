@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/channelcodec.h"
+#include "core/radioimage.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace kvm2 {
+
+/// One CSV record and the line of the text it starts on (1-based).
+struct CsvRecord {
+    int line = 0;
+    QStringList fields;
+};
+
+/// Where and why a CSV text was refused; line and column are 1-based, column 0 means the
+/// line as a whole.
+struct CsvError {
+    int line = 0;
+    int column = 0;
+    QString columnName; ///< the header of that column when it is one of the grid's
+    QString reason;
+
+    /// "line L, column C (Header): reason".
+    QString text() const;
+};
+
+/// The records of an RFC 4180 text (CRLF, LF or CR line ends); lines without any character
+/// hold no record and are skipped.
+struct CsvParse {
+    bool ok = false;
+    QList<CsvRecord> records;
+    CsvError error;
+};
+
+/// One CSV line without its line end; fields with a comma, a quote, CR or LF are quoted.
+QString FormatCsvRecord(const QStringList& fields);
+
+/// Splits a CSV text into records; refuses unclosed quotes and stray quotes.
+CsvParse ParseCsvRecords(const QString& text);
+
+/// The 13 grid headers in the given language.
+QStringList ChannelCsvHeader(int language);
+
+/// The channel table: the header line, then one line per channel 1-128 with the grid texts.
+/// Lines end in CRLF.
+QString ChannelCsvText(const RadioImage& image, int language);
+
+/// One imported row, its texts normalised the way the grid's editors leave them.
+struct ChannelCsvRow {
+    int channel = 0;
+    ChannelTexts texts;
+};
+
+struct ChannelCsvParse {
+    bool ok = false;
+    QList<ChannelCsvRow> rows; ///< in the order of the text
+    CsvError error;            ///< the first fault found, when !ok
+};
+
+/// Checks a channel table in the form ChannelCsvText writes, any subset of the channels in
+/// any order. Frequencies are snapped to the raster; empty fields of a programmed channel
+/// take the values the grid gives a new channel; lower-case name letters become capitals.
+ChannelCsvParse ParseChannelCsv(const QString& text, int language);
+
+/// The same for the bytes of a file: UTF-8, an optional byte order mark skipped.
+ChannelCsvParse ParseChannelCsvBytes(const QByteArray& bytes, int language);
+
+/// Commits the rows into their channels, each through EncodeChannel.
+void ApplyChannelRows(RadioImage& image, const QList<ChannelCsvRow>& rows, int language);
+
+} // namespace kvm2

@@ -1,5 +1,565 @@
-// placeholder until the tests are written
+#include "storage/channelcsv.h"
+#include "storage/compressor.h"
+#include "storage/datafile.h"
+
+#include "core/channelcodec.h"
+#include "core/texts.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
-class Placeholder : public QObject { Q_OBJECT };
-QTEST_GUILESS_MAIN(Placeholder)
+
+using namespace kvm2;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+ChannelTexts row(const QString& compact) {
+    const QStringList parts = compact.split(QLatin1Char('|'));
+    ChannelTexts t;
+    for (int c = ColRx; c < GridColumnCount; ++c)
+        t[c] = parts.at(c - 1);
+    return t;
+}
+
+// A UHF radio with three channels, programmed the way the grid commits them.
+RadioImage sampleImage() {
+    RadioImage image;
+    InitImage(image);
+    image.set(ImageAddress::ModelByte, 0xF4);
+    EncodeChannel(
+        image, 1,
+        row(QStringLiteral(
+            "446.00625|441.00625|D023N|67.0|Low|Narrow|No|Beat Shift1|On|On|Compand|AB 1")),
+        English);
+    EncodeChannel(image, 17,
+                  row(QStringLiteral("438.50000|430.50000|88.5|D754I|Mid|Wide|Yes|Beat Shift2|"
+                                     "Off|On|Scramble|*+_-")),
+                  English);
+    EncodeChannel(
+        image, 128,
+        row(QStringLiteral("145.12500|145.12500|None|None|High|Wide|Yes|Off|Off|Off|Off|")),
+        English);
+    return image;
+}
+
+QByteArray channelBytes(const RadioImage& image) {
+    QByteArray bytes;
+    for (int n = 1; n <= ChannelCount; ++n)
+        bytes += image.toByteArray().mid(ChannelAddress(n), ChannelRecordSize);
+    return bytes;
+}
+
+QByteArray dataFileBytes(const RadioImage& image) {
+    QByteArray bytes;
+    if (!EncodeDataFile(image, bytes))
+        qFatal("image cannot be encoded");
+    return bytes;
+}
+
+QByteArray compressed(QByteArray plain) {
+    if (!CompressData(plain))
+        qFatal("cannot compress");
+    return plain;
+}
+
+const QString englishHeader = QStringLiteral(
+    "CH.,Rx Freq,Tx Freq,Dec.,Enc.,TX Power,W/N,Scan Add,Beat Shift,BCL,VOX,OPTION,Alias\r\n");
+
+} // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void packThenUnpack();
+    void packRefusesOtherSizes_data();
+    void packRefusesOtherSizes();
+    void exportThenImport_data();
+    void exportThenImport();
+    void exportText_data();
+    void exportText();
+    void importSubsetOverItsInput();
+    void importRefusals_data();
+    void importRefusals();
+    void badDataFile_data();
+    void badDataFile();
+    void unwritableOutput_data();
+    void unwritableOutput();
+    void exportToAFullDevice();
+    void usageErrors_data();
+    void usageErrors();
+    void help_data();
+    void help();
+    void info_data();
+    void info();
+
+private:
+    Run run(const QStringList& args) const;
+    QString path(const QString& name) const { return dir_->filePath(name); }
+    void writeFile(const QString& name, const QByteArray& bytes) const;
+    QByteArray readFile(const QString& name) const;
+    RadioImage loadImage(const QString& name) const;
+
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+void TestCli::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+}
+
+Run TestCli::run(const QStringList& args) const {
+    QProcess process;
+    process.setWorkingDirectory(dir_->path());
+    process.start(QStringLiteral(KVM2_CLI_PATH), args);
+    Run result;
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
+        qWarning("kvm2-cli did not finish normally");
+        return result;
+    }
+    result.exitCode = process.exitCode();
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+void TestCli::writeFile(const QString& name, const QByteArray& bytes) const {
+    QFile file(path(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write a test file");
+}
+
+QByteArray TestCli::readFile(const QString& name) const {
+    QFile file(path(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+RadioImage TestCli::loadImage(const QString& name) const {
+    const LoadResult loaded = LoadDataFile(path(name));
+    if (loaded.status != LoadStatus::Ok)
+        qWarning("%s does not load", qPrintable(name));
+    return loaded.image;
+}
+
+void TestCli::packThenUnpack() {
+    const RadioImage image = sampleImage();
+    writeFile(QStringLiteral("image.bin"), image.toByteArray());
+
+    const Run pack = run({"pack", "image.bin", "radio.dat"});
+    QCOMPARE(pack.exitCode, 0);
+    QVERIFY(pack.out.isEmpty());
+    QVERIFY(pack.err.isEmpty());
+    QCOMPARE(readFile(QStringLiteral("radio.dat")), dataFileBytes(image));
+
+    const Run unpack = run({"unpack", "radio.dat", "back.bin"});
+    QCOMPARE(unpack.exitCode, 0);
+    QVERIFY(unpack.err.isEmpty());
+    QCOMPARE(readFile(QStringLiteral("back.bin")), image.toByteArray());
+}
+
+void TestCli::packRefusesOtherSizes_data() {
+    QTest::addColumn<int>("size");
+    QTest::newRow("empty") << 0;
+    QTest::newRow("one byte short") << RadioImage::Size - 1;
+    QTest::newRow("one byte over") << RadioImage::Size + 1;
+    QTest::newRow("plain form size") << int(PlainFormSize);
+}
+
+void TestCli::packRefusesOtherSizes() {
+    QFETCH(int, size);
+    writeFile(QStringLiteral("image.bin"), QByteArray(size, '\xFF'));
+    const Run pack = run({"pack", "image.bin", "radio.dat"});
+    QCOMPARE(pack.exitCode, 1);
+    QVERIFY(pack.err.contains("image.bin"));
+    QVERIFY(pack.err.contains(QByteArray::number(size) + " bytes"));
+    QVERIFY(pack.err.contains("4096"));
+    QVERIFY(!QFile::exists(path(QStringLiteral("radio.dat"))));
+}
+
+void TestCli::exportThenImport_data() {
+    QTest::addColumn<QStringList>("langArgs");
+    QTest::addColumn<int>("language");
+    QTest::newRow("default English") << QStringList() << int(English);
+    QTest::newRow("--lang en") << QStringList{"--lang", "en"} << int(English);
+    QTest::newRow("--lang zh") << QStringList{"--lang", "zh"} << int(Chinese);
+    QTest::newRow("--lang=zh") << QStringList{"--lang=zh"} << int(Chinese);
+}
+
+void TestCli::exportThenImport() {
+    QFETCH(QStringList, langArgs);
+    QFETCH(int, language);
+    const RadioImage source = sampleImage();
+    writeFile(QStringLiteral("source.dat"), dataFileBytes(source));
+    RadioImage fresh;
+    InitImage(fresh);
+    fresh.set(ImageAddress::ModelByte, 0xF1);
+    writeFile(QStringLiteral("fresh.dat"), dataFileBytes(fresh));
+
+    const Run exported = run(QStringList{"export", "source.dat"} + langArgs);
+    QCOMPARE(exported.exitCode, 0);
+    QVERIFY(exported.err.isEmpty());
+    QCOMPARE(exported.out, ChannelCsvText(source, language).toUtf8());
+    writeFile(QStringLiteral("channels.csv"), exported.out);
+
+    const Run imported =
+        run(QStringList{"import", "fresh.dat", "channels.csv", "out.dat"} + langArgs);
+    QCOMPARE(imported.exitCode, 0);
+    QVERIFY(imported.out.isEmpty());
+    QVERIFY(imported.err.isEmpty());
+    const RadioImage result = loadImage(QStringLiteral("out.dat"));
+    QCOMPARE(channelBytes(result), channelBytes(source));
+    QCOMPARE(result.at(ImageAddress::ModelByte), std::uint8_t(0xF1));
+    QCOMPARE(readFile(QStringLiteral("out.dat")), dataFileBytes(result));
+}
+
+void TestCli::exportText_data() {
+    QTest::addColumn<QStringList>("langArgs");
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<QByteArray>("channel1");
+    QTest::addColumn<QByteArray>("channel128");
+    QTest::newRow("English") << QStringList() << englishHeader.toUtf8()
+                             << QByteArray("1,446.00625,441.00625,D023N,67.0,Low,Narrow,No,"
+                                           "Beat Shift1,On,On,Compand,AB 1\r\n")
+                             << QByteArray("128,145.12500,145.12500,None,None,High,Wide,Yes,"
+                                           "Off,Off,Off,Off,\r\n");
+    QTest::newRow("Chinese") << QStringList{"--lang", "zh"}
+                             << QStringLiteral("信道,接收频率,发射频率,解码,编码,发射功率,宽/窄,"
+                                               "扫描添加,拍频偏移,繁忙锁定,声控,可选,别名\r\n")
+                                    .toUtf8()
+                             << QStringLiteral("1,446.00625,441.00625,D023N,67.0,低,窄带,否,"
+                                               "拍频偏移1,开,开,压扩,AB 1\r\n")
+                                    .toUtf8()
+                             << QStringLiteral("128,145.12500,145.12500,无,无,高,宽带,是,关,关,关,"
+                                               "关,\r\n")
+                                    .toUtf8();
+}
+
+void TestCli::exportText() {
+    QFETCH(QStringList, langArgs);
+    QFETCH(QByteArray, header);
+    QFETCH(QByteArray, channel1);
+    QFETCH(QByteArray, channel128);
+    writeFile(QStringLiteral("source.dat"), dataFileBytes(sampleImage()));
+    const Run exported = run(QStringList{"export", "source.dat"} + langArgs);
+    QCOMPARE(exported.exitCode, 0);
+    QVERIFY(exported.out.startsWith(header + channel1)); // no byte order mark before it
+    QVERIFY(exported.out.contains("\r\n2,,,,,,,,,,,,\r\n"));
+    QVERIFY(exported.out.endsWith("\r\n" + channel128));
+    QCOMPARE(exported.out.count("\r\n"), ChannelCount + 1);
+}
+
+void TestCli::importSubsetOverItsInput() {
+    const RadioImage source = sampleImage();
+    writeFile(QStringLiteral("radio.dat"), dataFileBytes(source));
+    writeFile(QStringLiteral("few.csv"),
+              englishHeader.toUtf8() + "17,,,,,,,,,,,,\n5,145.0031,,,,,,,,,,,ab\n");
+    const Run imported = run({"import", "radio.dat", "few.csv", "radio.dat"});
+    QCOMPARE(imported.exitCode, 0);
+    QVERIFY(imported.err.isEmpty());
+    const RadioImage result = loadImage(QStringLiteral("radio.dat"));
+    QVERIFY(DecodeChannel(result, 17, English).record.Empty);
+    const ChannelTexts expected = {"5",   "145.00500", "145.00500", "None", "None", "High", "Wide",
+                                   "Yes", "Off",       "Off",       "Off",  "Off",  "AB"};
+    QCOMPARE(DecodeChannel(result, 5, English).texts, expected);
+    for (int n : {1, 128})
+        QCOMPARE(DecodeChannel(result, n, English).texts, DecodeChannel(source, n, English).texts);
+}
+
+void TestCli::importRefusals_data() {
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QStringList>("langArgs");
+    QTest::addColumn<QByteArray>("where");
+    const QByteArray header = englishHeader.toUtf8();
+    QTest::newRow("wrong column count") << header + "1,145,,,\r\n"
+                                        << QStringList() << QByteArray("line 2, column 6");
+    QTest::newRow("channel outside 1-128") << header + "129,145,,,,,,,,,,,\r\n"
+                                           << QStringList() << QByteArray("line 2, column 1");
+    QTest::newRow("channel repeated") << header + "3,145,,,,,,,,,,,\r\n3,146,,,,,,,,,,,\r\n"
+                                      << QStringList() << QByteArray("line 3, column 1");
+    QTest::newRow("Rx not a number") << header + "3,14S,,,,,,,,,,,\r\n"
+                                     << QStringList() << QByteArray("line 2, column 2");
+    QTest::newRow("Tx out of range") << header + "3,145,99,,,,,,,,,,\r\n"
+                                     << QStringList() << QByteArray("line 2, column 3");
+    QTest::newRow("unknown tone") << header + "3,145,,,66.0,,,,,,,,\r\n"
+                                  << QStringList() << QByteArray("line 2, column 5");
+    QTest::newRow("unknown word") << header + "3,145,,,,,,,,,,Compander,\r\n"
+                                  << QStringList() << QByteArray("line 2, column 12");
+    QTest::newRow("English word with --lang zh")
+        << ChannelCsvHeader(Chinese).join(u',').toUtf8() + "\r\n3,145,,,,,Wide,,,,,,\r\n"
+        << QStringList{"--lang", "zh"} << QByteArray("line 2, column 7");
+    QTest::newRow("long name") << header + "3,145,,,,,,,,,,,ABCDEF\r\n"
+                               << QStringList() << QByteArray("line 2, column 13");
+    QTest::newRow("Chinese header read as English")
+        << ChannelCsvHeader(Chinese).join(u',').toUtf8() + "\r\n"
+        << QStringList() << QByteArray("line 1:");
+    QTest::newRow("no header") << QByteArray("3,145,,,,,,,,,,,\r\n") << QStringList()
+                               << QByteArray("line 1, column 1");
+    QTest::newRow("not UTF-8") << header + "3,145,,,,,,,,,,,\xE9\r\n"
+                               << QStringList() << QByteArray("line 2:");
+}
+
+void TestCli::importRefusals() {
+    QFETCH(QByteArray, csv);
+    QFETCH(QStringList, langArgs);
+    QFETCH(QByteArray, where);
+    writeFile(QStringLiteral("radio.dat"), dataFileBytes(sampleImage()));
+    writeFile(QStringLiteral("bad.csv"), csv);
+    const Run imported = run(QStringList{"import", "radio.dat", "bad.csv", "out.dat"} + langArgs);
+    QCOMPARE(imported.exitCode, 2);
+    QVERIFY(imported.out.isEmpty());
+    QVERIFY2(imported.err.startsWith("kvm2-cli: bad.csv: " + where), imported.err.constData());
+    QVERIFY(!QFile::exists(path(QStringLiteral("out.dat"))));
+}
+
+void TestCli::badDataFile_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QByteArray>("content"); // null: the file does not exist
+    QTest::addColumn<QByteArray>("message");
+
+    QByteArray wrongSignature = BuildPlainForm(sampleImage());
+    wrongSignature[0] = 's';
+    const struct {
+        const char* name;
+        QByteArray content;
+        QByteArray message;
+    } faults[] = {
+        {"garbage", "hello world", "Incorrect File Type."},
+        {"raw image", RadioImage().toByteArray(), "Incorrect File Type."},
+        {"wrong length", compressed("SLQFEO short"), "Incorrect File Type."},
+        {"wrong signature", compressed(wrongSignature), "Incorrect File Type."},
+        {"empty", QByteArray(""), "empty"},
+        {"missing", QByteArray(), "No such file"},
+    };
+    for (const char* command : {"unpack", "export", "import", "info"})
+        for (const auto& fault : faults)
+            QTest::addRow("%s %s", command, fault.name)
+                << QString::fromLatin1(command) << fault.content << fault.message;
+}
+
+void TestCli::badDataFile() {
+    QFETCH(QString, command);
+    QFETCH(QByteArray, content);
+    QFETCH(QByteArray, message);
+    if (!content.isNull())
+        writeFile(QStringLiteral("in.dat"), content);
+    writeFile(QStringLiteral("channels.csv"), englishHeader.toUtf8());
+    QStringList args{command, "in.dat"};
+    if (command == QLatin1String("unpack"))
+        args << "out.bin";
+    if (command == QLatin1String("import"))
+        args << "channels.csv"
+             << "out.dat";
+    const Run result = run(args);
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY(result.out.isEmpty());
+    QVERIFY2(result.err.startsWith("kvm2-cli: in.dat: "), result.err.constData());
+    QVERIFY2(result.err.contains(message), result.err.constData());
+    QVERIFY(!QFile::exists(path(QStringLiteral("out.bin"))));
+    QVERIFY(!QFile::exists(path(QStringLiteral("out.dat"))));
+}
+
+void TestCli::unwritableOutput_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("subject");
+    QTest::newRow("pack") << QStringList{"pack", "image.bin", "nowhere/out.dat"}
+                          << QByteArray("nowhere/out.dat");
+    QTest::newRow("unpack") << QStringList{"unpack", "radio.dat", "nowhere/out.bin"}
+                            << QByteArray("nowhere/out.bin");
+    QTest::newRow("import") << QStringList{"import", "radio.dat", "channels.csv", "nowhere/out.dat"}
+                            << QByteArray("nowhere/out.dat");
+    QTest::newRow("import, CSV missing")
+        << QStringList{"import", "radio.dat", "missing.csv", "out.dat"}
+        << QByteArray("missing.csv");
+    QTest::newRow("import, CSV is a folder")
+        << QStringList{"import", "radio.dat", "folder", "out.dat"} << QByteArray("folder");
+    QTest::newRow("pack, input is a folder")
+        << QStringList{"pack", "folder", "out.dat"} << QByteArray("folder");
+}
+
+void TestCli::unwritableOutput() {
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, subject);
+    const RadioImage image = sampleImage();
+    writeFile(QStringLiteral("image.bin"), image.toByteArray());
+    writeFile(QStringLiteral("radio.dat"), dataFileBytes(image));
+    writeFile(QStringLiteral("channels.csv"), englishHeader.toUtf8());
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("folder")));
+    const Run result = run(args);
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY(result.out.isEmpty());
+    QVERIFY2(result.err.startsWith("kvm2-cli: " + subject + ": "), result.err.constData());
+    QVERIFY(result.err.size() > subject.size() + 14); // the reason follows
+    QVERIFY(!QFile::exists(path(QStringLiteral("out.dat"))));
+    QVERIFY(!QFile::exists(path(QStringLiteral("nowhere"))));
+}
+
+void TestCli::exportToAFullDevice() {
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        QSKIP("needs /dev/full");
+    writeFile(QStringLiteral("radio.dat"), dataFileBytes(sampleImage()));
+    QProcess process;
+    process.setWorkingDirectory(dir_->path());
+    process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    process.start(QStringLiteral(KVM2_CLI_PATH), {"export", "radio.dat"});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY(process.readAllStandardError().startsWith("kvm2-cli: standard output: "));
+}
+
+void TestCli::usageErrors_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QByteArray>("usage");
+    const QByteArray program = "Usage: kvm2-cli COMMAND";
+    QTest::newRow("no command") << QStringList() << QByteArray("no command") << program;
+    QTest::newRow("unknown command")
+        << QStringList{"dump", "a.dat"} << QByteArray("unknown command \"dump\"") << program;
+    QTest::newRow("option for a command")
+        << QStringList{"--lang", "en"} << QByteArray("unknown command") << program;
+    QTest::newRow("pack, one file")
+        << QStringList{"pack", "a.bin"} << QByteArray("takes 2 file names, not 1")
+        << QByteArray("Usage: kvm2-cli pack IMAGE.bin OUT.dat");
+    QTest::newRow("unpack, three files")
+        << QStringList{"unpack", "a", "b", "c"} << QByteArray("takes 2 file names, not 3")
+        << QByteArray("Usage: kvm2-cli unpack IN.dat OUT.bin");
+    QTest::newRow("export, no file") << QStringList{"export"} << QByteArray("takes 1 file names")
+                                     << QByteArray("Usage: kvm2-cli export IN.dat [--lang en|zh]");
+    QTest::newRow("import, two files")
+        << QStringList{"import", "a.dat", "b.csv"} << QByteArray("takes 3 file names, not 2")
+        << QByteArray("Usage: kvm2-cli import IN.dat CHANNELS.csv OUT.dat");
+    QTest::newRow("info, two files") << QStringList{"info", "a.dat", "b.dat"} << QByteArray("not 2")
+                                     << QByteArray("Usage: kvm2-cli info");
+    QTest::newRow("unknown option")
+        << QStringList{"export", "a.dat", "--verbose"} << QByteArray("unknown option \"--verbose\"")
+        << QByteArray("Usage: kvm2-cli export");
+    QTest::newRow("short unknown option")
+        << QStringList{"info", "-v", "a.dat"} << QByteArray("unknown option \"-v\"")
+        << QByteArray("Usage: kvm2-cli info");
+    QTest::newRow("--lang where it does not apply")
+        << QStringList{"pack", "a.bin", "b.dat", "--lang", "en"}
+        << QByteArray("unknown option \"--lang\"") << QByteArray("Usage: kvm2-cli pack");
+    QTest::newRow("--lang fr") << QStringList{"export", "a.dat", "--lang", "fr"}
+                               << QByteArray("--lang takes en or zh, not \"fr\"")
+                               << QByteArray("Usage: kvm2-cli export");
+    QTest::newRow("--lang=EN") << QStringList{"export", "a.dat", "--lang=EN"}
+                               << QByteArray("not \"EN\"") << QByteArray("Usage: kvm2-cli export");
+    QTest::newRow("--lang without value")
+        << QStringList{"import", "a.dat", "b.csv", "c.dat", "--lang"}
+        << QByteArray("--lang needs a value") << QByteArray("Usage: kvm2-cli import");
+}
+
+void TestCli::usageErrors() {
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, message);
+    QFETCH(QByteArray, usage);
+    const Run result = run(args);
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY(result.out.isEmpty());
+    QVERIFY2(result.err.startsWith("kvm2-cli: "), result.err.constData());
+    QVERIFY2(result.err.contains(message), result.err.constData());
+    QVERIFY2(result.err.contains(usage), result.err.constData());
+}
+
+void TestCli::help_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("usage");
+    QTest::newRow("--help") << QStringList{"--help"} << QByteArray("Usage: kvm2-cli COMMAND");
+    QTest::newRow("-h") << QStringList{"-h"} << QByteArray("Usage: kvm2-cli COMMAND");
+    QTest::newRow("pack") << QStringList{"pack", "--help"}
+                          << QByteArray("Usage: kvm2-cli pack IMAGE.bin OUT.dat\n");
+    QTest::newRow("unpack") << QStringList{"unpack", "--help"}
+                            << QByteArray("Usage: kvm2-cli unpack IN.dat OUT.bin\n");
+    QTest::newRow("export") << QStringList{"export", "--help"}
+                            << QByteArray("Usage: kvm2-cli export IN.dat [--lang en|zh]\n");
+    QTest::newRow("import")
+        << QStringList{"import", "--help"}
+        << QByteArray("Usage: kvm2-cli import IN.dat CHANNELS.csv OUT.dat [--lang en|zh]\n");
+    QTest::newRow("info") << QStringList{"info", "--help"}
+                          << QByteArray("Usage: kvm2-cli info IN.dat\n");
+    QTest::newRow("help among other arguments")
+        << QStringList{"export", "missing.dat", "--lang", "fr", "-h"}
+        << QByteArray("Usage: kvm2-cli export IN.dat");
+}
+
+void TestCli::help() {
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, usage);
+    const Run result = run(args);
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY(result.err.isEmpty());
+    QVERIFY2(result.out.startsWith(usage), result.out.constData());
+    if (args.size() == 1)
+        for (const char* command : {"pack", "unpack", "export", "import", "info"})
+            QVERIFY(result.out.contains(QByteArray("\n  ") + command + ' '));
+}
+
+void TestCli::info_data() {
+    QTest::addColumn<int>("modelByte");
+    QTest::addColumn<int>("bandFlag");
+    QTest::addColumn<bool>("programmed");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("UHF 400-470") << 0xF4 << 0xFF << true
+                                 << QByteArray("model-byte: 0xF4\n"
+                                               "model: 4\n"
+                                               "band: 400 - 470(MHz)\n"
+                                               "band-flag: UHF\n"
+                                               "channels: 3\n");
+    QTest::newRow("VHF 136-150") << 0xF1 << 0xFE << false
+                                 << QByteArray("model-byte: 0xF1\n"
+                                               "model: 1\n"
+                                               "band: 136 - 150(MHz)\n"
+                                               "band-flag: VHF\n"
+                                               "channels: 0\n");
+    QTest::newRow("VHF 150-174, other flag bits") << 0xF0 << 0x02 << true
+                                                  << QByteArray("model-byte: 0xF0\n"
+                                                                "model: 0\n"
+                                                                "band: 150 - 174(MHz)\n"
+                                                                "band-flag: VHF\n"
+                                                                "channels: 3\n");
+    QTest::newRow("UHF 370-390") << 0xFC << 0x01 << true
+                                 << QByteArray("model-byte: 0xFC\n"
+                                               "model: 12\n"
+                                               "band: 370 - 390(MHz)\n"
+                                               "band-flag: UHF\n"
+                                               "channels: 3\n");
+    QTest::newRow("fresh image") << 0xFF << 0xFF << false
+                                 << QByteArray("model-byte: 0xFF\n"
+                                               "model: 15\n"
+                                               "band: 400 - 470(MHz)\n"
+                                               "band-flag: UHF\n"
+                                               "channels: 0\n");
+    QTest::newRow("model not set") << 0x04 << 0xFF << true
+                                   << QByteArray("model-byte: 0x04\n"
+                                                 "model: not set\n"
+                                                 "band: not set\n"
+                                                 "band-flag: UHF\n"
+                                                 "channels: 3\n");
+}
+
+void TestCli::info() {
+    QFETCH(int, modelByte);
+    QFETCH(int, bandFlag);
+    QFETCH(bool, programmed);
+    QFETCH(QByteArray, expected);
+    RadioImage image;
+    if (programmed)
+        image = sampleImage();
+    else
+        InitImage(image);
+    image.set(ImageAddress::ModelByte, std::uint8_t(modelByte));
+    image.set(ImageAddress::BandFlag, std::uint8_t(bandFlag));
+    writeFile(QStringLiteral("my radio.dat"), dataFileBytes(image));
+    const Run result = run({"info", "my radio.dat"});
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY(result.err.isEmpty());
+    QCOMPARE(result.out, expected + "title: KV-M2[100 - 550 MHz]{ FileName: my radio.dat]\n");
+}
+
+QTEST_GUILESS_MAIN(TestCli)
 #include "tst_cli.moc"

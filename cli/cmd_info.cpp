@@ -1,0 +1,63 @@
+#include "cli/cli.h"
+
+#include "core/appstate.h"
+#include "core/channelcodec.h"
+#include "core/modelbands.h"
+#include "core/texts.h"
+
+namespace kvm2::cli {
+
+namespace {
+
+int runInfo(const Arguments& args) {
+    Workspace workspace;
+    if (!LoadImage(args.operands[0], workspace.image))
+        return ExitFailure;
+    const RadioImage& image = workspace.image;
+
+    const std::uint8_t modelByte = image.at(ImageAddress::ModelByte);
+    const bool modelSet = (modelByte & 0xF0) == 0xF0;
+    const int modelIndex = modelByte & 0x0F;
+    int programmed = 0;
+    for (int n = 1; n <= ChannelCount; ++n)
+        programmed += DecodeChannel(image, n, English).record.Empty ? 0 : 1;
+    workspace.ResetBandLimits();
+    workspace.state.DataFilePath = args.operands[0];
+
+    const QString notSet = QStringLiteral("not set");
+    QString out;
+    out += QStringLiteral("model-byte: 0x%1\n")
+               .arg(QStringLiteral("%1").arg(modelByte, 2, 16, QLatin1Char('0')).toUpper());
+    out += QStringLiteral("model: %1\n").arg(modelSet ? QString::number(modelIndex) : notSet);
+    out += QStringLiteral("band: %1\n")
+               .arg(modelSet ? BandNameForModelIndex(modelIndex, DefaultBandNames()) : notSet);
+    out += QStringLiteral("band-flag: %1\n")
+               .arg(image.at(ImageAddress::BandFlag) & 0x01 ? QStringLiteral("UHF")
+                                                            : QStringLiteral("VHF"));
+    out += QStringLiteral("channels: %1\n").arg(programmed);
+    out += QStringLiteral("title: %1\n").arg(workspace.BuildTitle());
+    if (!WriteOut(out.toUtf8())) {
+        ReportError(QStringLiteral("standard output"), QStringLiteral("cannot be written"));
+        return ExitFailure;
+    }
+    return ExitOk;
+}
+
+} // namespace
+
+const Command InfoCommand = {
+    "info",
+    "IN.dat",
+    1,
+    false,
+    "show the model, band and channel count of a data file",
+    "One \"key: value\" line each:\n"
+    "  model-byte  the byte at 0x3D2 in hexadecimal\n"
+    "  model       its model index 0-15, or \"not set\" when its high nibble is not F\n"
+    "  band        the band of that model index, or \"not set\"\n"
+    "  band-flag   VHF or UHF, from bit 0 of the byte at 0x3D6\n"
+    "  channels    how many of the 128 channels are programmed\n"
+    "  title       the main window's title for this file\n",
+    runInfo};
+
+} // namespace kvm2::cli
