@@ -14,6 +14,5 @@ build="$root/build-fuzz"
 CXX=clang++ cmake -S "$root" -B "$build" -DKVM2_FUZZ=ON -DBUILD_TESTING=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j"$(nproc)" --target fuzz_datafile
-corpus=$(mktemp -d)
-trap 'rm -rf "$corpus"' EXIT
-"$build/fuzz/fuzz_datafile" -max_total_time="$seconds" -print_final_stats=1 "$corpus"
+# The build writes seed data files into the corpus; the run adds what it finds.
+"$build/fuzz/fuzz_datafile" -max_total_time="$seconds" -print_final_stats=1 "$build/fuzz/corpus"
