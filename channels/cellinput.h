@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QChar>
+#include <QValidator>
+
+class QKeyEvent;
+
+namespace kvm2 {
+
+/// The one character a key press types, the keypad's decimal key always giving "."; a null
+/// QChar for keys that type nothing (arrows, Enter, shortcuts with Ctrl or Alt).
+QChar TypedCharacter(const QKeyEvent& event);
+
+/// "0"-"9" and ".", the characters of a frequency text.
+bool IsFrequencyCharacter(QChar c);
+
+/// The character as it goes into a channel name (letters upper-cased); a null QChar when a
+/// name cannot hold it.
+QChar NameCharacter(QChar c);
+
+/// Keeps a cell editor's text to the characters of its column, however they arrive (typed,
+/// pasted, from an input method); name texts are upper-cased on the way in.
+class CellTextValidator : public QValidator {
+    Q_OBJECT
+public:
+    enum Kind { Frequency, Name };
+
+    explicit CellTextValidator(QObject* parent = nullptr) : QValidator(parent) {}
+
+    void setKind(Kind kind) { kind_ = kind; }
+    Kind kind() const { return kind_; }
+
+    State validate(QString& input, int& pos) const override;
+
+private:
+    Kind kind_ = Frequency;
+};
+
+} // namespace kvm2

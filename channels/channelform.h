@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/appstate.h"
+
+#include <QMdiSubWindow>
+
+#include <memory>
+
+class QTableView;
+
+namespace kvm2 {
+
+class ChannelTableModel;
+
+/// The channel window: the grid of all channels, its floating editors and row buttons. The
+/// grid's texts are the working copy; the image changes only in SaveCHData.
+///
+/// A close request (title-bar button, close() from code) commits, hides the window and emits
+/// hiddenByUser; the window stays alive. Once PrepareForExit has been called, or while the
+/// application object is being torn down, a close request really closes it.
+class ChannelForm : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    /// Builds the window and fills it from the workspace; the grid has
+    /// workspace.state.ChannelCount rows (1-128).
+    explicit ChannelForm(Workspace& workspace, QWidget* parent = nullptr);
+    ~ChannelForm() override;
+
+    /// RefreshCaptions then FillGrid; discards uncommitted texts.
+    void RefreshChannel();
+    /// Window title, button captions and headers in the current language.
+    void RefreshCaptions();
+    /// Every row's texts decoded from the image. An editor left open is hidden and its text
+    /// dropped: the image is what the grid shows afterwards.
+    void FillGrid();
+    /// Ends any open cell edit, then encodes every row into the image.
+    void SaveCHData();
+    /// Ends an open cell edit (commits it); nothing when no editor is open.
+    void TransferFocus();
+    /// Lets the next close request really close the window; the main window calls it when the
+    /// program exits.
+    void PrepareForExit();
+
+    ChannelTableModel* model() const;
+    QTableView* grid() const;
+    /// The grid's size when the window has room for it: all columns and 16 channel rows.
+    QSize naturalGridSize() const;
+
+signals:
+    /// The user closed the window: it is only hidden and the menu check must go.
+    void hiddenByUser();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    class Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace kvm2

@@ -1,0 +1,1121 @@
+#include "channels/channelform.h"
+#include "channels/channelmodel.h"
+#include "core/appstate.h"
+#include "core/channelcodec.h"
+#include "core/texts.h"
+#include "core/tonetable.h"
+#include "messageboxhelper.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QtTest>
+
+#include <memory>
+
+using namespace kvm2;
+using kvm2::test::MessageBoxAnswerer;
+
+namespace {
+
+// The texts a channel gets when it is typed into an empty row, in English.
+ChannelTexts newChannel(const QString& rx) {
+    ChannelTexts t;
+    t[ColRx] = t[ColTx] = rx;
+    t[ColDec] = t[ColEnc] = QStringLiteral("None");
+    t[ColPower] = QStringLiteral("High");
+    t[ColWide] = QStringLiteral("Wide");
+    t[ColScan] = QStringLiteral("Yes");
+    t[ColBeatShift] = t[ColBcl] = t[ColVox] = t[ColOption] = QStringLiteral("Off");
+    return t;
+}
+
+// Columns 1-12 of a row; column 0 is the position, not the channel.
+QStringList fields(const ChannelTexts& t) {
+    QStringList out;
+    for (int c = ColRx; c < GridColumnCount; ++c)
+        out << t[c];
+    return out;
+}
+
+QByteArray record(const RadioImage& image, int channel) {
+    const int base = ChannelAddress(channel);
+    return QByteArray(reinterpret_cast<const char*>(image.data()) + base, ChannelRecordSize);
+}
+
+const QByteArray erasedRecord(ChannelRecordSize, char(0xFF));
+
+} // namespace
+
+class TstChannelGrid : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void freshImageShowsOnlyChannelNumbers();
+    void gridLayout();
+    void cellsArePainted();
+    void fewChannelsNeedNoScrollBarRoom();
+    void smallWindowShrinksGrid();
+
+    void typingIntoEmptyChannel_data();
+    void typingIntoEmptyChannel();
+    void keypadTypesFrequencies();
+    void frequencyEditorKeyFilter_data();
+    void frequencyEditorKeyFilter();
+    void gridKeysThatStartNoEdit_data();
+    void gridKeysThatStartNoEdit();
+    void digitOnTxOfEmptyChannelStartsRx();
+    void txRoundsToRxRaster_data();
+    void txRoundsToRxRaster();
+    void keyboardWalkThroughARow();
+
+    void cellOpensEditor_data();
+    void cellOpensEditor();
+    void arrowKeysMoveCurrentCell();
+    void listOffersColumnEntries_data();
+    void listOffersColumnEntries();
+    void decEnterWithoutTxJumpsToPower_data();
+    void decEnterWithoutTxJumpsToPower();
+    void listCommitsWhenFocusLeaves();
+
+    void nameEditorKeyFilter_data();
+    void nameEditorKeyFilter();
+    void nameEnterMovesToNextRow_data();
+    void nameEnterMovesToNextRow();
+    void escapeKeepsPreviousText_data();
+    void escapeKeepsPreviousText();
+    void clearingRxEmptiesChannel();
+    void clearingTxKeepsTheRest();
+    void txTypedWithoutEncSetsNone();
+    void focusLossCommitsWithWarning();
+
+    void channelDownThreeTimes();
+    void channelButtonsAtTheEnds_data();
+    void channelButtonsAtTheEnds();
+    void channelDownOnEmptyChannel();
+    void channelDeleteThenCommit();
+    void bitsWithoutCellStayWithPosition();
+    void buttonCommitsOpenEditorFirst();
+
+    void commitWritesImageBytes();
+    void transferFocusWithoutEditorChangesNothing();
+    void transferFocusCommitsOpenEditor_data();
+    void transferFocusCommitsOpenEditor();
+    void backgroundClickEndsEdit();
+    void refreshWhileEditingDiscardsEditor();
+    void languageSwitchRelabels();
+
+    void closeHidesAndKeepsContents();
+    void closeAfterPrepareForExitReallyCloses();
+    void activatingAnotherChildCommits();
+    void dialogTakingActivationCommits();
+    void teardownWithOpenEditorAsksNothing();
+
+private:
+    QTableView* grid() const { return form->grid(); }
+    ChannelTableModel* model() const { return form->model(); }
+    QLineEdit* textEditor() const {
+        return form->findChild<QLineEdit*>(QStringLiteral("txtChannel"));
+    }
+    QComboBox* list(int i) const {
+        return form->findChild<QComboBox*>(QStringLiteral("CboChannel(%1)").arg(i));
+    }
+    QPushButton* button(const char* name) const {
+        return form->findChild<QPushButton*>(QLatin1String(name));
+    }
+    QString cell(int channel, int column) const { return model()->text(channel, column); }
+    QPoint current() const { return {ws->state.CurrentRow, ws->state.CurrentCol}; }
+    // Names of the floating editors now shown.
+    QStringList visibleEditors() const;
+
+    void program(int channel, const ChannelTexts& texts);
+    void selectCell(int channel, int column);
+    void clickCell(int channel, int column);
+    // Keys go wherever the focus is, as the user's keyboard would send them.
+    void type(const QString& keys);
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Clicks a cell, replaces the text in the editor that opens and presses Enter.
+    void typeInto(int channel, int column, const QString& keys);
+
+    std::unique_ptr<Workspace> ws;
+    std::unique_ptr<QMainWindow> window;
+    QMdiArea* area = nullptr;
+    ChannelForm* form = nullptr;
+};
+
+void TstChannelGrid::init() {
+    ws = std::make_unique<Workspace>();
+    ws->StartUp(QString(), QString());
+    window = std::make_unique<QMainWindow>();
+    area = new QMdiArea;
+    window->setCentralWidget(area);
+    window->resize(1400, 900);
+    form = new ChannelForm(*ws);
+    area->addSubWindow(form);
+    window->show();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    area->setActiveSubWindow(form);
+    grid()->setFocus();
+}
+
+void TstChannelGrid::cleanup() {
+    window.reset();
+    ws.reset();
+}
+
+QStringList TstChannelGrid::visibleEditors() const {
+    QStringList names;
+    if (textEditor()->isVisible())
+        names << textEditor()->objectName();
+    for (int i = 0; i < 3; ++i)
+        if (list(i)->isVisible())
+            names << list(i)->objectName();
+    return names;
+}
+
+void TstChannelGrid::program(int channel, const ChannelTexts& texts) {
+    EncodeChannel(ws->image, channel, texts, English);
+    form->RefreshChannel();
+}
+
+void TstChannelGrid::selectCell(int channel, int column) {
+    grid()->setFocus();
+    grid()->setCurrentIndex(model()->cell(channel, column));
+}
+
+void TstChannelGrid::clickCell(int channel, int column) {
+    const QModelIndex index = model()->cell(channel, column);
+    grid()->scrollTo(index);
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      grid()->visualRect(index).center());
+}
+
+void TstChannelGrid::type(const QString& keys) {
+    for (QChar c : keys) {
+        QWidget* target = QApplication::focusWidget();
+        QVERIFY(target);
+        QTest::keyClick(target, c.toLatin1());
+    }
+}
+
+void TstChannelGrid::press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QWidget* target = QApplication::focusWidget();
+    QVERIFY(target);
+    QTest::keyClick(target, key, modifiers);
+}
+
+void TstChannelGrid::typeInto(int channel, int column, const QString& keys) {
+    clickCell(channel, column);
+    QCOMPARE(QApplication::focusWidget(), textEditor());
+    press(Qt::Key_Backspace);
+    type(keys);
+    press(Qt::Key_Return);
+}
+
+void TstChannelGrid::freshImageShowsOnlyChannelNumbers() {
+    QCOMPARE(model()->rowCount(), 128);
+    QCOMPARE(model()->columnCount(), 13);
+    for (int n = 1; n <= 128; ++n) {
+        QCOMPARE(cell(n, ColChannel), QString::number(n));
+        QCOMPARE(fields(model()->texts(n)).join(QString()), QString());
+    }
+    for (int c = 0; c < GridColumnCount; ++c)
+        QCOMPARE(model()->headerData(c, Qt::Horizontal).toString(),
+                 LoadText(GridHeaderTextIds[std::size_t(c)], English));
+    QCOMPARE(form->windowTitle(), QStringLiteral("Channel Information"));
+    QCOMPARE(button("CmdCHUp")->text(), QStringLiteral("CH Up"));
+    QCOMPARE(button("CmdCHDown")->text(), QStringLiteral("CH Down"));
+    QCOMPARE(button("CmdCHDel")->text(), QStringLiteral("CH Del"));
+    QCOMPARE(grid()->objectName(), QStringLiteral("ChannelGrid"));
+    QCOMPARE(grid()->currentIndex(), model()->cell(1, ColRx));
+    QCOMPARE(current(), QPoint(1, ColRx));
+    QVERIFY(visibleEditors().isEmpty());
+}
+
+void TstChannelGrid::gridLayout() {
+    QVERIFY(!grid()->verticalHeader()->isVisible());
+    const auto centred = QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    QCOMPARE(model()->cell(7, ColDec).data(Qt::TextAlignmentRole), centred);
+    QCOMPARE(model()->headerData(ColName, Qt::Horizontal, Qt::TextAlignmentRole), centred);
+
+    // Widths keep the proportions 600 : 900 : 1150 : 1080 up to rounding.
+    const double perUnit = grid()->columnWidth(ColRx) / 900.0;
+    const std::array<int, GridColumnCount> units = {600, 900,  900, 1150, 1150, 900, 900,
+                                                    900, 1080, 900, 900,  900,  900};
+    int sum = 0;
+    for (int c = 0; c < GridColumnCount; ++c) {
+        QVERIFY2(qAbs(grid()->columnWidth(c) - units[std::size_t(c)] * perUnit) <= 1.0,
+                 qPrintable(QStringLiteral("column %1").arg(c)));
+        sum += grid()->columnWidth(c);
+    }
+    // The widest texts fit their columns in both languages.
+    const QFontMetrics metrics(grid()->font());
+    QVERIFY(metrics.horizontalAdvance(QStringLiteral("550.00000")) < grid()->columnWidth(ColRx));
+    QVERIFY(metrics.horizontalAdvance(ChannelWords::beatShift(2, English)) <
+            grid()->columnWidth(ColBeatShift));
+
+    const QSize natural = form->naturalGridSize();
+    QVERIFY(natural.width() > sum);
+    QCOMPARE(grid()->size(), natural);
+    QCOMPARE(form->height(), qRound(0.95 * area->viewport()->height()));
+    QVERIFY(form->width() > natural.width());
+    // The buttons sit under the grid, inside the window.
+    for (const char* name : {"CmdCHUp", "CmdCHDown", "CmdCHDel"}) {
+        const QRect r = button(name)->geometry();
+        QVERIFY(r.top() >= grid()->geometry().bottom());
+        QVERIFY(form->widget()->rect().contains(r));
+    }
+}
+
+// Every column's cells show their text, next to the header-like channel numbers.
+void TstChannelGrid::cellsArePainted() {
+    ChannelTexts texts = newChannel(QStringLiteral("145.00000"));
+    texts[ColName] = QStringLiteral("AB");
+    program(1, texts);
+    selectCell(3, ColRx);
+    const QImage shot = grid()->viewport()->grab().toImage();
+    for (int c = 0; c < GridColumnCount; ++c) {
+        const QRect r = grid()->visualRect(model()->cell(1, c)).adjusted(2, 2, -2, -2);
+        const QRgb background = shot.pixel(r.topLeft());
+        int inked = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                inked += shot.pixel(x, y) != background;
+        QVERIFY2(inked > 0, qPrintable(QStringLiteral("column %1 is blank").arg(c)));
+    }
+}
+
+void TstChannelGrid::fewChannelsNeedNoScrollBarRoom() {
+    Workspace few;
+    few.StartUp(QString(), QString());
+    few.state.ChannelCount = 16;
+    ChannelForm small(few);
+    QCOMPARE(small.model()->rowCount(), 16);
+    const int scrollBar = grid()->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                       grid()->verticalScrollBar());
+    QCOMPARE(form->naturalGridSize().width() - small.naturalGridSize().width(), scrollBar);
+}
+
+void TstChannelGrid::smallWindowShrinksGrid() {
+    const QSize natural = form->naturalGridSize();
+    form->resize(natural.width() / 2, natural.height() / 2 + 100);
+    QVERIFY(grid()->width() < natural.width());
+    QVERIFY(grid()->height() < natural.height());
+    QVERIFY(grid()->geometry().right() < form->widget()->width());
+    QVERIFY(button("CmdCHDel")->geometry().bottom() < form->widget()->height());
+
+    form->resize(natural.width() * 2, natural.height() * 2);
+    QCOMPARE(grid()->size(), natural);
+}
+
+void TstChannelGrid::typingIntoEmptyChannel_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("rx");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("4 then 6.5 lies below the band") << "46.5"
+                                                    << "100.00000" << true;
+    QTest::newRow("nearest 5 kHz raster") << "145.0031"
+                                          << "145.00500" << false;
+    QTest::newRow("nearest 6.25 kHz raster") << "145.0065"
+                                             << "145.00625" << false;
+    QTest::newRow("above the band") << "600"
+                                    << "550.00000" << true;
+    QTest::newRow("lower limit itself") << "100"
+                                        << "100.00000" << false;
+    QTest::newRow("upper limit itself") << "550"
+                                        << "550.00000" << false;
+    QTest::newRow("a lone point reads as 0") << "."
+                                             << "100.00000" << true;
+}
+
+void TstChannelGrid::typingIntoEmptyChannel() {
+    QFETCH(QString, keys);
+    QFETCH(QString, rx);
+    QFETCH(bool, warned);
+    selectCell(3, ColRx);
+
+    QTest::keyClick(grid(), keys.at(0).toLatin1());
+    QCOMPARE(visibleEditors(), QStringList{QStringLiteral("txtChannel")});
+    QCOMPARE(textEditor()->text(), keys.left(1));
+    QCOMPARE(textEditor()->cursorPosition(), 1);
+    QCOMPARE(textEditor()->maxLength(), 9);
+    QCOMPARE(textEditor()->geometry(), grid()->visualRect(model()->cell(3, ColRx)));
+    QCOMPARE(QApplication::focusWidget(), textEditor());
+
+    type(keys.mid(1));
+    QCOMPARE(cell(3, ColRx), QString()); // nothing reaches the cell before the commit
+    MessageBoxAnswerer answer({QMessageBox::Ok});
+    press(Qt::Key_Return);
+
+    QCOMPARE(answer.count(), warned ? 1 : 0);
+    QCOMPARE(answer.unexpected(), 0);
+    if (warned) {
+        QCOMPARE(answer.last().text, QStringLiteral("Frequency is out of range."));
+        QCOMPARE(answer.last().title, QStringLiteral("KV-M2"));
+        QCOMPARE(answer.last().icon, QMessageBox::Warning);
+        QCOMPARE(answer.last().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    }
+    QCOMPARE(fields(model()->texts(3)), fields(newChannel(rx)));
+    QCOMPARE(current(), QPoint(3, ColTx));
+    QCOMPARE(grid()->currentIndex(), model()->cell(3, ColTx));
+    QVERIFY(visibleEditors().isEmpty());
+    // The offscreen platform gives the activation back to no window after a message box;
+    // a desktop gives it to the main window, whose focus is then the grid's.
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QCOMPARE(QApplication::focusWidget(), grid());
+    QVERIFY(!ws->ImageChanged());
+}
+
+void TstChannelGrid::keypadTypesFrequencies() {
+    selectCell(1, ColRx);
+    press(Qt::Key_1, Qt::KeypadModifier);
+    press(Qt::Key_4, Qt::KeypadModifier);
+    press(Qt::Key_6, Qt::KeypadModifier);
+    // The decimal key of a keypad whose layout labels it with a comma.
+    press(Qt::Key_Comma, Qt::KeypadModifier);
+    press(Qt::Key_5, Qt::KeypadModifier);
+    QCOMPARE(textEditor()->text(), QStringLiteral("146.5"));
+    press(Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(cell(1, ColRx), QStringLiteral("146.50000"));
+    QCOMPARE(current(), QPoint(1, ColTx));
+}
+
+void TstChannelGrid::frequencyEditorKeyFilter_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("digits and point pass") << "145.5"
+                                           << "145.5";
+    QTest::newRow("letters and signs are dropped") << "1a4-5 x"
+                                                   << "145";
+    QTest::newRow("nine characters at most") << "145.1234567"
+                                             << "145.12345";
+}
+
+void TstChannelGrid::frequencyEditorKeyFilter() {
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    clickCell(1, ColRx);
+    QCOMPARE(visibleEditors(), QStringList{QStringLiteral("txtChannel")});
+    type(keys);
+    QCOMPARE(textEditor()->text(), shown);
+}
+
+void TstChannelGrid::gridKeysThatStartNoEdit_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("digit on the channel number") << int(ColChannel) << "5";
+    QTest::newRow("digit on Dec") << int(ColDec) << "5";
+    QTest::newRow("digit on TX Power") << int(ColPower) << "1";
+    QTest::newRow("digit on OPTION") << int(ColOption) << "2";
+    QTest::newRow("letter on Rx") << int(ColRx) << "a";
+    QTest::newRow("letter on Tx") << int(ColTx) << "k";
+    QTest::newRow("sign on the name") << int(ColName) << "!";
+}
+
+void TstChannelGrid::gridKeysThatStartNoEdit() {
+    QFETCH(int, column);
+    QFETCH(QString, key);
+    program(2, newChannel(QStringLiteral("145.00000")));
+    const ChannelTexts before = model()->texts(2);
+    selectCell(2, column);
+    QTest::keyClick(grid(), key.at(0).toLatin1());
+    QVERIFY(visibleEditors().isEmpty());
+    QCOMPARE(fields(model()->texts(2)), fields(before));
+    QCOMPARE(current(), QPoint(2, column));
+    QCOMPARE(grid()->currentIndex(), model()->cell(2, column));
+}
+
+void TstChannelGrid::digitOnTxOfEmptyChannelStartsRx() {
+    selectCell(4, ColTx);
+    QTest::keyClick(grid(), '1');
+    QCOMPARE(current(), QPoint(4, ColRx));
+    QCOMPARE(textEditor()->geometry(), grid()->visualRect(model()->cell(4, ColRx)));
+    QCOMPARE(textEditor()->text(), QStringLiteral("1"));
+}
+
+void TstChannelGrid::txRoundsToRxRaster_data() {
+    QTest::addColumn<QString>("rx");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("tx");
+    QTest::newRow("6.25 kHz Rx") << "446.00625"
+                                 << "441.0031"
+                                 << "441.00000";
+    QTest::newRow("5 kHz Rx") << "446.00000"
+                              << "441.0031"
+                              << "441.00500";
+}
+
+void TstChannelGrid::txRoundsToRxRaster() {
+    QFETCH(QString, rx);
+    QFETCH(QString, typed);
+    QFETCH(QString, tx);
+    program(6, newChannel(rx));
+    typeInto(6, ColTx, typed);
+    QCOMPARE(cell(6, ColTx), tx);
+    QCOMPARE(cell(6, ColRx), rx);
+    QCOMPARE(current(), QPoint(6, ColDec));
+}
+
+// Enter alone walks a new channel from Rx to the name and on to the next row.
+void TstChannelGrid::keyboardWalkThroughARow() {
+    selectCell(1, ColRx);
+    type(QStringLiteral("145"));
+    press(Qt::Key_Return);
+    QCOMPARE(current(), QPoint(1, ColTx));
+
+    press(Qt::Key_Return); // opens the Tx editor holding the whole text, selected
+    QCOMPARE(textEditor()->text(), QStringLiteral("145.00000"));
+    QCOMPARE(textEditor()->selectedText(), QStringLiteral("145.00000"));
+    type(QStringLiteral("146"));
+    press(Qt::Key_Return);
+    QCOMPARE(cell(1, ColTx), QStringLiteral("146.00000"));
+    QCOMPARE(current(), QPoint(1, ColDec));
+
+    for (int column = ColDec; column <= ColOption; ++column) {
+        press(Qt::Key_Return);
+        QCOMPARE(visibleEditors().size(), 1);
+        QVERIFY(visibleEditors().first().startsWith(QLatin1String("CboChannel")));
+        press(Qt::Key_Return);
+        QCOMPARE(current(), QPoint(1, column + 1));
+        QVERIFY(visibleEditors().isEmpty());
+    }
+    press(Qt::Key_Return);
+    QCOMPARE(visibleEditors(), QStringList{QStringLiteral("txtChannel")});
+    QCOMPARE(textEditor()->maxLength(), 5);
+    type(QStringLiteral("ab"));
+    press(Qt::Key_Return);
+    QCOMPARE(current(), QPoint(2, ColRx));
+
+    ChannelTexts expected = newChannel(QStringLiteral("145.00000"));
+    expected[ColTx] = QStringLiteral("146.00000");
+    expected[ColName] = QStringLiteral("AB");
+    QCOMPARE(fields(model()->texts(1)), fields(expected));
+}
+
+void TstChannelGrid::cellOpensEditor_data() {
+    QTest::addColumn<bool>("byEnter");
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("editedColumn");
+    QTest::addColumn<QString>("editor");
+    struct Case {
+        const char* name;
+        int channel, column, editedColumn;
+        const char* editor;
+    };
+    // Channel 1 is complete, channel 2 has no Tx, channel 3 is empty.
+    const Case cases[] = {
+        {"Enc without Tx opens the Tx editor", 2, ColEnc, ColTx, "txtChannel"},
+        {"Dec without Tx stays", 2, ColDec, ColDec, "CboChannel(0)"},
+        {"Enc with Tx", 1, ColEnc, ColEnc, "CboChannel(0)"},
+        {"Dec of an empty channel opens Rx", 3, ColDec, ColRx, "txtChannel"},
+        {"Tx of an empty channel opens Rx", 3, ColTx, ColRx, "txtChannel"},
+        {"name of an empty channel opens Rx", 3, ColName, ColRx, "txtChannel"},
+        {"number of an empty channel opens Rx", 3, ColChannel, ColRx, "txtChannel"},
+        {"TX Power", 1, ColPower, ColPower, "CboChannel(2)"},
+        {"Beat Shift", 1, ColBeatShift, ColBeatShift, "CboChannel(2)"},
+        {"OPTION", 1, ColOption, ColOption, "CboChannel(2)"},
+        {"W/N", 1, ColWide, ColWide, "CboChannel(1)"},
+        {"Scan Add", 1, ColScan, ColScan, "CboChannel(1)"},
+        {"BCL", 1, ColBcl, ColBcl, "CboChannel(1)"},
+        {"VOX", 1, ColVox, ColVox, "CboChannel(1)"},
+        {"name", 1, ColName, ColName, "txtChannel"},
+        {"Rx", 1, ColRx, ColRx, "txtChannel"},
+        {"Tx", 1, ColTx, ColTx, "txtChannel"},
+        {"number of a programmed channel", 1, ColChannel, ColChannel, ""},
+    };
+    for (bool byEnter : {false, true})
+        for (const Case& c : cases)
+            QTest::addRow("%s, by %s", c.name, byEnter ? "Enter" : "click")
+                << byEnter << c.channel << c.column << c.editedColumn << QString(c.editor);
+}
+
+void TstChannelGrid::cellOpensEditor() {
+    QFETCH(bool, byEnter);
+    QFETCH(int, channel);
+    QFETCH(int, column);
+    QFETCH(int, editedColumn);
+    QFETCH(QString, editor);
+    program(1, newChannel(QStringLiteral("145.00000")));
+    program(2, newChannel(QStringLiteral("146.00000")));
+    model()->setText(2, ColTx, QString());
+    model()->setText(2, ColEnc, QString());
+
+    if (byEnter) {
+        selectCell(channel, column);
+        QTest::keyClick(grid(), Qt::Key_Return);
+    } else {
+        clickCell(channel, column);
+    }
+    QCOMPARE(current(), QPoint(channel, editedColumn));
+    QCOMPARE(grid()->currentIndex(), model()->cell(channel, editedColumn));
+    QCOMPARE(visibleEditors(), editor.isEmpty() ? QStringList() : QStringList{editor});
+    if (editor.isEmpty())
+        return;
+    auto* shown = form->findChild<QWidget*>(editor);
+    const QRect cellRect = grid()->visualRect(model()->cell(channel, editedColumn));
+    QVERIFY(shown->geometry().contains(cellRect.center()));
+    QVERIFY(qAbs(shown->x() - cellRect.x()) <= 1 && qAbs(shown->y() - cellRect.y()) <= 1);
+    QCOMPARE(QApplication::focusWidget(), shown);
+    if (auto* box = qobject_cast<QComboBox*>(shown))
+        QCOMPARE(box->currentText(), cell(channel, editedColumn));
+    else
+        QCOMPARE(textEditor()->text(), cell(channel, editedColumn));
+}
+
+void TstChannelGrid::arrowKeysMoveCurrentCell() {
+    selectCell(4, ColTx);
+    QTest::keyClick(grid(), Qt::Key_Down);
+    QCOMPARE(current(), QPoint(5, ColTx));
+    QTest::keyClick(grid(), Qt::Key_Right);
+    QCOMPARE(current(), QPoint(5, ColDec));
+    QTest::keyClick(grid(), Qt::Key_Left);
+    QTest::keyClick(grid(), Qt::Key_Left);
+    QCOMPARE(current(), QPoint(5, ColRx));
+    QVERIFY(visibleEditors().isEmpty());
+}
+
+void TstChannelGrid::listOffersColumnEntries_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("TX Power") << int(ColPower) << "Mid" << QStringList{"High", "Mid", "Low"};
+    QTest::newRow("W/N") << int(ColWide) << "Narrow" << QStringList{"Wide", "Narrow"};
+    QTest::newRow("Scan Add") << int(ColScan) << "No" << QStringList{"No", "Yes"};
+    QTest::newRow("Beat Shift") << int(ColBeatShift) << "Beat Shift2"
+                                << QStringList{"Off", "Beat Shift1", "Beat Shift2"};
+    QTest::newRow("BCL") << int(ColBcl) << "On" << QStringList{"Off", "On"};
+    QTest::newRow("VOX") << int(ColVox) << "Off" << QStringList{"Off", "On"};
+    QTest::newRow("OPTION") << int(ColOption) << "Scramble"
+                            << QStringList{"Off", "Compand", "Scramble"};
+}
+
+// Each list is set up for the column it opens on, showing the cell's text; picking another
+// entry with the keyboard and Enter writes it into the cell.
+void TstChannelGrid::listOffersColumnEntries() {
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(QStringList, entries);
+    ChannelTexts texts = newChannel(QStringLiteral("145.00000"));
+    texts[column] = text;
+    program(1, texts);
+    // Open another list first, so stale entries would show.
+    clickCell(1, ColOption);
+    press(Qt::Key_Escape);
+    clickCell(1, ColWide);
+
+    clickCell(1, column);
+    QCOMPARE(visibleEditors().size(), 1);
+    auto* box = form->findChild<QComboBox*>(visibleEditors().first());
+    QStringList offered;
+    for (int i = 0; i < box->count(); ++i)
+        offered << box->itemText(i);
+    QCOMPARE(offered, entries);
+    QCOMPARE(box->currentText(), text);
+
+    const int next = (entries.indexOf(text) + 1) % int(entries.size());
+    press(next == 0 ? Qt::Key_Home : Qt::Key_Down);
+    press(Qt::Key_Return);
+    QCOMPARE(cell(1, column), entries.at(next));
+    QCOMPARE(current(), QPoint(1, column + 1));
+}
+
+void TstChannelGrid::decEnterWithoutTxJumpsToPower_data() {
+    QTest::addColumn<bool>("withTx");
+    QTest::addColumn<int>("next");
+    QTest::newRow("without Tx") << false << int(ColPower);
+    QTest::newRow("with Tx") << true << int(ColEnc);
+}
+
+void TstChannelGrid::decEnterWithoutTxJumpsToPower() {
+    QFETCH(bool, withTx);
+    QFETCH(int, next);
+    ChannelTexts texts = newChannel(QStringLiteral("145.00000"));
+    texts[ColDec] = QStringLiteral("D023N");
+    program(9, texts);
+    if (!withTx) {
+        model()->setText(9, ColTx, QString());
+        model()->setText(9, ColEnc, QString());
+    }
+    clickCell(9, ColDec);
+    QCOMPARE(list(0)->currentText(), QStringLiteral("D023N"));
+    QCOMPARE(list(0)->itemText(0), QStringLiteral("None"));
+    QCOMPARE(list(0)->count(), 265);
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    QCOMPARE(cell(9, ColDec), QStringLiteral("D025N"));
+    QCOMPARE(current(), QPoint(9, next));
+    QCOMPARE(QApplication::focusWidget(), grid());
+}
+
+void TstChannelGrid::listCommitsWhenFocusLeaves() {
+    program(1, newChannel(QStringLiteral("145.00000")));
+    clickCell(1, ColPower);
+    press(Qt::Key_Down);
+    QCOMPARE(cell(1, ColPower), QStringLiteral("High"));
+    clickCell(1, ColRx);
+    QCOMPARE(cell(1, ColPower), QStringLiteral("Mid"));
+    QCOMPARE(visibleEditors(), QStringList{QStringLiteral("txtChannel")});
+}
+
+void TstChannelGrid::nameEditorKeyFilter_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a, b, 1") << "ab1"
+                             << "AB1";
+    QTest::newRow("space and signs") << "a *+_"
+                                     << "A *+_";
+    QTest::newRow("minus and digits") << "9-8"
+                                      << "9-8";
+    QTest::newRow("other signs refused") << "a!b.c,1"
+                                         << "ABC1";
+    QTest::newRow("sixth character refused") << "abcdef"
+                                             << "ABCDE";
+}
+
+void TstChannelGrid::nameEditorKeyFilter() {
+    QFETCH(QString, keys);
+    QFETCH(QString, name);
+    program(1, newChannel(QStringLiteral("145.00000")));
+    selectCell(1, ColName);
+    QTest::keyClick(grid(), keys.at(0).toLatin1());
+    QCOMPARE(textEditor()->text(), keys.left(1).toUpper());
+    type(keys.mid(1));
+    QCOMPARE(textEditor()->text(), name);
+    press(Qt::Key_Return);
+    QCOMPARE(cell(1, ColName), name);
+}
+
+void TstChannelGrid::nameEnterMovesToNextRow_data() {
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<QPoint>("next");
+    QTest::newRow("channel 5") << 5 << QPoint(6, ColRx);
+    QTest::newRow("last channel stays") << 128 << QPoint(128, ColName);
+}
+
+void TstChannelGrid::nameEnterMovesToNextRow() {
+    QFETCH(int, channel);
+    QFETCH(QPoint, next);
+    program(channel, newChannel(QStringLiteral("145.00000")));
+    typeInto(channel, ColName, QStringLiteral("z"));
+    QCOMPARE(cell(channel, ColName), QStringLiteral("Z"));
+    QCOMPARE(current(), next);
+    QCOMPARE(grid()->currentIndex(), model()->cell(next.x(), next.y()));
+    QCOMPARE(QApplication::focusWidget(), grid());
+}
+
+void TstChannelGrid::escapeKeepsPreviousText_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("keys");
+    QTest::newRow("Rx") << int(ColRx) << "446";
+    QTest::newRow("Tx") << int(ColTx) << "";
+    QTest::newRow("name") << int(ColName) << "xy";
+}
+
+void TstChannelGrid::escapeKeepsPreviousText() {
+    QFETCH(int, column);
+    QFETCH(QString, keys);
+    ChannelTexts texts = newChannel(QStringLiteral("145.00000"));
+    texts[ColName] = QStringLiteral("OLD");
+    program(1, texts);
+    MessageBoxAnswerer answer;
+    clickCell(1, column);
+    press(Qt::Key_Backspace);
+    type(keys);
+    press(Qt::Key_Escape);
+    QCOMPARE(fields(model()->texts(1)), fields(texts));
+    QVERIFY(visibleEditors().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), grid());
+    QCOMPARE(current(), QPoint(1, column));
+    // Leaving afterwards commits nothing either.
+    form->TransferFocus();
+    QCOMPARE(fields(model()->texts(1)), fields(texts));
+    QCOMPARE(answer.count(), 0);
+}
+
+void TstChannelGrid::clearingRxEmptiesChannel() {
+    ChannelTexts texts = newChannel(QStringLiteral("145.00000"));
+    texts[ColName] = QStringLiteral("AB");
+    program(1, texts);
+    typeInto(1, ColRx, QString());
+    QCOMPARE(fields(model()->texts(1)).join(QString()), QString());
+    QCOMPARE(cell(1, ColChannel), QStringLiteral("1"));
+    form->SaveCHData();
+    QCOMPARE(record(ws->image, 1), erasedRecord);
+}
+
+void TstChannelGrid::clearingTxKeepsTheRest() {
+    ChannelTexts texts = newChannel(QStringLiteral("145.00000"));
+    texts[ColDec] = QStringLiteral("88.5");
+    texts[ColEnc] = QStringLiteral("D023N");
+    texts[ColName] = QStringLiteral("AB");
+    program(1, texts);
+    typeInto(1, ColTx, QString());
+    ChannelTexts expected = texts;
+    expected[ColTx].clear();
+    expected[ColEnc].clear();
+    QCOMPARE(fields(model()->texts(1)), fields(expected));
+    QCOMPARE(current(), QPoint(1, ColDec));
+}
+
+void TstChannelGrid::txTypedWithoutEncSetsNone() {
+    program(1, newChannel(QStringLiteral("145.00000")));
+    model()->setText(1, ColTx, QString());
+    model()->setText(1, ColEnc, QString());
+    typeInto(1, ColTx, QStringLiteral("150"));
+    QCOMPARE(cell(1, ColTx), QStringLiteral("150.00000"));
+    QCOMPARE(cell(1, ColEnc), QStringLiteral("None"));
+}
+
+// Leaving the editor by a click commits the same way Enter does, warning included.
+void TstChannelGrid::focusLossCommitsWithWarning() {
+    selectCell(2, ColRx);
+    QTest::keyClick(grid(), '6');
+    type(QStringLiteral("00"));
+    MessageBoxAnswerer answer({QMessageBox::Ok});
+    clickCell(5, ColRx);
+    QCOMPARE(answer.count(), 1);
+    QCOMPARE(answer.unexpected(), 0);
+    QCOMPARE(cell(2, ColRx), QStringLiteral("550.00000"));
+    QCOMPARE(cell(2, ColTx), QStringLiteral("550.00000"));
+}
+
+void TstChannelGrid::channelDownThreeTimes() {
+    for (int n = 5; n <= 8; ++n) {
+        ChannelTexts texts = newChannel(QStringLiteral("14%1.00000").arg(n));
+        texts[ColName] = QStringLiteral("CH%1").arg(n);
+        EncodeChannel(ws->image, n, texts, English);
+    }
+    form->RefreshChannel();
+    const ChannelTexts five = model()->texts(5);
+    const ChannelTexts six = model()->texts(6);
+    const ChannelTexts seven = model()->texts(7);
+    const ChannelTexts eight = model()->texts(8);
+
+    clickCell(5, ColPower);
+    form->TransferFocus();
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(button("CmdCHDown"), Qt::LeftButton);
+
+    QCOMPARE(fields(model()->texts(8)), fields(five));
+    QCOMPARE(fields(model()->texts(5)), fields(six));
+    QCOMPARE(fields(model()->texts(6)), fields(seven));
+    QCOMPARE(fields(model()->texts(7)), fields(eight));
+    for (int n = 5; n <= 8; ++n)
+        QCOMPARE(cell(n, ColChannel), QString::number(n));
+    QCOMPARE(current(), QPoint(8, ColPower));
+    QCOMPARE(grid()->currentIndex(), model()->cell(8, ColPower));
+    QVERIFY(grid()->selectionModel()->isSelected(model()->cell(8, ColPower)));
+    // The image follows only at the commit.
+    QCOMPARE(DecodeChannel(ws->image, 8, English).texts[ColName], QStringLiteral("CH8"));
+    form->SaveCHData();
+    QCOMPARE(DecodeChannel(ws->image, 8, English).texts[ColName], QStringLiteral("CH5"));
+}
+
+void TstChannelGrid::channelButtonsAtTheEnds_data() {
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<QByteArray>("buttonName");
+    QTest::newRow("CH Up on channel 1") << 1 << QByteArray("CmdCHUp");
+    QTest::newRow("CH Down on channel 128") << 128 << QByteArray("CmdCHDown");
+}
+
+void TstChannelGrid::channelButtonsAtTheEnds() {
+    QFETCH(int, channel);
+    QFETCH(QByteArray, buttonName);
+    program(1, newChannel(QStringLiteral("145.00000")));
+    program(128, newChannel(QStringLiteral("146.00000")));
+    program(2, newChannel(QStringLiteral("147.00000")));
+    program(127, newChannel(QStringLiteral("148.00000")));
+    std::vector<ChannelTexts> before;
+    for (int n = 1; n <= 128; ++n)
+        before.push_back(model()->texts(n));
+    selectCell(channel, ColTx);
+    QTest::mouseClick(button(buttonName.constData()), Qt::LeftButton);
+    for (int n = 1; n <= 128; ++n)
+        QCOMPARE(fields(model()->texts(n)), fields(before[std::size_t(n - 1)]));
+    QCOMPARE(current(), QPoint(channel, ColTx));
+}
+
+void TstChannelGrid::channelDownOnEmptyChannel() {
+    program(4, newChannel(QStringLiteral("145.00000")));
+    const ChannelTexts four = model()->texts(4);
+    selectCell(3, ColRx);
+    QTest::mouseClick(button("CmdCHDown"), Qt::LeftButton);
+    QCOMPARE(fields(model()->texts(3)), fields(four));
+    QVERIFY(model()->isEmpty(4));
+    QCOMPARE(current(), QPoint(4, ColRx));
+}
+
+void TstChannelGrid::channelDeleteThenCommit() {
+    ChannelTexts texts = newChannel(QStringLiteral("145.00000"));
+    texts[ColName] = QStringLiteral("GONE");
+    program(2, texts);
+    program(3, newChannel(QStringLiteral("146.00000")));
+    selectCell(2, ColName);
+    QTest::mouseClick(button("CmdCHDel"), Qt::LeftButton);
+    QCOMPARE(fields(model()->texts(2)).join(QString()), QString());
+    QCOMPARE(cell(3, ColRx), QStringLiteral("146.00000"));
+    QCOMPARE(current(), QPoint(2, ColName));
+    QVERIFY(visibleEditors().isEmpty());
+    QVERIFY(record(ws->image, 2) != erasedRecord);
+    form->SaveCHData();
+    QCOMPARE(record(ws->image, 2), erasedRecord);
+}
+
+// Byte 5 bit 5 and byte 8 bit 2 have no cell: they belong to the record position.
+void TstChannelGrid::bitsWithoutCellStayWithPosition() {
+    EncodeChannel(ws->image, 5, newChannel(QStringLiteral("145.00000")), English);
+    EncodeChannel(ws->image, 6, newChannel(QStringLiteral("146.00000")), English);
+    const int five = ChannelAddress(5);
+    ws->image.set(five + 5, ws->image.at(five + 5) & ~0x20);
+    ws->image.set(five + 8, ws->image.at(five + 8) & ~0x04);
+    form->RefreshChannel();
+
+    selectCell(5, ColRx);
+    QTest::mouseClick(button("CmdCHDown"), Qt::LeftButton);
+    form->SaveCHData();
+
+    const int six = ChannelAddress(6);
+    QCOMPARE(DecodeChannel(ws->image, 6, English).texts[ColRx], QStringLiteral("145.00000"));
+    QCOMPARE(DecodeChannel(ws->image, 5, English).texts[ColRx], QStringLiteral("146.00000"));
+    QCOMPARE(ws->image.at(five + 5) & 0x20, 0);
+    QCOMPARE(ws->image.at(five + 8) & 0x04, 0);
+    QCOMPARE(ws->image.at(six + 5) & 0x20, 0x20);
+    QCOMPARE(ws->image.at(six + 8) & 0x04, 0x04);
+}
+
+// A button click takes the focus from an open editor, which commits before the row moves.
+void TstChannelGrid::buttonCommitsOpenEditorFirst() {
+    program(5, newChannel(QStringLiteral("145.00000")));
+    clickCell(5, ColName);
+    type(QStringLiteral("mv"));
+    QTest::mouseClick(button("CmdCHUp"), Qt::LeftButton);
+    QCOMPARE(cell(4, ColName), QStringLiteral("MV"));
+    QCOMPARE(cell(4, ColRx), QStringLiteral("145.00000"));
+    QVERIFY(model()->isEmpty(5));
+    QCOMPARE(current(), QPoint(4, ColName));
+}
+
+void TstChannelGrid::commitWritesImageBytes() {
+    selectCell(1, ColRx);
+    type(QStringLiteral("145.125"));
+    press(Qt::Key_Return);
+    QVERIFY(!ws->ImageChanged());
+    form->SaveCHData();
+    QVERIFY(ws->ImageChanged());
+    QCOMPARE(record(ws->image, 1).toHex(' '),
+             QByteArray("05 ab e5 00 0a e0 00 00 fe 6e ff ff ff ff"));
+    for (int n = 2; n <= 128; ++n)
+        QCOMPARE(record(ws->image, n), erasedRecord);
+}
+
+void TstChannelGrid::transferFocusWithoutEditorChangesNothing() {
+    program(3, newChannel(QStringLiteral("145.00000")));
+    selectCell(3, ColDec);
+    std::vector<ChannelTexts> before;
+    for (int n = 1; n <= 128; ++n)
+        before.push_back(model()->texts(n));
+    button("CmdCHDel")->setFocus();
+    const RadioImage image = ws->image;
+
+    form->TransferFocus();
+
+    QCOMPARE(QApplication::focusWidget(), button("CmdCHDel"));
+    QCOMPARE(current(), QPoint(3, ColDec));
+    QCOMPARE(grid()->currentIndex(), model()->cell(3, ColDec));
+    QVERIFY(visibleEditors().isEmpty());
+    for (int n = 1; n <= 128; ++n)
+        QCOMPARE(fields(model()->texts(n)), fields(before[std::size_t(n - 1)]));
+    QVERIFY(ws->image == image);
+}
+
+void TstChannelGrid::transferFocusCommitsOpenEditor_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("text editor") << int(ColTx) << "150"
+                                 << "150.00000";
+    QTest::newRow("list") << int(ColBcl) << ""
+                          << "On";
+}
+
+void TstChannelGrid::transferFocusCommitsOpenEditor() {
+    QFETCH(int, column);
+    QFETCH(QString, keys);
+    QFETCH(QString, text);
+    program(1, newChannel(QStringLiteral("145.00000")));
+    clickCell(1, column);
+    if (keys.isEmpty())
+        press(Qt::Key_Down);
+    else
+        type(keys);
+    form->TransferFocus();
+    QCOMPARE(cell(1, column), text);
+    QVERIFY(visibleEditors().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), grid());
+    QCOMPARE(current(), QPoint(1, column));
+}
+
+void TstChannelGrid::backgroundClickEndsEdit() {
+    clickCell(1, ColRx);
+    type(QStringLiteral("145"));
+    QWidget* picture = form->findChild<QWidget*>(QStringLiteral("Picture1"));
+    QVERIFY(picture);
+    const QPoint blank(picture->width() - 2, picture->height() - 2);
+    QCOMPARE(picture->childAt(blank), nullptr);
+    QTest::mouseClick(picture, Qt::LeftButton, Qt::NoModifier, blank);
+    QCOMPARE(cell(1, ColRx), QStringLiteral("145.00000"));
+    QVERIFY(visibleEditors().isEmpty());
+}
+
+void TstChannelGrid::refreshWhileEditingDiscardsEditor() {
+    EncodeChannel(ws->image, 1, newChannel(QStringLiteral("145.00000")), English);
+    MessageBoxAnswerer answer;
+    clickCell(1, ColRx);
+    type(QStringLiteral("600"));
+    form->RefreshChannel();
+    QVERIFY(visibleEditors().isEmpty());
+    QCOMPARE(cell(1, ColRx), QStringLiteral("145.00000"));
+    form->TransferFocus();
+    grid()->setFocus();
+    QCOMPARE(cell(1, ColRx), QStringLiteral("145.00000"));
+    QCOMPARE(answer.count(), 0);
+}
+
+void TstChannelGrid::languageSwitchRelabels() {
+    ChannelTexts texts = newChannel(QStringLiteral("145.12500"));
+    texts[ColTx] = QStringLiteral("140.12500");
+    texts[ColEnc] = QStringLiteral("D023N");
+    texts[ColPower] = QStringLiteral("Low");
+    texts[ColWide] = QStringLiteral("Narrow");
+    texts[ColScan] = QStringLiteral("No");
+    texts[ColBeatShift] = QStringLiteral("Beat Shift1");
+    texts[ColBcl] = QStringLiteral("On");
+    texts[ColOption] = QStringLiteral("Compand");
+    texts[ColName] = QStringLiteral("AB 1");
+    program(1, texts);
+    program(2, newChannel(QStringLiteral("146.00000")));
+    form->SaveCHData();
+
+    ws->state.LanguageIndex = Chinese;
+    form->RefreshChannel();
+
+    for (int c = 0; c < GridColumnCount; ++c)
+        QCOMPARE(model()->headerData(c, Qt::Horizontal).toString(),
+                 LoadText(GridHeaderTextIds[std::size_t(c)], Chinese));
+    QCOMPARE(form->windowTitle(), LoadText(1100, Chinese));
+    QCOMPARE(button("CmdCHUp")->text(), LoadText(1400, Chinese));
+    QCOMPARE(button("CmdCHDown")->text(), LoadText(1401, Chinese));
+    QCOMPARE(button("CmdCHDel")->text(), LoadText(1402, Chinese));
+
+    ChannelTexts chinese = texts;
+    chinese[ColDec] = ToneText(Tone::None, Chinese);
+    chinese[ColPower] = ChannelWords::power(0, Chinese);
+    chinese[ColWide] = ChannelWords::wide(false, Chinese);
+    chinese[ColScan] = ChannelWords::yesNo(false, Chinese);
+    chinese[ColBeatShift] = ChannelWords::beatShift(1, Chinese);
+    chinese[ColBcl] = ChannelWords::onOff(true, Chinese);
+    chinese[ColVox] = ChannelWords::onOff(false, Chinese);
+    chinese[ColOption] = ChannelWords::option(1, Chinese);
+    QCOMPARE(fields(model()->texts(1)), fields(chinese));
+    QVERIFY(chinese[ColPower] != texts[ColPower]);
+
+    // The lists offer the new language's words.
+    clickCell(2, ColWide);
+    QCOMPARE(list(1)->itemText(0), ChannelWords::wide(true, Chinese));
+    QCOMPARE(list(1)->currentText(), cell(2, ColWide));
+    press(Qt::Key_Escape);
+    clickCell(2, ColDec);
+    QCOMPARE(list(0)->itemText(0), ToneText(Tone::None, Chinese));
+    QCOMPARE(list(0)->currentIndex(), 0);
+}
+
+void TstChannelGrid::closeHidesAndKeepsContents() {
+    QPointer<ChannelForm> alive(form);
+    QSignalSpy hidden(form, &ChannelForm::hiddenByUser);
+    selectCell(1, ColRx);
+    type(QStringLiteral("145"));
+    press(Qt::Key_Return);
+    clickCell(1, ColName);
+    type(QStringLiteral("k"));
+
+    QVERIFY(!form->close());
+    QVERIFY(alive);
+    QVERIFY(!form->isVisible());
+    QCOMPARE(hidden.count(), 1);
+    ChannelTexts expected = newChannel(QStringLiteral("145.00000"));
+    expected[ColName] = QStringLiteral("K");
+    QCOMPARE(DecodeChannel(ws->image, 1, English).texts[ColName], QStringLiteral("K"));
+
+    form->show();
+    QVERIFY(form->isVisible());
+    QCOMPARE(fields(model()->texts(1)), fields(expected));
+    QCOMPARE(current(), QPoint(1, ColName));
+}
+
+void TstChannelGrid::closeAfterPrepareForExitReallyCloses() {
+    QSignalSpy hidden(form, &ChannelForm::hiddenByUser);
+    form->PrepareForExit();
+    QVERIFY(form->close());
+    QCOMPARE(hidden.count(), 0);
+    QVERIFY(!form->isVisible());
+}
+
+void TstChannelGrid::activatingAnotherChildCommits() {
+    auto* other = new QMdiSubWindow;
+    other->setWidget(new QLineEdit);
+    area->addSubWindow(other);
+    other->show();
+    area->setActiveSubWindow(form);
+    selectCell(1, ColRx);
+    type(QStringLiteral("145"));
+    press(Qt::Key_Return);
+    clickCell(1, ColName);
+    type(QStringLiteral("q"));
+    QVERIFY(!ws->ImageChanged());
+
+    area->setActiveSubWindow(other);
+    QTRY_VERIFY(ws->ImageChanged());
+    QCOMPARE(DecodeChannel(ws->image, 1, English).texts[ColName], QStringLiteral("Q"));
+    QVERIFY(visibleEditors().isEmpty());
+}
+
+void TstChannelGrid::dialogTakingActivationCommits() {
+    selectCell(1, ColRx);
+    type(QStringLiteral("145"));
+    press(Qt::Key_Return);
+    QVERIFY(!ws->ImageChanged());
+
+    QDialog dialog(window.get());
+    dialog.setModal(true);
+    dialog.show();
+    // isActiveWindow() is shared with the parent window; the application's view is what counts.
+    QTRY_COMPARE(QApplication::activeWindow(), &dialog);
+    QVERIFY(ws->ImageChanged());
+    QCOMPARE(DecodeChannel(ws->image, 1, English).texts[ColRx], QStringLiteral("145.00000"));
+}
+
+// The program going away with an editor open is no commit: no warning may appear then.
+void TstChannelGrid::teardownWithOpenEditorAsksNothing() {
+    selectCell(1, ColRx);
+    QTest::keyClick(grid(), '7');
+    QCOMPARE(visibleEditors(), QStringList{QStringLiteral("txtChannel")});
+    MessageBoxAnswerer answer;
+    window.reset();
+    QCOMPARE(answer.count(), 0);
+}
+
+QTEST_MAIN(TstChannelGrid)
+#include "tst_channelgrid.moc"
