@@ -1,9 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the program needs, only those that are missing.
 #   install-deps.sh build    compiler, CMake and Qt development packages
+#   install-deps.sh run      the same, and the fonts the windows need (Chinese included)
 set -euo pipefail
 
 packages=(g++ make cmake qt6-base-dev qt6-serialport-dev)
+case "${1:-build}" in
+build) ;;
+# The X11 platform plugin comes with libqt6gui6, which qt6-base-dev pulls in.
+run) packages+=(fonts-dejavu-core fonts-wqy-microhei) ;;
+*)
+    echo "usage: install-deps.sh build|run" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,74 @@
+// Time from process start to the main window shown with the channel grid filled. The program
+// launches itself in a child mode several times and reports the median; it asserts nothing.
+//   bench_startup [launches]     default 20
+#include "core/appstate.h"
+#include "shell/mainwindow.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr char ChildMode[] = "--child";
+constexpr char ShownLine[] = "shown\n";
+
+// What the user waits for: a new program's main window on screen with its grid painted.
+int RunChild(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    kvm2::Workspace workspace;
+    kvm2::MDIForm1 window(workspace);
+    window.show();
+    while (!window.windowHandle() || !window.windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // The paint that the exposure asks for.
+    QCoreApplication::processEvents();
+    std::fputs(ShownLine, stdout);
+    std::fflush(stdout);
+    return 0;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc > 1 && std::strcmp(argv[1], ChildMode) == 0)
+        return RunChild(argc, argv);
+
+    QCoreApplication app(argc, argv);
+    const int launches = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    std::vector<double> millis;
+    for (int i = 0; i < launches; ++i) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QElapsedTimer clock;
+        clock.start();
+        child.start(QCoreApplication::applicationFilePath(), {QLatin1String(ChildMode)});
+        while (!child.canReadLine() && child.waitForReadyRead(30000)) {
+        }
+        const double elapsed = clock.nsecsElapsed() / 1e6;
+        child.waitForFinished();
+        if (child.readLine() != ShownLine) {
+            std::fprintf(stderr, "launch %d: the window did not show\n", i + 1);
+            return 1;
+        }
+        millis.push_back(elapsed);
+    }
+    std::printf("process start to main window shown, %d launches: median %.1f ms (min %.1f, "
+                "max %.1f)\n",
+                launches, Median(millis), *std::min_element(millis.begin(), millis.end()),
+                *std::max_element(millis.begin(), millis.end()));
+    return 0;
+}

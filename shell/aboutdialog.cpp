@@ -1,0 +1,72 @@
+#include "shell/aboutdialog.h"
+
+#include "core/texts.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStringList>
+#include <QVBoxLayout>
+
+namespace kvm2 {
+
+namespace {
+
+constexpr int TextAbout = 1118;
+constexpr int TextOk = 1156;
+constexpr int TextSoftware = 1335;
+constexpr int TextVersion = 1336;
+constexpr int TextReleased = 1337;
+constexpr int TextCopyright = 1338;
+constexpr int TextRights = 1339;
+
+} // namespace
+
+QString AboutText(int language) {
+    const QStringList lines = {
+        QStringLiteral("  KV-M2 ") + LoadText(TextSoftware, language),
+        QStringLiteral("   ") + LoadText(TextVersion, language) + QStringLiteral("1.07"),
+        QString(),
+        QStringLiteral("   ") + LoadText(TextReleased, language) + QStringLiteral(" 2010-12-22"),
+        QStringLiteral("   ") + LoadText(TextCopyright, language) + QStringLiteral(" 2010"),
+        QStringLiteral("   ") + LoadText(TextRights, language),
+    };
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+frmAbout::frmAbout(int language, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint) {
+    setObjectName(QStringLiteral("frmAbout"));
+    setWindowTitle(LoadText(TextAbout, language) + QStringLiteral(" KV-M2"));
+
+    auto* label = new QLabel(this);
+    label->setObjectName(QStringLiteral("LblAbout"));
+    label->setTextFormat(Qt::PlainText);
+    // A label breaks lines at LF; a CR left in front of it would show as a stray glyph.
+    label->setText(AboutText(language).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+
+    auto* close = new QPushButton(LoadText(TextOk, language), this);
+    close->setObjectName(QStringLiteral("CmdClose"));
+    close->setDefault(true);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label);
+    layout->addWidget(line);
+    layout->addWidget(close, 0, Qt::AlignRight);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    adjustSize();
+    move(screen->availableGeometry().center() - rect().center());
+}
+
+} // namespace kvm2

@@ -1,0 +1,117 @@
+#include "shell/filecommands.h"
+
+#include "channels/channelform.h"
+#include "core/appstate.h"
+#include "core/texts.h"
+#include "shell/filedialogs.h"
+#include "storage/datafile.h"
+
+#include <QDir>
+#include <QMessageBox>
+#include <QWidget>
+
+namespace kvm2 {
+
+namespace {
+
+constexpr int TextNewClearsAll = 1322;
+constexpr int TextSaveChanges = 1320;
+constexpr int TextIncorrectFileType = 1319;
+
+} // namespace
+
+FileCommands::FileCommands(Workspace& workspace, ChannelForm& channels, FileDialogs& dialogs,
+                           QWidget& window)
+    : ws_(workspace), channels_(channels), dialogs_(dialogs), window_(window) {}
+
+QString FileCommands::DataFileFilter() {
+    return QStringLiteral("FPU Data Files (*.dat)");
+}
+
+void FileCommands::NewData() {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Alert!"),
+                    LoadText(TextNewClearsAll, ws_.state.LanguageIndex),
+                    QMessageBox::Ok | QMessageBox::Cancel, &window_);
+    box.setDefaultButton(QMessageBox::Cancel);
+    if (box.exec() != QMessageBox::Ok)
+        return;
+    ws_.InitImage();
+    channels_.RefreshChannel();
+}
+
+void FileCommands::OpenData() {
+    if (!SaveChangesIfWanted())
+        return;
+    const QString path = dialogs_.getOpenFileName(&window_, DataFileFilter());
+    if (path.isEmpty())
+        return;
+    const LoadResult loaded = LoadDataFile(path);
+    switch (loaded.status) {
+    case LoadStatus::Ok:
+        break;
+    case LoadStatus::IncorrectFileType:
+        QMessageBox::critical(&window_, QStringLiteral("Error"),
+                              LoadText(TextIncorrectFileType, ws_.state.LanguageIndex));
+        return;
+    case LoadStatus::ReadError:
+    case LoadStatus::Empty:
+        return;
+    }
+    ws_.image = loaded.image;
+    ws_.ResetBandLimits();
+    channels_.RefreshChannel();
+    ws_.CopyImageToShadow();
+    ws_.state.DataFilePath = QDir::toNativeSeparators(path);
+    RefreshTitle();
+}
+
+bool FileCommands::SaveData() {
+    if (ws_.state.DataFilePath == UntitledFileName())
+        return SaveDataAs();
+    return WriteDataFile();
+}
+
+bool FileCommands::SaveDataAs() {
+    const QString path =
+        dialogs_.getSaveFileName(&window_, ws_.state.DataFilePath, DataFileFilter());
+    if (path.isEmpty())
+        return false;
+    ws_.state.DataFilePath = QDir::toNativeSeparators(path);
+    return WriteDataFile();
+}
+
+bool FileCommands::WriteDataFile() {
+    const WriteResult written = kvm2::WriteDataFile(ws_.state.DataFilePath, ws_.image);
+    if (!written.ok) {
+        QMessageBox::warning(&window_, QStringLiteral("KV-M2"), written.errorText);
+        return false;
+    }
+    ws_.CopyImageToShadow();
+    RefreshTitle();
+    return true;
+}
+
+bool FileCommands::SaveChangesIfWanted() {
+    if (!ws_.ImageChanged())
+        return true;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("KV-M2"),
+                    LoadText(TextSaveChanges, ws_.state.LanguageIndex),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, &window_);
+    box.setDefaultButton(QMessageBox::Yes);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        // An untitled image goes through Save As: writing "Untitled.dat" into whatever the
+        // working folder is could replace an unrelated file.
+        return SaveData();
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void FileCommands::RefreshTitle() {
+    window_.setWindowTitle(ws_.BuildTitle());
+}
+
+} // namespace kvm2

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace kvm2 {
+
+class ChannelForm;
+class FileDialogs;
+class Workspace;
+
+/// New, Open, Save and Save As on the program's image. Callers commit the channel grid first
+/// where edits must reach the file.
+class FileCommands {
+public:
+    FileCommands(Workspace& workspace, ChannelForm& channels, FileDialogs& dialogs,
+                 QWidget& window);
+
+    /// The filter of both file dialogs.
+    static QString DataFileFilter();
+
+    /// Asks first; on OK a fresh image replaces the current one. The file name stays.
+    void NewData();
+    /// Offers to save unsaved changes, then loads a chosen data file.
+    void OpenData();
+    /// Writes to the current file, or asks for a name while the image is untitled.
+    /// True when the file was written.
+    bool SaveData();
+    /// Asks for a name, then writes; true when the file was written.
+    bool SaveDataAs();
+    /// Writes the image to DataFilePath; reports a failure itself. True when written.
+    bool WriteDataFile();
+    /// With unsaved changes, asks whether to save them: true when the caller may go on (saved
+    /// or declined), false on Cancel or when the save did not happen.
+    bool SaveChangesIfWanted();
+
+private:
+    void RefreshTitle();
+
+    Workspace& ws_;
+    ChannelForm& channels_;
+    FileDialogs& dialogs_;
+    QWidget& window_;
+};
+
+} // namespace kvm2

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace kvm2 {
+
+/// The file-name questions of the file commands; tests answer them without a person.
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+    /// An existing file chosen by the user, or the empty text on cancel.
+    virtual QString getOpenFileName(QWidget* parent, const QString& filter) = 0;
+    /// A file name to write, proposed as given, or the empty text on cancel. Replacing an
+    /// existing file has been confirmed by the user.
+    virtual QString getSaveFileName(QWidget* parent, const QString& proposed,
+                                    const QString& filter) = 0;
+};
+
+/// The toolkit's file dialogs. A name saved without an extension gets ".dat".
+class StandardFileDialogs : public FileDialogs {
+public:
+    QString getOpenFileName(QWidget* parent, const QString& filter) override;
+    QString getSaveFileName(QWidget* parent, const QString& proposed,
+                            const QString& filter) override;
+};
+
+} // namespace kvm2

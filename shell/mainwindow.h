@@ -1,0 +1,73 @@
+#pragma once
+
+#include "shell/filedialogs.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QMdiArea;
+
+namespace kvm2 {
+
+class ChannelForm;
+class FileCommands;
+class MainBars;
+class MainStatusBar;
+class Workspace;
+
+/// The program's frame: menus, toolbar and status bar around the child windows. It runs the
+/// start-up on construction and stores the settings when it closes.
+class MDIForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    /// Without dialogs given, the toolkit's file dialogs ask for file names.
+    explicit MDIForm1(Workspace& workspace, std::unique_ptr<FileDialogs> dialogs = nullptr,
+                      QWidget* parent = nullptr);
+    ~MDIForm1() override;
+
+    /// Runs the command of a tool: ends a pending cell edit, commits the grid when the command
+    /// needs the image current, then acts. Names that are no command do nothing more.
+    void Dispatch(const QString& toolName);
+
+    /// Every caption, tooltip and language check mark in the current language; the port panel.
+    void SetBarCaptions();
+
+    MainBars& bars() const { return *bars_; }
+    ChannelForm& channelForm() const { return *channels_; }
+    QMdiArea& mdiArea() const { return *mdi_; }
+
+signals:
+    /// The language changed and the frame and the channel window show it; open child windows
+    /// re-label themselves on it.
+    void languageChanged();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct Command {
+        bool commit; ///< the grid is committed to the image first
+        std::function<void()> run;
+    };
+
+    void BuildCommands();
+    void SwitchLanguage(int language);
+    void ToggleChannelWindow();
+    void ToggleHiddenItems();
+    void StoreSettings();
+
+    Workspace& ws_;
+    std::unique_ptr<FileDialogs> dialogs_;
+    MainBars* bars_;
+    MainStatusBar* status_;
+    QMdiArea* mdi_;
+    ChannelForm* channels_;
+    std::unique_ptr<FileCommands> files_;
+    QHash<QString, Command> commands_;
+};
+
+} // namespace kvm2

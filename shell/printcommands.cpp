@@ -1,0 +1,57 @@
+#include "shell/printcommands.h"
+
+#include "core/appstate.h"
+#include "shell/channelprinter.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+namespace kvm2 {
+
+namespace {
+
+ChannelPrinter MakePrinter(const Workspace& ws) {
+    const QString file = QFileInfo(ws.state.DataFilePath).fileName();
+    return ChannelPrinter(ws.image, ws.state.LanguageIndex, QStringLiteral("KV-M2  ") + file,
+                          QDate::currentDate());
+}
+
+// Thirteen columns read best across the page.
+void SetUp(QPrinter& printer, const Workspace& ws) {
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setDocName(QFileInfo(ws.state.DataFilePath).completeBaseName());
+}
+
+void PrintOrReport(const ChannelPrinter& channels, QPrinter& printer, QWidget* parent) {
+    // The text table has no wording for this rare case; the printer's own state says too little.
+    if (!channels.Print(printer))
+        QMessageBox::warning(parent, QStringLiteral("KV-M2"),
+                             QStringLiteral("The channels could not be printed."));
+}
+
+} // namespace
+
+void PrintChannels(const Workspace& workspace, QWidget* parent) {
+    QPrinter printer(QPrinter::HighResolution);
+    SetUp(printer, workspace);
+    QPrintDialog dialog(&printer, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    PrintOrReport(MakePrinter(workspace), printer, parent);
+}
+
+void PreviewChannels(const Workspace& workspace, QWidget* parent) {
+    QPrinter printer(QPrinter::HighResolution);
+    SetUp(printer, workspace);
+    const ChannelPrinter channels = MakePrinter(workspace);
+    QPrintPreviewDialog preview(&printer, parent);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&](QPrinter* target) { PrintOrReport(channels, *target, parent); });
+    preview.exec();
+}
+
+} // namespace kvm2

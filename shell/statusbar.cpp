@@ -1,0 +1,54 @@
+#include "shell/statusbar.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <QLocale>
+#include <QMouseEvent>
+
+namespace kvm2 {
+
+namespace {
+
+QLabel* AddPanel(QStatusBar& bar, const char* name) {
+    auto* panel = new QLabel(&bar);
+    panel->setObjectName(QLatin1String(name));
+    panel->setAlignment(Qt::AlignCenter);
+    panel->setContentsMargins(6, 0, 6, 0);
+    bar.addPermanentWidget(panel);
+    return panel;
+}
+
+} // namespace
+
+MainStatusBar::MainStatusBar(QWidget* parent)
+    : QStatusBar(parent), date_(AddPanel(*this, "MSBarDate")), time_(AddPanel(*this, "MSBarTime")),
+      port_(AddPanel(*this, "MSBarPort")) {
+    setObjectName(QStringLiteral("MSBar"));
+    ShowClock();
+    // Once a second keeps the minute exact without lining the timer up with the clock.
+    clock_.setInterval(1000);
+    connect(&clock_, &QTimer::timeout, this, &MainStatusBar::ShowClock);
+    clock_.start();
+}
+
+void MainStatusBar::SetPortNumber(int port) {
+    port_->setText(QStringLiteral("COM") + QString::number(port));
+}
+
+void MainStatusBar::mousePressEvent(QMouseEvent* event) {
+    constexpr Qt::KeyboardModifiers held =
+        Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier;
+    if (event->button() == Qt::LeftButton &&
+        (event->modifiers() & held) == (Qt::ControlModifier | Qt::AltModifier))
+        emit hiddenItemsGesture();
+    QStatusBar::mousePressEvent(event);
+}
+
+void MainStatusBar::ShowClock() {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QLocale locale;
+    date_->setText(locale.toString(now.date(), QLocale::ShortFormat));
+    time_->setText(locale.toString(now.time(), QLocale::ShortFormat));
+}
+
+} // namespace kvm2

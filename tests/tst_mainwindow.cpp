@@ -1,0 +1,1231 @@
+#include "channels/channelform.h"
+#include "channels/channelmodel.h"
+#include "core/appstate.h"
+#include "core/channelcodec.h"
+#include "core/radioimage.h"
+#include "core/texts.h"
+#include "core/tonetable.h"
+#include "messageboxhelper.h"
+#include "shell/aboutdialog.h"
+#include "shell/channelprinter.h"
+#include "shell/filecommands.h"
+#include "shell/filedialogs.h"
+#include "shell/mainbars.h"
+#include "shell/mainwindow.h"
+#include "storage/datafile.h"
+#include "storage/regkeys.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPdfWriter>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <QtTest>
+
+#include <memory>
+
+using namespace kvm2;
+
+namespace {
+
+using test::MessageBoxAnswerer;
+using test::SeenMessageBox;
+
+// Answers the dialogs other than message boxes (those are MessageBoxAnswerer's) that open
+// while it lives: rejects them, or accepts them after the prepare step when told to.
+class DialogAnswerer : public QObject {
+public:
+    explicit DialogAnswerer(std::function<void(QDialog*)> prepareAndAccept = {})
+        : accept_(std::move(prepareAndAccept)) {
+        connect(&timer_, &QTimer::timeout, this, &DialogAnswerer::Poll);
+        timer_.start(10);
+    }
+
+    /// Class name and caption of every dialog answered, oldest first.
+    QList<QPair<QString, QString>> seen;
+
+private:
+    void Poll() {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || qobject_cast<QMessageBox*>(dialog) || dialog == answered_)
+            return;
+        answered_ = dialog;
+        seen.append(
+            {QString::fromLatin1(dialog->metaObject()->className()), dialog->windowTitle()});
+        if (accept_) {
+            accept_(dialog);
+            dialog->accept();
+        } else {
+            dialog->reject();
+        }
+    }
+
+    std::function<void(QDialog*)> accept_;
+    QPointer<QDialog> answered_;
+    QTimer timer_;
+};
+
+// File names as a user would choose them; the empty text cancels.
+class FakeDialogs : public FileDialogs {
+public:
+    QString openAnswer;
+    QString saveAnswer;
+    int openCalls = 0;
+    int saveCalls = 0;
+    QString openFilter;
+    QString saveFilter;
+    QString proposed;
+
+    QString getOpenFileName(QWidget*, const QString& filter) override {
+        ++openCalls;
+        openFilter = filter;
+        return openAnswer;
+    }
+    QString getSaveFileName(QWidget*, const QString& proposedName, const QString& filter) override {
+        ++saveCalls;
+        proposed = proposedName;
+        saveFilter = filter;
+        return saveAnswer;
+    }
+};
+
+QString ReadSetting(const QString& name) {
+    return ReadRegValue(RegRoot::LocalMachine, ProgramKeyPath(), name);
+}
+
+void WriteSetting(const QString& name, const QString& text) {
+    QVERIFY(WriteRegValue(RegRoot::LocalMachine, ProgramKeyPath(), name, text));
+}
+
+// The grid texts of a new simplex channel as the channel window gives it.
+ChannelTexts NewChannel(const QString& rx, const QString& name, int language) {
+    ChannelTexts t;
+    t[ColRx] = rx;
+    t[ColTx] = rx;
+    t[ColDec] = ToneText(Tone::None, language);
+    t[ColEnc] = ToneText(Tone::None, language);
+    t[ColPower] = ChannelWords::power(2, language);
+    t[ColWide] = ChannelWords::wide(true, language);
+    t[ColScan] = ChannelWords::yesNo(true, language);
+    t[ColBeatShift] = ChannelWords::beatShift(0, language);
+    t[ColBcl] = ChannelWords::onOff(false, language);
+    t[ColVox] = ChannelWords::onOff(false, language);
+    t[ColOption] = ChannelWords::option(0, language);
+    t[ColName] = name;
+    return t;
+}
+
+// Channels 1-n programmed in an image, 145.000 MHz upwards in 12.5 kHz steps.
+RadioImage ImageWithChannels(int n) {
+    RadioImage image;
+    InitImage(image);
+    for (int c = 1; c <= n; ++c)
+        EncodeChannel(image, c,
+                      NewChannel(FormatFrequency(14500000 + 1250 * (c - 1)), "CH", English),
+                      English);
+    return image;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+int PdfPageCount(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![s\\w])"));
+    int pages = 0;
+    for (auto it = page.globalMatch(QString::fromLatin1(file.readAll())); it.hasNext(); it.next())
+        ++pages;
+    return pages;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QMessageBox::StandardButton)
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startsLikeAFreshProgram();
+    void bandsAndTools_data();
+    void bandsAndTools();
+    void captionsInBothLanguages_data();
+    void captionsInBothLanguages();
+    void shortcuts_data();
+    void shortcuts();
+
+    void dispatchClosesEditorAndCommitsByRule_data();
+    void dispatchClosesEditorAndCommitsByRule();
+    void dispatchOpensItsWindow_data();
+    void dispatchOpensItsWindow();
+    void cloneDirection_data();
+    void cloneDirection();
+    void unknownToolOnlyEndsTheEdit();
+
+    void newCommand_data();
+    void newCommand();
+    void saveOpenRoundTrip();
+    void saveWritesTheCurrentFile();
+    void saveAsCancelledChangesNothing();
+    void saveDialogAddsTheSuffix_data();
+    void saveDialogAddsTheSuffix();
+    void writeErrorIsReported();
+    void openRefusesIncorrectFileType_data();
+    void openRefusesIncorrectFileType();
+    void openFailsSilently_data();
+    void openFailsSilently();
+    void openAsksAboutChanges_data();
+    void openAsksAboutChanges();
+    void exitAsksAboutChanges_data();
+    void exitAsksAboutChanges();
+    void settingsSurviveARestart();
+
+    void languageSwitchOverAnOpenGrid();
+    void channelWindowToggle();
+    void hiddenItemGesture_data();
+    void hiddenItemGesture();
+    void statusBarPanels();
+
+    void aboutWindow_data();
+    void aboutWindow();
+
+    void printsProgrammedChannels_data();
+    void printsProgrammedChannels();
+    void printPaginatesWithoutLosingRows();
+    void printsToPdf();
+
+private:
+    MDIForm1& Start();
+    QTableView& Grid() { return *window_->channelForm().grid(); }
+    ChannelTableModel& Model() { return *window_->channelForm().model(); }
+    QLineEdit* TextEditor() {
+        return window_->channelForm().findChild<QLineEdit*>(QStringLiteral("txtChannel"));
+    }
+    QAction* Tool(const char* name) { return window_->bars().tool(QLatin1String(name)); }
+    // Types into the Rx cell of a channel and leaves the editor open; false when that failed.
+    bool TypePendingRx(int channel, const QString& text);
+    // Types a new channel's Rx frequency and Enter, as a user programs it.
+    bool TypeChannel(int channel, const QString& rx);
+    QString Path(const QString& name) const { return dir_->filePath(name); }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString previousCurrent_;
+    Workspace ws_;
+    FakeDialogs* dialogs_ = nullptr;
+    std::unique_ptr<MDIForm1> window_;
+};
+
+void TestMainWindow::init() {
+    // Each test starts like a first run: no stored model or language.
+    WriteSetting(QStringLiteral("Model"), QString());
+    WriteSetting(QStringLiteral("Language"), QString());
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    // Whatever lands in the working folder lands where the test can see it.
+    previousCurrent_ = QDir::currentPath();
+    QDir::setCurrent(dir_->path());
+}
+
+void TestMainWindow::cleanup() {
+    window_.reset();
+    dialogs_ = nullptr;
+    QDir::setCurrent(previousCurrent_);
+    dir_.reset();
+}
+
+MDIForm1& TestMainWindow::Start() {
+    auto dialogs = std::make_unique<FakeDialogs>();
+    dialogs_ = dialogs.get();
+    window_.reset();
+    ws_ = Workspace();
+    window_ = std::make_unique<MDIForm1>(ws_, std::move(dialogs));
+    window_->show();
+    window_->activateWindow();
+    if (!QTest::qWaitForWindowActive(window_.get()))
+        qWarning("main window not active");
+    return *window_;
+}
+
+bool TestMainWindow::TypePendingRx(int channel, const QString& text) {
+    Grid().setFocus();
+    Grid().setCurrentIndex(Model().cell(channel, ColRx));
+    QTest::keyClick(&Grid(), text.at(0).toLatin1());
+    QLineEdit* editor = TextEditor();
+    if (!editor || !editor->isVisible())
+        return false;
+    QTest::keyClicks(editor, text.mid(1));
+    return editor->text() == text;
+}
+
+bool TestMainWindow::TypeChannel(int channel, const QString& rx) {
+    if (!TypePendingRx(channel, rx))
+        return false;
+    QTest::keyClick(TextEditor(), Qt::Key_Return);
+    return !TextEditor()->isVisible();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void TestMainWindow::startsLikeAFreshProgram() {
+    MDIForm1& w = Start();
+    QCOMPARE(w.windowTitle(), QStringLiteral("KV-M2[100 - 550 MHz]{ FileName: Untitled.dat]"));
+    QCOMPARE(ws_.state.DataFilePath, QStringLiteral("Untitled.dat"));
+    QCOMPARE(ws_.state.ModelIndex, quint8(4));
+    QCOMPARE(ws_.state.LanguageIndex, quint8(0));
+    QVERIFY(!ws_.ImageChanged());
+    RadioImage fresh;
+    InitImage(fresh);
+    QVERIFY(ws_.image == fresh);
+
+    QVERIFY(w.mdiArea().subWindowList().contains(&w.channelForm()));
+    QVERIFY(w.channelForm().isVisible());
+    QVERIFY(Tool("miCH-Information")->isChecked());
+    QVERIFY(!Tool("miTestMode")->isVisible());
+    QVERIFY(!Tool("miSeparator")->isVisible());
+    QVERIFY(Tool("miEnglish")->isChecked());
+    QVERIFY(!Tool("miChinese")->isChecked());
+    QCOMPARE(Model().text(1, ColRx), QString());
+
+    const int screenHeight = w.screen()->geometry().height();
+    QCOMPARE(w.height(), screenHeight * 3 / 4);
+    QCOMPARE(w.width(), std::min(w.height() * 3 / 2, w.screen()->geometry().width()));
+}
+
+void TestMainWindow::bandsAndTools_data() {
+    QTest::addColumn<QString>("band");
+    QTest::addColumn<QString>("tool");
+    const QList<QPair<const char*, const char*>> rows = {
+        {"Menu Bar", "miFile"},
+        {"Menu Bar", "miProgram"},
+        {"Menu Bar", "miClone"},
+        {"Menu Bar", "miSetup"},
+        {"Menu Bar", "miHelp"},
+        {"miFile", "miNew"},
+        {"miFile", "miOpen"},
+        {"miFile", "miSave"},
+        {"miFile", "miSaveAs"},
+        {"miFile", "miPrint"},
+        {"miFile", "miPrintPreview"},
+        {"miFile", "miExit"},
+        {"miProgram", "miCH-Information"},
+        {"miProgram", "miFunctionSet"},
+        {"miProgram", "miBatchEdit"},
+        {"miClone", "miRead"},
+        {"miClone", "miWrite"},
+        {"miSetup", "miTestMode"},
+        {"miSetup", "miSeparator"},
+        {"miSetup", "miModel"},
+        {"miSetup", "miCommunicationPort"},
+        {"miSetup", "miLanguage"},
+        {"miLanguage", "miEnglish"},
+        {"miLanguage", "miChinese"},
+        {"miHelp", "miAbout"},
+        {"tlbAction", "miNew"},
+        {"tlbAction", "miOpen"},
+        {"tlbAction", "miSave"},
+        {"tlbAction", "miPrint"},
+        {"tlbAction", "miRead"},
+        {"tlbAction", "miWrite"},
+        {"tlbAction", "miAbout"},
+    };
+    for (const auto& [band, tool] : rows)
+        QTest::addRow("%s/%s", band, tool)
+            << QString::fromLatin1(band) << QString::fromLatin1(tool);
+}
+
+void TestMainWindow::bandsAndTools() {
+    QFETCH(QString, band);
+    QFETCH(QString, tool);
+    MDIForm1& w = Start();
+    QList<QAction*> bandActions;
+    if (band == QLatin1String("Menu Bar"))
+        bandActions = w.menuBar()->actions();
+    else if (band == QLatin1String("tlbAction"))
+        bandActions = w.findChild<QToolBar*>(band)->actions();
+    else
+        bandActions = w.findChild<QMenu*>(band)->actions();
+
+    // A band is a menu; a tool is one action, the same in its menu and on the toolbar.
+    auto* menu = w.findChild<QMenu*>(tool);
+    QAction* action = menu ? menu->menuAction() : w.findChild<QAction*>(tool);
+    QVERIFY2(action, qPrintable(tool));
+    QVERIFY(bandActions.contains(action));
+    QCOMPARE(w.findChildren<QAction*>(tool).size(), menu ? 0 : 1);
+}
+
+void TestMainWindow::captionsInBothLanguages_data() {
+    QTest::addColumn<int>("language");
+    QTest::newRow("english") << int(English);
+    QTest::newRow("chinese") << int(Chinese);
+}
+
+void TestMainWindow::captionsInBothLanguages() {
+    QFETCH(int, language);
+    MDIForm1& w = Start();
+    Tool(language == Chinese ? "miChinese" : "miEnglish")->trigger();
+
+    struct Caption {
+        const char* name;
+        int caption;
+        int tip;
+    };
+    const Caption tools[] = {
+        {"miNew", 1002, 1112},    {"miOpen", 1003, 1113},        {"miSave", 1004, 1114},
+        {"miSaveAs", 1005, 0},    {"miPrint", 1006, 1115},       {"miPrintPreview", 1007, 0},
+        {"miExit", 1008, 0},      {"miCH-Information", 1012, 0}, {"miFunctionSet", 1013, 0},
+        {"miBatchEdit", 1044, 0}, {"miRead", 1021, 1116},        {"miWrite", 1022, 1117},
+        {"miTestMode", 1023, 0},  {"miModel", 1009, 0},          {"miCommunicationPort", 1028, 0},
+        {"miEnglish", 1181, 0},   {"miChinese", 1182, 0},        {"miAbout", 1043, 1118},
+    };
+    for (const Caption& c : tools) {
+        QAction* action = Tool(c.name);
+        QCOMPARE(action->text(), LoadText(c.caption, language));
+        if (c.tip)
+            QCOMPARE(action->toolTip(), LoadText(c.tip, language));
+    }
+    const Caption bands[] = {{"miFile", 1001, 0},  {"miProgram", 1020, 0}, {"miClone", 1040, 0},
+                             {"miSetup", 1027, 0}, {"miHelp", 1041, 0},    {"miLanguage", 1029, 0}};
+    for (const Caption& c : bands)
+        QCOMPARE(w.findChild<QMenu*>(QLatin1String(c.name))->title(),
+                 LoadText(c.caption, language));
+    QCOMPARE(Tool("miEnglish")->isChecked(), language == English);
+    QCOMPARE(Tool("miChinese")->isChecked(), language == Chinese);
+}
+
+void TestMainWindow::shortcuts_data() {
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::newRow("new") << "miNew" << QKeySequence(Qt::CTRL | Qt::Key_N);
+    QTest::newRow("open") << "miOpen" << QKeySequence(Qt::CTRL | Qt::Key_O);
+    QTest::newRow("save") << "miSave" << QKeySequence(Qt::CTRL | Qt::Key_S);
+    QTest::newRow("save as") << "miSaveAs" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+    QTest::newRow("print") << "miPrint" << QKeySequence(Qt::CTRL | Qt::Key_P);
+    QTest::newRow("exit") << "miExit" << QKeySequence(Qt::CTRL | Qt::Key_Q);
+}
+
+void TestMainWindow::shortcuts() {
+    QFETCH(QString, tool);
+    QFETCH(QKeySequence, keys);
+    Start();
+    QCOMPARE(window_->bars().tool(tool)->shortcut(), keys);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dispatch
+
+void TestMainWindow::dispatchClosesEditorAndCommitsByRule_data() {
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<bool>("commits");
+    // Tools that open no window of their own, so nothing else takes the focus or commits.
+    QTest::newRow("miSave") << "miSave" << true;
+    QTest::newRow("miSaveAs") << "miSaveAs" << true;
+    QTest::newRow("miRead") << "miRead" << false;
+    QTest::newRow("miWrite") << "miWrite" << true;
+    QTest::newRow("miChinese") << "miChinese" << true;
+    QTest::newRow("miEnglish") << "miEnglish" << true;
+    QTest::newRow("miCommunicationPort") << "miCommunicationPort" << true;
+    QTest::newRow("miBatchEdit") << "miBatchEdit" << false;
+    QTest::newRow("miFunctionSet") << "miFunctionSet" << false;
+    QTest::newRow("miModel") << "miModel" << false;
+    QTest::newRow("miTestMode") << "miTestMode" << false;
+}
+
+void TestMainWindow::dispatchClosesEditorAndCommitsByRule() {
+    QFETCH(QString, tool);
+    QFETCH(bool, commits);
+    Start();
+    QVERIFY(TypePendingRx(1, QStringLiteral("146.5")));
+    QVERIFY(!ws_.ImageChanged());
+
+    window_->bars().tool(tool)->trigger();
+
+    QVERIFY(!TextEditor()->isVisible());
+    QCOMPARE(Model().text(1, ColRx), QStringLiteral("146.50000"));
+    QCOMPARE(ws_.ImageChanged(), commits);
+    const DecodedChannel stored = DecodeChannel(ws_.image, 1, ws_.state.LanguageIndex);
+    QCOMPARE(stored.record.Empty, !commits);
+    if (commits)
+        QCOMPARE(stored.record.RxFreq, 14650000u);
+}
+
+void TestMainWindow::dispatchOpensItsWindow_data() {
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("miNew") << "miNew"
+                           << "QMessageBox"
+                           << "Alert!";
+    // The pending edit makes the image differ from its shadow, so Open asks first.
+    QTest::newRow("miOpen") << "miOpen"
+                            << "QMessageBox"
+                            << "KV-M2";
+    QTest::newRow("miPrint") << "miPrint"
+                             << "QPrintDialog" << QString();
+    QTest::newRow("miPrintPreview") << "miPrintPreview"
+                                    << "QPrintPreviewDialog" << QString();
+    QTest::newRow("miAbout") << "miAbout"
+                             << "kvm2::frmAbout"
+                             << "About KV-M2";
+    QTest::newRow("miExit") << "miExit"
+                            << "QMessageBox"
+                            << "KV-M2";
+}
+
+void TestMainWindow::dispatchOpensItsWindow() {
+    QFETCH(QString, tool);
+    QFETCH(QString, window);
+    QFETCH(QString, title);
+    Start();
+    QVERIFY(TypePendingRx(1, QStringLiteral("146.5")));
+    MessageBoxAnswerer boxes({QMessageBox::Cancel});
+    DialogAnswerer dialogs;
+    window_->bars().tool(tool)->trigger();
+
+    if (window == QLatin1String("QMessageBox")) {
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().title, title);
+        QVERIFY(dialogs.seen.isEmpty());
+    } else {
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(dialogs.seen.size(), 1);
+        QCOMPARE(dialogs.seen.first().first, window);
+        if (!title.isEmpty())
+            QCOMPARE(dialogs.seen.first().second, title);
+    }
+    QVERIFY(!TextEditor()->isVisible());
+    QCOMPARE(Model().text(1, ColRx), QStringLiteral("146.50000"));
+    // Every window here was cancelled: the program is still there.
+    QVERIFY(window_->isVisible());
+}
+
+void TestMainWindow::cloneDirection_data() {
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("direction");
+    QTest::newRow("read") << "miRead" << 1 << 0;
+    QTest::newRow("write") << "miWrite" << 0 << 1;
+}
+
+void TestMainWindow::cloneDirection() {
+    QFETCH(QString, tool);
+    QFETCH(int, before);
+    QFETCH(int, direction);
+    Start();
+    ws_.state.CloneDirection = static_cast<quint8>(before);
+    window_->Dispatch(tool);
+    QCOMPARE(int(ws_.state.CloneDirection), direction);
+}
+
+void TestMainWindow::unknownToolOnlyEndsTheEdit() {
+    Start();
+    QVERIFY(TypePendingRx(1, QStringLiteral("146.5")));
+    MessageBoxAnswerer boxes;
+    DialogAnswerer dialogs;
+    window_->Dispatch(QStringLiteral("miFile"));
+    window_->Dispatch(QStringLiteral("minew"));
+    QVERIFY(!TextEditor()->isVisible());
+    QCOMPARE(Model().text(1, ColRx), QStringLiteral("146.50000"));
+    QVERIFY(!ws_.ImageChanged());
+    QCOMPARE(boxes.count(), 0);
+    QVERIFY(dialogs.seen.isEmpty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// File commands
+
+void TestMainWindow::newCommand_data() {
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<bool>("cleared");
+    QTest::newRow("cancel") << QMessageBox::Cancel << false;
+    QTest::newRow("ok") << QMessageBox::Ok << true;
+}
+
+void TestMainWindow::newCommand() {
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(bool, cleared);
+    MDIForm1& w = Start();
+    const QString file = Path(QStringLiteral("three.dat"));
+    QVERIFY(kvm2::WriteDataFile(file, ImageWithChannels(3)).ok);
+    dialogs_->openAnswer = file;
+    w.Dispatch(QStringLiteral("miOpen"));
+    QCOMPARE(Model().text(3, ColRx), QStringLiteral("145.02500"));
+    const QString title = w.windowTitle();
+    const RadioImage opened = ws_.image;
+
+    MessageBoxAnswerer boxes({answer});
+    w.Dispatch(QStringLiteral("miNew"));
+
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.unexpected(), 0);
+    const SeenMessageBox& box = boxes.last();
+    QCOMPARE(box.title, QStringLiteral("Alert!"));
+    QCOMPARE(box.text, QStringLiteral("All data will be cleared."));
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    QCOMPARE(box.defaultButton, QMessageBox::Cancel);
+
+    RadioImage fresh;
+    InitImage(fresh);
+    QVERIFY(ws_.image == (cleared ? fresh : opened));
+    QCOMPARE(Model().text(3, ColRx), cleared ? QString() : QStringLiteral("145.02500"));
+    // The file name, caption and shadow copy stay: the image now differs from the file.
+    QVERIFY(ws_.shadow == opened);
+    QCOMPARE(ws_.ImageChanged(), cleared);
+    QCOMPARE(ws_.state.DataFilePath, QDir::toNativeSeparators(file));
+    QCOMPARE(w.windowTitle(), title);
+}
+
+void TestMainWindow::saveOpenRoundTrip() {
+    MDIForm1& w = Start();
+    QVERIFY(TypeChannel(1, QStringLiteral("145.0031")));
+    Model().setTexts(2, NewChannel(QStringLiteral("433.12500"), QStringLiteral("AB1"), English));
+    ChannelTexts third = NewChannel(QStringLiteral("146.52000"), QString(), English);
+    third[ColDec] = third[ColEnc] = ToneText(Tone::FirstCtcss, English);
+    third[ColPower] = ChannelWords::power(0, English);
+    Model().setTexts(3, third);
+    QList<ChannelTexts> typed;
+    for (int c = 1; c <= 3; ++c)
+        typed.append(Model().texts(c));
+    QCOMPARE(typed[0][ColTx], QStringLiteral("145.00500"));
+
+    const QString file = Path(QStringLiteral("radio.dat"));
+    dialogs_->saveAnswer = file;
+    w.Dispatch(QStringLiteral("miSave"));
+    QCOMPARE(dialogs_->saveCalls, 1);
+    QCOMPARE(dialogs_->proposed, QStringLiteral("Untitled.dat"));
+    QCOMPARE(dialogs_->saveFilter, QStringLiteral("FPU Data Files (*.dat)"));
+    QVERIFY(QFile::exists(file));
+    QVERIFY(!ws_.ImageChanged());
+    const QString title =
+        QStringLiteral("KV-M2[100 - 550 MHz]{ FileName: %1]").arg(QDir::toNativeSeparators(file));
+    QCOMPARE(w.windowTitle(), title);
+
+    {
+        MessageBoxAnswerer boxes({QMessageBox::Ok});
+        w.Dispatch(QStringLiteral("miNew"));
+        QCOMPARE(boxes.count(), 1);
+    }
+    QCOMPARE(Model().text(1, ColRx), QString());
+
+    dialogs_->openAnswer = file;
+    {
+        // New made a change against the file, so Open asks first.
+        MessageBoxAnswerer boxes({QMessageBox::No});
+        w.Dispatch(QStringLiteral("miOpen"));
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.unexpected(), 0);
+    }
+    QCOMPARE(dialogs_->openFilter, QStringLiteral("FPU Data Files (*.dat)"));
+    for (int c = 1; c <= 3; ++c)
+        for (int col = 0; col < GridColumnCount; ++col)
+            QCOMPARE(Model().text(c, col), typed[c - 1][col]);
+    QCOMPARE(Model().text(4, ColRx), QString());
+    QVERIFY(!ws_.ImageChanged());
+    QCOMPARE(ws_.state.DataFilePath, QDir::toNativeSeparators(file));
+    QCOMPARE(w.windowTitle(), title);
+}
+
+void TestMainWindow::saveWritesTheCurrentFile() {
+    MDIForm1& w = Start();
+    const QString file = Path(QStringLiteral("current.dat"));
+    QVERIFY(kvm2::WriteDataFile(file, ImageWithChannels(1)).ok);
+    dialogs_->openAnswer = file;
+    w.Dispatch(QStringLiteral("miOpen"));
+
+    Model().setTexts(2, NewChannel(QStringLiteral("440.00000"), QString(), English));
+    w.Dispatch(QStringLiteral("miSave"));
+
+    QCOMPARE(dialogs_->saveCalls, 0);
+    QVERIFY(!ws_.ImageChanged());
+    const LoadResult saved = LoadDataFile(file);
+    QCOMPARE(saved.status, LoadStatus::Ok);
+    QVERIFY(saved.image == ws_.image);
+    QVERIFY(!DecodeChannel(saved.image, 2, English).record.Empty);
+}
+
+void TestMainWindow::saveAsCancelledChangesNothing() {
+    MDIForm1& w = Start();
+    Model().setTexts(1, NewChannel(QStringLiteral("440.00000"), QString(), English));
+    const QString title = w.windowTitle();
+    MessageBoxAnswerer boxes;
+    w.Dispatch(QStringLiteral("miSaveAs"));
+    QCOMPARE(dialogs_->saveCalls, 1);
+    QCOMPARE(boxes.count(), 0);
+    QVERIFY(ws_.ImageChanged());
+    QCOMPARE(ws_.state.DataFilePath, QStringLiteral("Untitled.dat"));
+    QCOMPARE(w.windowTitle(), title);
+    QVERIFY(QDir(dir_->path()).isEmpty());
+}
+
+// The real save dialog, answered by typing a name.
+void TestMainWindow::saveDialogAddsTheSuffix_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<bool>("overwriteAsked");
+    QTest::newRow("no extension") << "plain"
+                                  << "plain.dat" << false;
+    QTest::newRow("own extension") << "plain.bin"
+                                   << "plain.bin" << false;
+    // The question is about the name with its suffix, the file that will be replaced.
+    QTest::newRow("existing file with the suffix") << "taken"
+                                                   << "taken.dat" << true;
+}
+
+void TestMainWindow::saveDialogAddsTheSuffix() {
+    QFETCH(QString, typed);
+    QFETCH(QString, chosen);
+    QFETCH(bool, overwriteAsked);
+    WriteFile(Path(QStringLiteral("taken.dat")), QByteArray("x"));
+    QStringList filters;
+    DialogAnswerer typeName([&](QDialog* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        filters = files->nameFilters();
+        files->setDirectory(dir_->path());
+        // selectFile() leaves the name box alone while it has the focus; type into it.
+        auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(typed);
+    });
+    MessageBoxAnswerer boxes({QMessageBox::Yes});
+    StandardFileDialogs dialogs;
+    const QString answer = dialogs.getSaveFileName(nullptr, QStringLiteral("Untitled.dat"),
+                                                   FileCommands::DataFileFilter());
+    QCOMPARE(typeName.seen.size(), 1);
+    QCOMPARE(typeName.seen.first().first, QStringLiteral("QFileDialog"));
+    QCOMPARE(filters, QStringList{FileCommands::DataFileFilter()});
+    QCOMPARE(QFileInfo(answer).absoluteFilePath(), QFileInfo(Path(chosen)).absoluteFilePath());
+    QCOMPARE(boxes.count(), overwriteAsked ? 1 : 0);
+}
+
+void TestMainWindow::writeErrorIsReported() {
+    MDIForm1& w = Start();
+    Model().setTexts(1, NewChannel(QStringLiteral("440.00000"), QString(), English));
+    const QString title = w.windowTitle();
+    dialogs_->saveAnswer = Path(QStringLiteral("no-such-folder/radio.dat"));
+    MessageBoxAnswerer boxes({QMessageBox::Ok});
+    w.Dispatch(QStringLiteral("miSaveAs"));
+
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.unexpected(), 0);
+    const SeenMessageBox& box = boxes.last();
+    QCOMPARE(box.title, QStringLiteral("KV-M2"));
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.text, kvm2::WriteDataFile(dialogs_->saveAnswer, ws_.image).errorText);
+    QVERIFY(!box.text.isEmpty());
+    // Neither the shadow copy nor the caption follow a failed write.
+    QVERIFY(ws_.ImageChanged());
+    QCOMPARE(w.windowTitle(), title);
+}
+
+void TestMainWindow::openRefusesIncorrectFileType_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QByteArray>("bytes");
+    QByteArray wrongSignature = BuildPlainForm(ImageWithChannels(1));
+    wrongSignature[0] = 'X';
+    wrongSignature.append('\0'); // no compression pass
+    QTest::newRow("english, not compressed data") << int(English) << QByteArray("hello world");
+    QTest::newRow("chinese, not compressed data") << int(Chinese) << QByteArray("hello world");
+    QTest::newRow("english, wrong signature") << int(English) << wrongSignature;
+}
+
+void TestMainWindow::openRefusesIncorrectFileType() {
+    QFETCH(int, language);
+    QFETCH(QByteArray, bytes);
+    MDIForm1& w = Start();
+    w.Dispatch(QLatin1String(language == Chinese ? "miChinese" : "miEnglish"));
+    const QString bad = Path(QStringLiteral("bad.dat"));
+    WriteFile(bad, bytes);
+    dialogs_->openAnswer = bad;
+    const RadioImage before = ws_.image;
+    const QString title = w.windowTitle();
+
+    MessageBoxAnswerer boxes({QMessageBox::Ok});
+    w.Dispatch(QStringLiteral("miOpen"));
+
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.unexpected(), 0);
+    const SeenMessageBox& box = boxes.last();
+    QCOMPARE(box.title, QStringLiteral("Error"));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.text, LoadText(1319, language));
+    QVERIFY(ws_.image == before);
+    QVERIFY(!ws_.ImageChanged());
+    QCOMPARE(ws_.state.DataFilePath, QStringLiteral("Untitled.dat"));
+    QCOMPARE(w.windowTitle(), title);
+}
+
+void TestMainWindow::openFailsSilently_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("dialog cancelled") << QString();
+    QTest::newRow("empty file") << "empty.dat";
+    QTest::newRow("file vanished") << "missing.dat";
+    QTest::newRow("a folder") << "folder.dat";
+}
+
+void TestMainWindow::openFailsSilently() {
+    QFETCH(QString, chosen);
+    MDIForm1& w = Start();
+    WriteFile(Path(QStringLiteral("empty.dat")), QByteArray());
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("folder.dat")));
+    Model().setTexts(5, NewChannel(QStringLiteral("440.00000"), QString(), English));
+    dialogs_->openAnswer = chosen.isEmpty() ? QString() : Path(chosen);
+    const QString title = w.windowTitle();
+
+    // The committed channel is a change: Open asks first, and No goes on.
+    MessageBoxAnswerer boxes({QMessageBox::No});
+    w.Dispatch(QStringLiteral("miOpen"));
+    const RadioImage after = ws_.image;
+
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.unexpected(), 0);
+    QCOMPARE(dialogs_->openCalls, 1);
+    QCOMPARE(Model().text(5, ColRx), QStringLiteral("440.00000"));
+    QVERIFY(!DecodeChannel(after, 5, English).record.Empty);
+    QVERIFY(ws_.ImageChanged());
+    QCOMPARE(ws_.state.DataFilePath, QStringLiteral("Untitled.dat"));
+    QCOMPARE(w.windowTitle(), title);
+}
+
+// The answers to "File has been modified, save it now?" before opening another file.
+void TestMainWindow::openAsksAboutChanges_data() {
+    QTest::addColumn<bool>("titled");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<QString>("saveAs");  // the Save As answer; empty cancels
+    QTest::addColumn<bool>("saveDialog"); // Save As was asked
+    QTest::addColumn<bool>("saved");      // the changed image reached a file
+    QTest::addColumn<bool>("opened");     // the other file was opened
+
+    QTest::newRow("yes, untitled: save as, then open")
+        << false << QMessageBox::Yes << "mine.dat" << true << true << true;
+    QTest::newRow("yes, untitled, save as cancelled: no open")
+        << false << QMessageBox::Yes << "" << true << false << false;
+    QTest::newRow("yes, untitled, write fails: no open")
+        << false << QMessageBox::Yes << "no-such-folder/mine.dat" << true << false << false;
+    QTest::newRow("yes, titled: written in place, then open")
+        << true << QMessageBox::Yes << "" << false << true << true;
+    QTest::newRow("no: open without saving")
+        << false << QMessageBox::No << "" << false << false << true;
+    QTest::newRow("cancel: nothing")
+        << false << QMessageBox::Cancel << "" << false << false << false;
+}
+
+void TestMainWindow::openAsksAboutChanges() {
+    QFETCH(bool, titled);
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(QString, saveAs);
+    QFETCH(bool, saveDialog);
+    QFETCH(bool, saved);
+    QFETCH(bool, opened);
+    MDIForm1& w = Start();
+    const QString other = Path(QStringLiteral("other.dat"));
+    QVERIFY(kvm2::WriteDataFile(other, ImageWithChannels(7)).ok);
+    const QString mine = titled ? Path(QStringLiteral("mine.dat")) : QString();
+    if (titled) {
+        QVERIFY(kvm2::WriteDataFile(mine, ImageWithChannels(1)).ok);
+        dialogs_->openAnswer = mine;
+        w.Dispatch(QStringLiteral("miOpen"));
+        dialogs_->openCalls = 0;
+    }
+    Model().setTexts(2, NewChannel(QStringLiteral("440.00000"), QString(), English));
+    const QString saveTarget = saveAs.isEmpty() ? QString() : Path(saveAs);
+    dialogs_->saveAnswer = saveTarget;
+    dialogs_->openAnswer = other;
+
+    // A failed write adds its warning after the question.
+    const bool writeFails = saveAs.startsWith(QLatin1String("no-such-folder"));
+    MessageBoxAnswerer boxes({answer, QMessageBox::Ok});
+    w.Dispatch(QStringLiteral("miOpen"));
+
+    QCOMPARE(boxes.count(), writeFails ? 2 : 1);
+    QCOMPARE(boxes.unexpected(), 0);
+    const SeenMessageBox& question = boxes.seen().first();
+    QCOMPARE(question.title, QStringLiteral("KV-M2"));
+    QCOMPARE(question.text, QStringLiteral("File has been modified, save it now?"));
+    QCOMPARE(question.icon, QMessageBox::Warning);
+    QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(dialogs_->saveCalls, saveDialog ? 1 : 0);
+    QCOMPARE(dialogs_->openCalls, opened ? 1 : 0);
+    // The untitled name never lands in the working folder.
+    QVERIFY(!QFile::exists(Path(QStringLiteral("Untitled.dat"))));
+
+    const QString written = titled ? mine : saveTarget;
+    if (saved) {
+        const LoadResult file = LoadDataFile(written);
+        QCOMPARE(file.status, LoadStatus::Ok);
+        QVERIFY(!DecodeChannel(file.image, 2, English).record.Empty);
+    }
+    if (opened) {
+        QCOMPARE(Model().text(7, ColRx), QStringLiteral("145.07500"));
+        QCOMPARE(ws_.state.DataFilePath, QDir::toNativeSeparators(other));
+        QVERIFY(!ws_.ImageChanged());
+    } else {
+        QCOMPARE(Model().text(2, ColRx), QStringLiteral("440.00000"));
+        QCOMPARE(Model().text(7, ColRx), QString());
+    }
+}
+
+// Closing the program with the menu or the close box, with and without changes.
+// What is unsaved at exit: nothing, grid texts not yet in the image, or a cell editor still open.
+enum ExitChange { NoChange, ChangedGrid, OpenEdit };
+
+void TestMainWindow::exitAsksAboutChanges_data() {
+    QTest::addColumn<bool>("viaMenu");
+    QTest::addColumn<int>("change");
+    QTest::addColumn<bool>("titled");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<QString>("saveAs");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("exits");
+
+    QTest::newRow("menu, no changes: exits without asking")
+        << true << int(NoChange) << false << QMessageBox::NoButton << "" << false << false << true;
+    QTest::newRow("close box, no changes: exits without asking")
+        << false << int(NoChange) << false << QMessageBox::NoButton << "" << false << false << true;
+    QTest::newRow("menu, pending edit is committed and asked about")
+        << true << int(OpenEdit) << false << QMessageBox::No << "" << true << false << true;
+    QTest::newRow("close box, pending edit is committed and asked about")
+        << false << int(OpenEdit) << false << QMessageBox::No << "" << true << false << true;
+    QTest::newRow("yes, untitled: save as, exits")
+        << true << int(ChangedGrid) << false << QMessageBox::Yes << "mine.dat" << true << true
+        << true;
+    QTest::newRow("yes, untitled, save as cancelled: stays")
+        << true << int(ChangedGrid) << false << QMessageBox::Yes << "" << true << false << false;
+    QTest::newRow("yes, write fails: stays")
+        << false << int(ChangedGrid) << false << QMessageBox::Yes << "no-such-folder/x.dat" << true
+        << false << false;
+    QTest::newRow("yes, titled: written in place, exits")
+        << true << int(ChangedGrid) << true << QMessageBox::Yes << "" << true << true << true;
+    QTest::newRow("no: exits without saving")
+        << true << int(ChangedGrid) << false << QMessageBox::No << "" << true << false << true;
+    QTest::newRow("cancel: stays") << false << int(ChangedGrid) << false << QMessageBox::Cancel
+                                   << "" << true << false << false;
+}
+
+void TestMainWindow::exitAsksAboutChanges() {
+    QFETCH(bool, viaMenu);
+    QFETCH(int, change);
+    QFETCH(bool, titled);
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(QString, saveAs);
+    QFETCH(bool, asked);
+    QFETCH(bool, saved);
+    QFETCH(bool, exits);
+    MDIForm1& w = Start();
+    const QString mine = Path(QStringLiteral("mine.dat"));
+    if (titled) {
+        QVERIFY(kvm2::WriteDataFile(mine, ImageWithChannels(1)).ok);
+        dialogs_->openAnswer = mine;
+        w.Dispatch(QStringLiteral("miOpen"));
+    }
+    if (change == ChangedGrid)
+        Model().setTexts(2, NewChannel(QStringLiteral("440.00000"), QString(), English));
+    if (change == OpenEdit)
+        QVERIFY(TypePendingRx(2, QStringLiteral("440")));
+    dialogs_->saveAnswer = saveAs.isEmpty() ? QString() : Path(saveAs);
+
+    const bool writeFails = saveAs.startsWith(QLatin1String("no-such-folder"));
+    MessageBoxAnswerer boxes({answer, QMessageBox::Ok});
+    if (viaMenu)
+        Tool("miExit")->trigger();
+    else
+        w.close();
+
+    QCOMPARE(boxes.count(), asked ? (writeFails ? 2 : 1) : 0);
+    QCOMPARE(boxes.unexpected(), 0);
+    if (asked) {
+        const SeenMessageBox& question = boxes.seen().first();
+        QCOMPARE(question.title, QStringLiteral("KV-M2"));
+        QCOMPARE(question.text, QStringLiteral("File has been modified, save it now?"));
+        QCOMPARE(question.icon, QMessageBox::Warning);
+        QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    }
+    QCOMPARE(!w.isVisible(), exits);
+    // The settings are stored on every real exit, and only then.
+    QCOMPARE(ReadSetting(QStringLiteral("Model")), exits ? QStringLiteral("255") : QString());
+    QCOMPARE(ReadSetting(QStringLiteral("Language")), exits ? QStringLiteral("0") : QString());
+    if (saved) {
+        const LoadResult file = LoadDataFile(titled ? mine : Path(saveAs));
+        QCOMPARE(file.status, LoadStatus::Ok);
+        QCOMPARE(DecodeChannel(file.image, 2, English).record.RxFreq, 44000000u);
+    }
+    QVERIFY(!QFile::exists(Path(QStringLiteral("Untitled.dat"))));
+}
+
+void TestMainWindow::settingsSurviveARestart() {
+    {
+        MDIForm1& w = Start();
+        QCOMPARE(ws_.state.ModelIndex, quint8(4));
+        w.Dispatch(QStringLiteral("miChinese"));
+        // The fresh image's model byte is 0xFF.
+        QCOMPARE(ws_.image.at(ImageAddress::ModelByte), quint8(0xFF));
+        QVERIFY(w.close());
+    }
+    QCOMPARE(ReadSetting(QStringLiteral("Model")), QStringLiteral("255"));
+    QCOMPARE(ReadSetting(QStringLiteral("language")), QStringLiteral("1"));
+
+    MDIForm1& next = Start();
+    QCOMPARE(ws_.state.ModelIndex, quint8(15));
+    QCOMPARE(ws_.state.LanguageIndex, quint8(Chinese));
+    QVERIFY(Tool("miChinese")->isChecked());
+    QVERIFY(!Tool("miEnglish")->isChecked());
+    QCOMPARE(Tool("miNew")->text(), LoadText(1002, Chinese));
+    QCOMPARE(Model().headerData(ColRx, Qt::Horizontal).toString(), LoadText(1121, Chinese));
+    QVERIFY(next.close());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Language, windows, status bar
+
+void TestMainWindow::languageSwitchOverAnOpenGrid() {
+    MDIForm1& w = Start();
+    int relabels = 0;
+    connect(&w, &MDIForm1::languageChanged, this, [&] { ++relabels; });
+    QVERIFY(TypeChannel(1, QStringLiteral("145")));
+    QVERIFY(TypePendingRx(2, QStringLiteral("146")));
+
+    Tool("miChinese")->trigger();
+
+    QCOMPARE(relabels, 1);
+    QCOMPARE(ws_.state.LanguageIndex, quint8(Chinese));
+    QVERIFY(Tool("miChinese")->isChecked());
+    QVERIFY(!Tool("miEnglish")->isChecked());
+    // Both channels, the pending one too, were committed before the words changed language.
+    for (int c = 1; c <= 2; ++c) {
+        const ChannelTexts expected = NewChannel(
+            c == 1 ? QStringLiteral("145.00000") : QStringLiteral("146.00000"), QString(), Chinese);
+        for (int col = ColRx; col < GridColumnCount; ++col)
+            QCOMPARE(Model().text(c, col), expected[col]);
+    }
+    for (int col = 0; col < GridColumnCount; ++col)
+        QCOMPARE(Model().headerData(col, Qt::Horizontal).toString(),
+                 LoadText(GridHeaderTextIds[col], Chinese));
+    QCOMPARE(w.channelForm().windowTitle(), LoadText(1100, Chinese));
+    QCOMPARE(Tool("miOpen")->text(), LoadText(1003, Chinese));
+
+    Tool("miEnglish")->trigger();
+    QCOMPARE(relabels, 2);
+    QCOMPARE(Model().text(1, ColPower), QStringLiteral("High"));
+    QCOMPARE(Model().headerData(ColRx, Qt::Horizontal).toString(), QStringLiteral("Rx Freq"));
+    QVERIFY(Tool("miEnglish")->isChecked());
+    QVERIFY(!Tool("miChinese")->isChecked());
+}
+
+void TestMainWindow::channelWindowToggle() {
+    MDIForm1& w = Start();
+    ChannelForm& form = w.channelForm();
+    Model().setTexts(4, NewChannel(QStringLiteral("440.00000"), QString(), English));
+    Grid().setCurrentIndex(Model().cell(4, ColTx));
+
+    Tool("miCH-Information")->trigger();
+    QVERIFY(form.isHidden());
+    QVERIFY(!Tool("miCH-Information")->isChecked());
+
+    Tool("miCH-Information")->trigger();
+    QVERIFY(form.isVisible());
+    QVERIFY(Tool("miCH-Information")->isChecked());
+    QCOMPARE(Model().text(4, ColRx), QStringLiteral("440.00000"));
+    QCOMPARE(Grid().currentIndex(), Model().cell(4, ColTx));
+
+    // Closing the window only hides it, and the menu follows.
+    form.close();
+    QVERIFY(form.isHidden());
+    QVERIFY(!Tool("miCH-Information")->isChecked());
+    QVERIFY(w.mdiArea().subWindowList().contains(&form));
+    Tool("miCH-Information")->trigger();
+    QVERIFY(form.isVisible());
+    QVERIFY(Tool("miCH-Information")->isChecked());
+}
+
+void TestMainWindow::hiddenItemGesture_data() {
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("toggles");
+    QTest::newRow("ctrl+alt left")
+        << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier) << true;
+    QTest::newRow("ctrl+alt+shift left")
+        << Qt::LeftButton
+        << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)
+        << false;
+    QTest::newRow("ctrl left") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ControlModifier)
+                               << false;
+    QTest::newRow("alt left") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::AltModifier) << false;
+    QTest::newRow("plain left") << Qt::LeftButton << Qt::KeyboardModifiers() << false;
+    QTest::newRow("ctrl+alt right")
+        << Qt::RightButton << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier) << false;
+}
+
+void TestMainWindow::hiddenItemGesture() {
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, toggles);
+    MDIForm1& w = Start();
+    QStatusBar* bar = w.statusBar();
+    QCOMPARE(bar->objectName(), QStringLiteral("MSBar"));
+
+    QTest::mousePress(bar, button, modifiers);
+    QTest::mouseRelease(bar, button, modifiers);
+    QCOMPARE(Tool("miTestMode")->isVisible(), toggles);
+    QCOMPARE(Tool("miSeparator")->isVisible(), toggles);
+
+    // A second press turns them back.
+    QTest::mousePress(bar, button, modifiers);
+    QTest::mouseRelease(bar, button, modifiers);
+    QVERIFY(!Tool("miTestMode")->isVisible());
+    QVERIFY(!Tool("miSeparator")->isVisible());
+}
+
+void TestMainWindow::statusBarPanels() {
+    MDIForm1& w = Start();
+    const QDate before = QDate::currentDate();
+    const QString date = w.findChild<QLabel*>(QStringLiteral("MSBarDate"))->text();
+    const QDate after = QDate::currentDate();
+    QVERIFY(date == QLocale().toString(before, QLocale::ShortFormat) ||
+            date == QLocale().toString(after, QLocale::ShortFormat));
+    QVERIFY(!w.findChild<QLabel*>(QStringLiteral("MSBarTime"))->text().isEmpty());
+    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("MSBarPort"))->text(), QStringLiteral("COM1"));
+    ws_.state.PortNumber = 12;
+    w.Dispatch(QStringLiteral("miChinese"));
+    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("MSBarPort"))->text(), QStringLiteral("COM12"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// About
+
+void TestMainWindow::aboutWindow_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("english") << int(English) << "About KV-M2"
+                             << "  KV-M2 software\r\n"
+                                "   Version 1.07\r\n"
+                                "\r\n"
+                                "   Released 2010-12-22\r\n"
+                                "   Copyright (C) 2010\r\n"
+                                "   All rights reserved."
+                             << "&OK";
+    QTest::newRow("chinese") << int(Chinese) << QStringLiteral("关于 KV-M2")
+                             << QStringLiteral("  KV-M2 软件\r\n"
+                                               "   版本1.07\r\n"
+                                               "\r\n"
+                                               "   发布于 2010-12-22\r\n"
+                                               "   版权所有 (C) 2010\r\n"
+                                               "   保留所有权利。")
+                             << QStringLiteral("确定(&O)");
+}
+
+void TestMainWindow::aboutWindow() {
+    QFETCH(int, language);
+    QFETCH(QString, caption);
+    QFETCH(QString, text);
+    QFETCH(QString, button);
+    QCOMPARE(AboutText(language), text);
+
+    frmAbout about(language);
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    QCOMPARE(about.windowTitle(), caption);
+    auto* label = about.findChild<QLabel*>(QStringLiteral("LblAbout"));
+    QVERIFY(label);
+    QCOMPARE(label->text().split(QLatin1Char('\n')), text.split(QStringLiteral("\r\n")));
+    auto* close = about.findChild<QPushButton*>(QStringLiteral("CmdClose"));
+    QVERIFY(close);
+    QCOMPARE(close->text(), button);
+    QVERIFY(!(about.windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(about.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(about.minimumSize(), about.maximumSize());
+
+    QTest::mouseClick(close, Qt::LeftButton);
+    QVERIFY(!about.isVisible());
+    QCOMPARE(about.result(), int(QDialog::Accepted));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Printing
+
+void TestMainWindow::printsProgrammedChannels_data() {
+    QTest::addColumn<int>("language");
+    QTest::newRow("english") << int(English);
+    QTest::newRow("chinese") << int(Chinese);
+}
+
+void TestMainWindow::printsProgrammedChannels() {
+    QFETCH(int, language);
+    RadioImage image;
+    InitImage(image);
+    EncodeChannel(image, 2, NewChannel(QStringLiteral("145.50000"), QStringLiteral("A"), English),
+                  English);
+    EncodeChannel(image, 9, NewChannel(QStringLiteral("433.00000"), QString(), English), English);
+    const ChannelPrinter printer(image, language, QStringLiteral("KV-M2 x.dat"), QDate(2024, 5, 1));
+
+    QStringList header;
+    for (int id : GridHeaderTextIds)
+        header.append(LoadText(id, language));
+    QCOMPARE(printer.Header(), header);
+    QCOMPARE(printer.Rows().size(), 2);
+    const QStringList second = printer.Rows().at(1);
+    QCOMPARE(second.size(), int(GridColumnCount));
+    QCOMPARE(second.first(), QStringLiteral("9"));
+    QCOMPARE(second.at(ColRx), QStringLiteral("433.00000"));
+    QCOMPARE(second.at(ColPower), ChannelWords::power(2, language));
+    QCOMPARE(printer.Rows().at(0).at(ColName), QStringLiteral("A"));
+}
+
+void TestMainWindow::printPaginatesWithoutLosingRows() {
+    const auto pages = [&](int channels) {
+        const QString pdf = dir_->filePath(QStringLiteral("n%1.pdf").arg(channels));
+        QPdfWriter writer(pdf);
+        const bool printed =
+            ChannelPrinter(ImageWithChannels(channels), English, QStringLiteral("t"), QDate())
+                .Print(writer);
+        return printed ? PdfPageCount(pdf) : -1;
+    };
+    QCOMPARE(pages(0), 1);
+    QCOMPARE(pages(1), 1);
+    // As many channels as fill exactly one page.
+    int perPage = 1;
+    while (perPage < ChannelCount && pages(perPage + 1) == 1)
+        ++perPage;
+    QVERIFY2(perPage < ChannelCount, "128 channels should not fit on one page");
+    QCOMPARE(pages(perPage + 1), 2);
+    QCOMPARE(pages(ChannelCount), (ChannelCount + perPage - 1) / perPage);
+}
+
+void TestMainWindow::printsToPdf() {
+    const QString pdf = dir_->filePath(QStringLiteral("channels.pdf"));
+    QPdfWriter writer(pdf);
+    writer.setPageOrientation(QPageLayout::Landscape);
+    QVERIFY(ChannelPrinter(ImageWithChannels(ChannelCount), Chinese, QStringLiteral("KV-M2"),
+                           QDate::currentDate())
+                .Print(writer));
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    QVERIFY(PdfPageCount(pdf) > 1);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
