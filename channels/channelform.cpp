@@ -781,7 +781,11 @@ void ChannelForm::showEvent(QShowEvent* event) {
     if (d->initialSizeSet)
         return;
     d->initialSizeSet = true;
-    resize(d->natural.width() + d->units(WindowExtraWidth), d->initialHeight());
+    int width = d->natural.width() + d->units(WindowExtraWidth);
+    // On a small screen the window starts inside the frame; the grid then scrolls sideways.
+    if (const QMdiArea* area = mdiArea())
+        width = qMin(width, area->viewport()->width());
+    resize(width, d->initialHeight());
 }
 
 } // namespace kvm2
