@@ -1,0 +1,296 @@
+// kvm2-radio-sim: a KV-M2 radio on a pseudo-terminal, for users without hardware, for demos
+// and for the tests of the communication code.
+
+#include "sim/ptylink.h"
+#include "sim/radioline.h"
+#include "sim/radiomemory.h"
+#include "sim/signalpipe.h"
+#include "sim/simulatedradio.h"
+#include "sim/transmitter.h"
+#include "storage/datafile.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <csignal>
+#include <cstdio>
+
+using namespace kvm2;
+using namespace kvm2::sim;
+
+namespace {
+
+constexpr int ExitOk = 0;
+constexpr int ExitFailure = 1;
+constexpr int ExitUsage = 2;
+
+struct Options {
+    QString link;
+    RadioImage memory;
+    RadioSettings radio;
+    LineSettings line;
+    QString dump;
+    int quitAfterSessions = 0;
+    bool verbose = false;
+};
+
+void printError(const QString& message) {
+    std::fprintf(stderr, "kvm2-radio-sim: %s\n", qPrintable(message));
+}
+
+QString hex(const QByteArray& bytes) {
+    return QString::fromLatin1(bytes.toHex(' '));
+}
+
+// Reads the command line into options; on anything but ExitOk, error says what is wrong.
+int parseOptions(const QCoreApplication& app, Options& options, QString& error) {
+    const auto usage = [&error](const QString& text) {
+        error = text;
+        return ExitUsage;
+    };
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "A simulated KV-M2 radio on a pseudo-terminal. It answers the clone and test-mode\n"
+        "protocols from its own 4 KB memory and prints the device path on standard output.\n"
+        "Exit status: 0 done, 1 a file or the pseudo-terminal failed, 2 wrong arguments."));
+    parser.addHelpOption();
+    const QCommandLineOption link(QStringLiteral("link"),
+                                  QStringLiteral("Also make a symbolic link PATH to the device, "
+                                                 "removed on exit."),
+                                  QStringLiteral("PATH"));
+    const QCommandLineOption image(QStringLiteral("image"),
+                                   QStringLiteral("Start from the memory in this data file "
+                                                  "instead of the demo radio."),
+                                   QStringLiteral("FILE.dat"));
+    const QCommandLineOption bandLower(
+        QStringLiteral("band-lower"),
+        QStringLiteral("Lower band limit the radio reports, in MHz (default: the band of the "
+                       "memory's model byte, 400 for the demo radio)."),
+        QStringLiteral("MHZ"));
+    const QCommandLineOption bandUpper(
+        QStringLiteral("band-upper"),
+        QStringLiteral("Upper band limit the radio reports, in MHz (default: the band of the "
+                       "memory's model byte, 470 for the demo radio)."),
+        QStringLiteral("MHZ"));
+    const QCommandLineOption fast(QStringLiteral("fast"),
+                                  QStringLiteral("Answer at once instead of at the pace of "
+                                                 "2400 baud 8N2."));
+    const QCommandLineOption latency(QStringLiteral("latency"),
+                                     QStringLiteral("Pause between the last byte of a request "
+                                                    "and the answer, in milliseconds "
+                                                    "(default 0)."),
+                                     QStringLiteral("MS"), QStringLiteral("0"));
+    const QCommandLineOption echo(QStringLiteral("echo"),
+                                  QStringLiteral("Send every received byte back, as some "
+                                                 "cables do, before the answer."));
+    const QCommandLineOption faultFrame(
+        QStringLiteral("fault-frame"),
+        QStringLiteral("Frame at which --fault strikes, counted in every session from the "
+                       "access code as frame 0 (so frame K is step K of a transfer)."),
+        QStringLiteral("K"));
+    const QCommandLineOption fault(QStringLiteral("fault"),
+                                   QStringLiteral("What goes wrong at frame K: no-answer, "
+                                                  "wrong-ack (0x15 for the ACK), garbage "
+                                                  "(as many bytes, none of them ACK) or "
+                                                  "hang-up (close the device and exit)."),
+                                   QStringLiteral("KIND"));
+    const QCommandLineOption faultOnce(QStringLiteral("fault-once"),
+                                       QStringLiteral("Only in the first session that reaches "
+                                                      "frame K, so that a retry completes."));
+    const QCommandLineOption dump(QStringLiteral("dump"),
+                                  QStringLiteral("Save the memory to this data file on exit."),
+                                  QStringLiteral("OUT.dat"));
+    const QCommandLineOption quitAfterSessions(
+        QStringLiteral("quit-after-sessions"),
+        QStringLiteral("Exit once N sessions have ended with DONE and no one has the device "
+                       "open."),
+        QStringLiteral("N"));
+    const QCommandLineOption verbose(QStringLiteral("verbose"),
+                                     QStringLiteral("Log every frame and answer on standard "
+                                                    "error."));
+    parser.addOptions({link, image, bandLower, bandUpper, fast, latency, echo, faultFrame, fault,
+                       faultOnce, dump, quitAfterSessions, verbose});
+    parser.process(app);
+    if (!parser.positionalArguments().isEmpty())
+        return usage(
+            QStringLiteral("unexpected argument %1").arg(parser.positionalArguments().front()));
+
+    options.link = parser.value(link);
+    options.dump = parser.value(dump);
+    options.verbose = parser.isSet(verbose);
+    options.line.echo = parser.isSet(echo);
+    if (parser.isSet(fast))
+        options.line.byteTimeNs = 0;
+    bool ok = false;
+    const double latencyMs = parser.value(latency).toDouble(&ok);
+    if (!ok || latencyMs < 0 || latencyMs > 10000)
+        return usage(QStringLiteral("--latency needs milliseconds from 0 to 10000"));
+    options.line.latencyNs = qint64(latencyMs * 1e6);
+
+    if (parser.isSet(image)) {
+        const LoadResult loaded = LoadDataFile(parser.value(image));
+        if (loaded.status != LoadStatus::Ok) {
+            error = QStringLiteral("cannot use %1 as memory: %2")
+                        .arg(parser.value(image), loaded.errorText.isEmpty()
+                                                      ? QStringLiteral("not a KV-M2 data file")
+                                                      : loaded.errorText);
+            return ExitFailure;
+        }
+        options.memory = loaded.image;
+    } else {
+        options.memory = DemoMemory();
+    }
+    const BandLimits band = BandForModelByte(options.memory.at(ImageAddress::ModelByte));
+    options.radio.bandLower = band.lower;
+    options.radio.bandUpper = band.upper;
+    for (const auto& [option, limit] : {std::pair{&bandLower, &options.radio.bandLower},
+                                        std::pair{&bandUpper, &options.radio.bandUpper}}) {
+        if (!parser.isSet(*option))
+            continue;
+        const double mhz = parser.value(*option).toDouble(&ok);
+        if (!ok || mhz < 0.1 || mhz > 6553.5)
+            return usage(
+                QStringLiteral("--%1 needs MHz from 0.1 to 6553.5").arg(option->names().front()));
+        *limit = std::uint16_t(qRound(mhz * 10));
+    }
+    if (options.radio.bandLower >= options.radio.bandUpper)
+        return usage(QStringLiteral("the lower band limit must lie below the upper one"));
+
+    if (parser.isSet(fault) != parser.isSet(faultFrame))
+        return usage(QStringLiteral("--fault and --fault-frame go together"));
+    if (parser.isSet(fault)) {
+        const QString kind = parser.value(fault);
+        if (kind == QLatin1String("no-answer"))
+            options.radio.fault = Fault::NoAnswer;
+        else if (kind == QLatin1String("wrong-ack"))
+            options.radio.fault = Fault::WrongAck;
+        else if (kind == QLatin1String("garbage"))
+            options.radio.fault = Fault::Garbage;
+        else if (kind == QLatin1String("hang-up"))
+            options.radio.fault = Fault::HangUp;
+        else
+            return usage(
+                QStringLiteral("--fault is one of no-answer, wrong-ack, garbage, hang-up"));
+        options.radio.faultFrame = parser.value(faultFrame).toInt(&ok);
+        if (!ok || options.radio.faultFrame < 0)
+            return usage(QStringLiteral("--fault-frame needs a frame number from 0"));
+    }
+    options.radio.faultOnce = parser.isSet(faultOnce);
+    if (parser.isSet(quitAfterSessions)) {
+        options.quitAfterSessions = parser.value(quitAfterSessions).toInt(&ok);
+        if (!ok || options.quitAfterSessions < 1)
+            return usage(QStringLiteral("--quit-after-sessions needs a count from 1"));
+    }
+    return ExitOk;
+}
+
+// A link left behind by a run that was killed is replaced; any other file is left alone.
+QString makeLink(const QString& link, const QString& device) {
+    const QFileInfo existing(link);
+    if (existing.isSymLink())
+        QFile::remove(link);
+    else if (existing.exists())
+        return QStringLiteral("%1 exists and is not a symbolic link").arg(link);
+    if (!QFile::link(device, link))
+        return QStringLiteral("cannot make the link %1").arg(link);
+    return {};
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kvm2-radio-sim"));
+
+    Options options;
+    QString error;
+    const int parsed = parseOptions(app, options, error);
+    if (parsed == ExitUsage)
+        error += QStringLiteral("\nTry --help.");
+    if (parsed != ExitOk) {
+        printError(error);
+        return parsed;
+    }
+    SignalPipe signalPipe;
+    if (!signalPipe.watch({SIGINT, SIGTERM, SIGHUP}, error)) {
+        printError(QStringLiteral("cannot catch signals: %1").arg(error));
+        return ExitFailure;
+    }
+    QObject::connect(&signalPipe, &SignalPipe::caught, &app,
+                     [] { QCoreApplication::exit(ExitOk); });
+
+    PtyLink link;
+    if (!link.open(error)) {
+        printError(error);
+        return ExitFailure;
+    }
+    const QString device = link.devicePath();
+    if (!options.link.isEmpty()) {
+        error = makeLink(options.link, device);
+        if (!error.isEmpty()) {
+            printError(error);
+            return ExitFailure;
+        }
+    }
+
+    SimulatedRadio radio(options.memory, options.radio);
+    RadioLine line(radio, options.line);
+    Transmitter transmitter;
+    if (options.verbose) {
+        line.setObserver([&transmitter](const Reaction& reaction) {
+            if (reaction.frame.isEmpty())
+                return;
+            QString text = QStringLiteral("[%1 ms] %2")
+                               .arg(transmitter.now() / 1e6, 0, 'f', 3)
+                               .arg(hex(reaction.frame));
+            if (reaction.ignored)
+                text += QStringLiteral(" ignored");
+            else if (reaction.hangUp)
+                text += QStringLiteral(" -> hang-up");
+            else if (!reaction.answer.isEmpty())
+                text += QStringLiteral(" -> ") + hex(reaction.answer);
+            if (reaction.sessionEnded)
+                text += QStringLiteral(" (session ended)");
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+        });
+    }
+
+    QObject::connect(&link, &PtyLink::received, &transmitter, [&](const QByteArray& bytes) {
+        transmitter.schedule(line.receive(bytes, transmitter.now()));
+    });
+    QObject::connect(&transmitter, &Transmitter::bytesDue, &link, &PtyLink::write);
+    QObject::connect(&transmitter, &Transmitter::hangUpDue, &link, [&link] {
+        link.close();
+        QCoreApplication::exit(ExitOk);
+    });
+    int sessions = 0;
+    QObject::connect(&transmitter, &Transmitter::sessionEndDue, &link, [&] {
+        // Quitting at once would hang up on a PC that still has the port open for its pause
+        // after the terminator: wait until it has let go.
+        if (++sessions == options.quitAfterSessions)
+            link.releaseSlave();
+    });
+    QObject::connect(&link, &PtyLink::peerGone, &app, [] { QCoreApplication::exit(ExitOk); });
+    QObject::connect(&link, &PtyLink::failed, &app, [](const QString& text) {
+        printError(text);
+        QCoreApplication::exit(ExitFailure);
+    });
+
+    std::fprintf(stdout, "%s\n", qPrintable(device));
+    std::fflush(stdout);
+
+    int status = app.exec();
+    link.close();
+    if (!options.link.isEmpty() && QFile::symLinkTarget(options.link) == device)
+        QFile::remove(options.link);
+    if (!options.dump.isEmpty()) {
+        const WriteResult written = WriteDataFile(options.dump, radio.memory());
+        if (!written.ok) {
+            printError(QStringLiteral("cannot save %1: %2").arg(options.dump, written.errorText));
+            status = ExitFailure;
+        }
+    }
+    return status;
+}
