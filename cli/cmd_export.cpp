@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include "storage/channelcsv.h"
+#include "storage/chirpcsv.h"
 
 namespace kvm2::cli {
 
@@ -10,7 +11,9 @@ int runExport(const Arguments& args) {
     RadioImage image;
     if (!LoadImage(args.operands[0], image))
         return ExitFailure;
-    if (!WriteOut(ChannelCsvText(image, args.language).toUtf8())) {
+    const QString text =
+        args.chirpFormat ? ChirpCsvText(image) : ChannelCsvText(image, args.language);
+    if (!WriteOut(text.toUtf8())) {
         ReportError(QStringLiteral("standard output"), QStringLiteral("cannot be written"));
         return ExitFailure;
     }
@@ -21,14 +24,26 @@ int runExport(const Arguments& args) {
 
 const Command ExportCommand = {
     "export",
-    "IN.dat",
+    "IN.dat [--format grid|chirp]",
     1,
     true,
     "print the channel table of a data file as CSV",
     "Standard output receives the channel grid as CSV (RFC 4180, UTF-8, CRLF line ends):\n"
     "a header line with the 13 column headers, then one line for each channel 1-128 with\n"
     "the texts the grid shows. An empty channel has only its number. Words, the header and\n"
-    "the \"None\" tone are in the language of --lang (en English, the default; zh Chinese).\n",
-    runExport};
+    "the \"None\" tone are in the language of --lang (en English, the default; zh Chinese).\n"
+    "\n"
+    "--format chirp prints, instead of that table (--format grid, the default), a channel\n"
+    "list for the CHIRP programming tool: its 21 columns, then one row for each programmed\n"
+    "channel with the channel number as Location.\n"
+    "Frequency and Offset are MHz with six decimals; Duplex is +, - or, when Rx and Tx lie on\n"
+    "different sides of 300 MHz, split with the Tx as Offset; tones and codes go into Tone,\n"
+    "rToneFreq, cToneFreq, DtcsCode, DtcsPolarity, RxDtcsCode and CrossMode the way CHIRP\n"
+    "writes them; Mode is FM or NFM, TStep the raster (5.00 or 6.25), Skip S for a channel\n"
+    "out of the scan list, Power 5.0W, 2.0W or 0.5W for High, Mid and Low. Beat shift, BCL,\n"
+    "VOX and OPTION have no CHIRP column. The list does not depend on --lang.\n",
+    runExport,
+    false,
+    true};
 
 } // namespace kvm2::cli

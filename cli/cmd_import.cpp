@@ -1,10 +1,46 @@
 #include "cli/cli.h"
 
 #include "storage/channelcsv.h"
+#include "storage/chirpcsv.h"
+
+#include <QSet>
 
 namespace kvm2::cli {
 
 namespace {
+
+// The rows of a CHIRP channel list, with its report on standard error; --strict refuses a
+// list that has anything to report.
+int readChirpRows(const Arguments& args, const QByteArray& csv, QList<ChannelCsvRow>& rows) {
+    const QString& csvPath = args.operands[1];
+    const ChirpImport list = ParseChirpCsvBytes(csv, args.language, args.startChannel);
+    if (!list.ok) {
+        ReportError(csvPath, list.error.text());
+        return ExitUsage;
+    }
+    if (list.report.isEmpty()) {
+        rows = list.rows;
+        return ExitOk;
+    }
+    QSet<int> changed;
+    for (const ChirpReportEntry& e : list.report) {
+        ReportError(csvPath, e.text());
+        if (e.severity() == ChirpReportEntry::Severity::Changed)
+            changed.insert(e.channel);
+    }
+    ReportError(csvPath, QStringLiteral("%1 of %2 rows imported, %3 of them changed; %4 skipped")
+                             .arg(list.rows.size())
+                             .arg(list.rowCount)
+                             .arg(changed.size())
+                             .arg(list.rowCount - list.rows.size()));
+    if (args.strict) {
+        ReportError(csvPath,
+                    QStringLiteral("refused (--strict), %1 is not written").arg(args.operands[2]));
+        return ExitUsage;
+    }
+    rows = list.rows;
+    return ExitOk;
+}
 
 int runImport(const Arguments& args) {
     const QString& csvPath = args.operands[1];
@@ -14,12 +50,19 @@ int runImport(const Arguments& args) {
     QByteArray csv;
     if (!ReadWholeFile(csvPath, csv))
         return ExitFailure;
-    const ChannelCsvParse table = ParseChannelCsvBytes(csv, args.language);
-    if (!table.ok) {
-        ReportError(csvPath, table.error.text());
-        return ExitUsage;
+    QList<ChannelCsvRow> rows;
+    if (args.chirpFormat) {
+        if (const int status = readChirpRows(args, csv, rows); status != ExitOk)
+            return status;
+    } else {
+        const ChannelCsvParse table = ParseChannelCsvBytes(csv, args.language);
+        if (!table.ok) {
+            ReportError(csvPath, table.error.text());
+            return ExitUsage;
+        }
+        rows = table.rows;
     }
-    ApplyChannelRows(image, table.rows, args.language);
+    ApplyChannelRows(image, rows, args.language);
     return SaveImage(args.operands[2], image) ? ExitOk : ExitFailure;
 }
 
@@ -27,7 +70,7 @@ int runImport(const Arguments& args) {
 
 const Command ImportCommand = {
     "import",
-    "IN.dat CHANNELS.csv OUT.dat",
+    "IN.dat CHANNELS.csv OUT.dat [--format grid|chirp [--start N] [--strict]]",
     3,
     true,
     "commit a CSV channel table into a data file",
@@ -44,7 +87,31 @@ const Command ImportCommand = {
     "- * + _ (small letters are taken as capitals).\n"
     "\n"
     "The first fault is reported with its line and column, exit status 2, and OUT.dat is\n"
-    "not touched.\n",
-    runImport};
+    "not touched.\n"
+    "\n"
+    "--format chirp reads a channel list of the CHIRP programming tool instead (--format\n"
+    "grid, the default, is the table above). Its columns are found by their header names,\n"
+    "in any order and any of CHIRP's column sets; lines starting with # are comments. Each\n"
+    "row goes to the channel of its Location; with --start N the imported rows go in file\n"
+    "order to channels N, N+1, ... Rows are committed like channels typed into the grid:\n"
+    "Frequency snapped to the raster, Tx from Duplex and Offset (+, - or split), Dec and Enc\n"
+    "from Tone, rToneFreq, cToneFreq, DtcsCode, DtcsPolarity, RxDtcsCode and CrossMode, NFM\n"
+    "as Narrow, Skip S as scan No, Power by name (High, Mid, Low) or watts (4 W and more\n"
+    "High, 2 W and more Mid, less Low), the name in capitals with up to 5 name characters\n"
+    "(blanks are dropped first when it is longer); the other cells take the new-channel\n"
+    "values.\n"
+    "\n"
+    "A row is skipped when the radio cannot hold it: a mode other than FM and NFM, Duplex\n"
+    "off, Rx or Tx outside 100-550 MHz, no channel 1-128 for it (or an earlier row took its\n"
+    "channel). A row is changed when its name, a frequency (snapped to the raster), a tone\n"
+    "or code the radio lacks (dropped), a decode tone without encode tone (67.0 Hz is sent),\n"
+    "a priority Skip or an unknown power label does not come across as written. Standard\n"
+    "error lists every skipped and changed row with its line, then a count. With --strict\n"
+    "any such row makes the exit status 2 and OUT.dat is not written; a file that is not a\n"
+    "CHIRP list (no Frequency column, broken quotes, not UTF-8) always does.\n",
+    runImport,
+    false,
+    true,
+    true};
 
 } // namespace kvm2::cli

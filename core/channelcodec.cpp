@@ -171,6 +171,20 @@ QString option(int option, int language) {
 }
 } // namespace ChannelWords
 
+ChannelTexts NewChannelTexts(const QString& rx, int language) {
+    using namespace ChannelWords;
+    ChannelTexts t;
+    t[ColRx] = t[ColTx] = rx;
+    t[ColDec] = t[ColEnc] = ToneText(Tone::None, language);
+    t[ColPower] = power(2, language);
+    t[ColWide] = wide(true, language);
+    t[ColScan] = yesNo(true, language);
+    t[ColBeatShift] = beatShift(0, language);
+    t[ColBcl] = t[ColVox] = onOff(false, language);
+    t[ColOption] = option(0, language);
+    return t;
+}
+
 DecodedChannel DecodeChannel(const RadioImage& image, int n, int language) {
     DecodedChannel out;
     out.texts[ColChannel] = QString::number(n);

@@ -91,4 +91,8 @@ QString beatShift(int shift, int language); ///< 0 off, 1, 2
 QString option(int option, int language);   ///< 0 off, 1 compand, 2 scramble
 } // namespace ChannelWords
 
+/// The texts the grid gives a channel whose Rx frequency is typed into an empty row: Tx = Rx,
+/// no tones, high power, wide, scanned, everything else off; no name (column 0 is left empty).
+ChannelTexts NewChannelTexts(const QString& rx, int language);
+
 } // namespace kvm2

@@ -35,24 +35,23 @@ QString languageName(int language) {
     return language == Chinese ? QStringLiteral("Chinese") : QStringLiteral("English");
 }
 
-// The texts a grid list offers for a word column, and which one a new channel gets.
+// The texts a grid list offers for a word column.
 struct WordColumn {
     int column;
     QStringList words;
-    int newChannelWord;
 };
 
 QList<WordColumn> wordColumns(int language) {
     using namespace ChannelWords;
     const QString off = onOff(false, language), on = onOff(true, language);
     return {
-        {ColPower, {power(2, language), power(1, language), power(0, language)}, 0},
-        {ColWide, {wide(true, language), wide(false, language)}, 0},
-        {ColScan, {yesNo(false, language), yesNo(true, language)}, 1},
-        {ColBeatShift, {beatShift(0, language), beatShift(1, language), beatShift(2, language)}, 0},
-        {ColBcl, {off, on}, 0},
-        {ColVox, {off, on}, 0},
-        {ColOption, {option(0, language), option(1, language), option(2, language)}, 0},
+        {ColPower, {power(2, language), power(1, language), power(0, language)}},
+        {ColWide, {wide(true, language), wide(false, language)}},
+        {ColScan, {yesNo(false, language), yesNo(true, language)}},
+        {ColBeatShift, {beatShift(0, language), beatShift(1, language), beatShift(2, language)}},
+        {ColBcl, {off, on}},
+        {ColVox, {off, on}},
+        {ColOption, {option(0, language), option(1, language), option(2, language)}},
     };
 }
 
@@ -86,9 +85,10 @@ public:
         if (!checkFrequency(f[ColRx], ColRx, error))
             return false;
         const QString rx = RoundFrequency(f[ColRx], ColRx, QString());
+        const ChannelTexts defaults = NewChannelTexts(rx, language_);
         row.texts[ColRx] = rx;
         if (f[ColTx].isEmpty()) {
-            row.texts[ColTx] = rx;
+            row.texts[ColTx] = defaults[ColTx];
         } else {
             if (!checkFrequency(f[ColTx], ColTx, error))
                 return false;
@@ -97,7 +97,7 @@ public:
 
         for (int c : {ColDec, ColEnc}) {
             if (f[c].isEmpty()) {
-                row.texts[c] = tones_[Tone::None];
+                row.texts[c] = defaults[c];
             } else if (!tones_.contains(f[c])) {
                 return fail(error, c,
                             QStringLiteral("\"%1\" is not a tone: use %2, a CTCSS tone %3-%4 "
@@ -114,7 +114,7 @@ public:
         for (const WordColumn& w : words_) {
             const QString& text = f[w.column];
             if (text.isEmpty())
-                row.texts[w.column] = w.words[w.newChannelWord];
+                row.texts[w.column] = defaults[w.column];
             else if (!w.words.contains(text))
                 return fail(error, w.column,
                             QStringLiteral("\"%1\" is not one of %2")
@@ -365,13 +365,13 @@ ChannelCsvParse ParseChannelCsv(const QString& text, int language) {
     return out;
 }
 
-ChannelCsvParse ParseChannelCsvBytes(const QByteArray& bytes, int language) {
+bool DecodeCsvBytes(const QByteArray& bytes, QString& text, CsvError& error) {
     static const QByteArray bom("\xEF\xBB\xBF");
     const QByteArray body = bytes.startsWith(bom) ? bytes.mid(bom.size()) : bytes;
 
     // Decoded line by line, with the parser's line ends, so that a bad byte is reported on
     // its own line.
-    QString text;
+    text.clear();
     int line = 1;
     qsizetype start = 0;
     for (qsizetype i = 0; i < body.size(); ++i) {
@@ -382,13 +382,21 @@ ChannelCsvParse ParseChannelCsvBytes(const QByteArray& bytes, int language) {
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         text += decoder(QByteArrayView(body).sliced(start, i + 1 - start));
         if (decoder.hasError()) {
-            ChannelCsvParse out;
-            out.error = {line, 0, QString(), QStringLiteral("the line is not UTF-8 text")};
-            return out;
+            text.clear();
+            error = {line, 0, QString(), QStringLiteral("the line is not UTF-8 text")};
+            return false;
         }
         ++line;
         start = i + 1;
     }
+    return true;
+}
+
+ChannelCsvParse ParseChannelCsvBytes(const QByteArray& bytes, int language) {
+    QString text;
+    ChannelCsvParse out;
+    if (!DecodeCsvBytes(bytes, text, out.error))
+        return out;
     return ParseChannelCsv(text, language);
 }
 

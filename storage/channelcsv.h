@@ -42,6 +42,10 @@ QString FormatCsvRecord(const QStringList& fields);
 /// Splits a CSV text into records; refuses unclosed quotes and stray quotes.
 CsvParse ParseCsvRecords(const QString& text);
 
+/// The text of a CSV file's bytes: UTF-8, an optional byte order mark skipped. False, with
+/// the line of the first one that is not UTF-8, otherwise.
+bool DecodeCsvBytes(const QByteArray& bytes, QString& text, CsvError& error);
+
 /// The 13 grid headers in the given language.
 QStringList ChannelCsvHeader(int language);
 

@@ -1,4 +1,5 @@
 #include "storage/channelcsv.h"
+#include "storage/chirpcsv.h"
 #include "storage/compressor.h"
 #include "storage/datafile.h"
 
@@ -92,6 +93,13 @@ private slots:
     void unwritableOutput_data();
     void unwritableOutput();
     void exportToAFullDevice();
+    void chirpExport_data();
+    void chirpExport();
+    void chirpImport_data();
+    void chirpImport();
+    void chirpImportReport();
+    void chirpImportRefusals_data();
+    void chirpImportRefusals();
     void usageErrors_data();
     void usageErrors();
     void help_data();
@@ -412,6 +420,138 @@ void TestCli::exportToAFullDevice() {
     QVERIFY(process.readAllStandardError().startsWith("kvm2-cli: standard output: "));
 }
 
+void TestCli::chirpExport_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("chirp");
+    QTest::newRow("--format chirp") << QStringList{"--format", "chirp"} << true;
+    QTest::newRow("--format=chirp") << QStringList{"--format=chirp"} << true;
+    QTest::newRow("--lang does not change it")
+        << QStringList{"--lang", "zh", "--format", "chirp"} << true;
+    QTest::newRow("--format grid") << QStringList{"--format", "grid"} << false;
+    QTest::newRow("the last --format counts")
+        << QStringList{"--format", "chirp", "--format", "grid"} << false;
+}
+
+void TestCli::chirpExport() {
+    QFETCH(QStringList, options);
+    QFETCH(bool, chirp);
+    const RadioImage source = sampleImage();
+    writeFile(QStringLiteral("source.dat"), dataFileBytes(source));
+    const Run exported = run(QStringList{"export", "source.dat"} + options);
+    QCOMPARE(exported.exitCode, 0);
+    QVERIFY(exported.err.isEmpty());
+    QCOMPARE(exported.out,
+             (chirp ? ChirpCsvText(source) : ChannelCsvText(source, English)).toUtf8());
+}
+
+void TestCli::chirpImport_data() {
+    QTest::addColumn<QString>("fixture"); // empty: the CHIRP export of the sample image
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<int>("reportLines"); // standard error lines, the count included
+    QTest::newRow("a clean list") << QString() << QStringList() << 0 << 0 << 0;
+    QTest::newRow("a clean list, --strict") << QString() << QStringList{"--strict"} << 0 << 0 << 0;
+    QTest::newRow("a clean list from channel 60")
+        << QString() << QStringList{"--start", "60"} << 60 << 0 << 0;
+    QTest::newRow("FRS and GMRS") << "us-frs-gmrs.csv" << QStringList() << 0 << 0 << 43 + 1;
+    QTest::newRow("MURS from channel 100")
+        << "us-murs.csv" << QStringList{"--start=100"} << 100 << 0 << 5 + 1;
+    QTest::newRow("railroad from channel 1 runs out of channels")
+        << "us-railroad.csv" << QStringList{"--start", "1"} << 1 << 0 << 58 + 128 + 25 + 1;
+    QTest::newRow("--strict refuses a list with a report")
+        << "generic.csv" << QStringList{"--strict"} << 0 << 2 << 86 + 2;
+}
+
+void TestCli::chirpImport() {
+    QFETCH(QString, fixture);
+    QFETCH(QStringList, options);
+    QFETCH(int, start);
+    QFETCH(int, exitCode);
+    QFETCH(int, reportLines);
+    const RadioImage base = sampleImage();
+    writeFile(QStringLiteral("radio.dat"), dataFileBytes(base));
+    QByteArray csv;
+    if (fixture.isEmpty()) {
+        csv = ChirpCsvText(base).toUtf8();
+    } else {
+        QFile file(QStringLiteral(KVM2_TEST_DATA_DIR "/chirp/") + fixture);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        csv = file.readAll();
+    }
+    writeFile(QStringLiteral("list.csv"), csv);
+
+    const Run imported = run(
+        QStringList{"import", "radio.dat", "list.csv", "out.dat", "--format", "chirp"} + options);
+    QCOMPARE(imported.exitCode, exitCode);
+    QVERIFY(imported.out.isEmpty());
+    QCOMPARE(int(imported.err.count('\n')), reportLines);
+    for (const QByteArray& line : imported.err.split('\n'))
+        QVERIFY2(line.isEmpty() || line.startsWith("kvm2-cli: list.csv: "), line.constData());
+    if (exitCode != 0) {
+        QVERIFY(!QFile::exists(path(QStringLiteral("out.dat"))));
+        QVERIFY(imported.err.endsWith("kvm2-cli: list.csv: refused (--strict), out.dat is not "
+                                      "written\n"));
+        return;
+    }
+    RadioImage expected = base;
+    ApplyChannelRows(expected, ParseChirpCsvBytes(csv, English, start).rows, English);
+    QCOMPARE(loadImage(QStringLiteral("out.dat")).toByteArray(), expected.toByteArray());
+}
+
+void TestCli::chirpImportReport() {
+    QFile file(QStringLiteral(KVM2_TEST_DATA_DIR "/chirp/us-calling.csv"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    writeFile(QStringLiteral("calling.csv"), file.readAll());
+    RadioImage blank;
+    InitImage(blank);
+    writeFile(QStringLiteral("blank.dat"), dataFileBytes(blank));
+    const Run imported =
+        run({"import", "blank.dat", "calling.csv", "out.dat", "--format", "chirp", "--start", "7"});
+    QCOMPARE(imported.exitCode, 0);
+    QCOMPARE(imported.err,
+             QByteArray("kvm2-cli: calling.csv: line 2, location 1: skipped: 52.525000 MHz is "
+                        "outside 100-550 MHz\n"
+                        "kvm2-cli: calling.csv: line 3, location 2, channel 7: changed: name "
+                        "\"2m Call\" stored as \"2MCAL\"\n"
+                        "kvm2-cli: calling.csv: line 4, location 3, channel 8: changed: name "
+                        "\"220 Call\" stored as \"220CA\"\n"
+                        "kvm2-cli: calling.csv: line 5, location 4, channel 9: changed: name "
+                        "\"70cm Call\" stored as \"70CMC\"\n"
+                        "kvm2-cli: calling.csv: 3 of 4 rows imported, 3 of them changed; 1 "
+                        "skipped\n"));
+    const RadioImage result = loadImage(QStringLiteral("out.dat"));
+    const ChannelTexts expected = {"8",   "223.50000", "223.50000", "None", "None", "High", "Wide",
+                                   "Yes", "Off",       "Off",       "Off",  "Off",  "220CA"};
+    QCOMPARE(DecodeChannel(result, 8, English).texts, expected);
+    for (int n = 1; n <= ChannelCount; ++n)
+        QCOMPARE(DecodeChannel(result, n, English).record.Empty, n < 7 || n > 9);
+}
+
+void TestCli::chirpImportRefusals_data() {
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("the grid's own table")
+        << englishHeader.toUtf8() << QByteArray("line 1: the header has no Frequency column");
+    QTest::newRow("empty") << QByteArray() << QByteArray("line 1: the header line is missing");
+    QTest::newRow("broken quote") << QByteArray("Location,Frequency\r\n1,\"146.52\r\n")
+                                  << QByteArray("line 2, column 2: the quoted field is not closed");
+    QTest::newRow("not UTF-8") << QByteArray("Location,Name,Frequency\r\n1,\xE9,146.52\r\n")
+                               << QByteArray("line 2: the line is not UTF-8 text");
+}
+
+void TestCli::chirpImportRefusals() {
+    QFETCH(QByteArray, csv);
+    QFETCH(QByteArray, message);
+    writeFile(QStringLiteral("radio.dat"), dataFileBytes(sampleImage()));
+    writeFile(QStringLiteral("bad.csv"), csv);
+    const Run imported = run({"import", "radio.dat", "bad.csv", "out.dat", "--format", "chirp"});
+    QCOMPARE(imported.exitCode, 2);
+    QVERIFY(imported.out.isEmpty());
+    QVERIFY2(imported.err.startsWith("kvm2-cli: bad.csv: " + message), imported.err.constData());
+    QVERIFY(!QFile::exists(path(QStringLiteral("out.dat"))));
+}
+
 void TestCli::usageErrors_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QByteArray>("message");
@@ -429,7 +569,8 @@ void TestCli::usageErrors_data() {
         << QStringList{"unpack", "a", "b", "c"} << QByteArray("takes 2 file names, not 3")
         << QByteArray("Usage: kvm2-cli unpack IN.dat OUT.bin");
     QTest::newRow("export, no file") << QStringList{"export"} << QByteArray("takes 1 file names")
-                                     << QByteArray("Usage: kvm2-cli export IN.dat [--lang en|zh]");
+                                     << QByteArray("Usage: kvm2-cli export IN.dat [--format "
+                                                   "grid|chirp] [--lang en|zh]");
     QTest::newRow("import, two files")
         << QStringList{"import", "a.dat", "b.csv"} << QByteArray("takes 3 file names, not 2")
         << QByteArray("Usage: kvm2-cli import IN.dat CHANNELS.csv OUT.dat");
@@ -452,6 +593,37 @@ void TestCli::usageErrors_data() {
     QTest::newRow("--lang without value")
         << QStringList{"import", "a.dat", "b.csv", "c.dat", "--lang"}
         << QByteArray("--lang needs a value") << QByteArray("Usage: kvm2-cli import");
+    QTest::newRow("--format xml") << QStringList{"export", "a.dat", "--format", "xml"}
+                                  << QByteArray("--format takes grid or chirp, not \"xml\"")
+                                  << QByteArray("Usage: kvm2-cli export");
+    QTest::newRow("--format without value")
+        << QStringList{"import", "a.dat", "b.csv", "c.dat", "--format"}
+        << QByteArray("--format needs a value") << QByteArray("Usage: kvm2-cli import");
+    QTest::newRow("--format where it does not apply")
+        << QStringList{"pack", "a.bin", "b.dat", "--format=chirp"}
+        << QByteArray("unknown option \"--format=chirp\"") << QByteArray("Usage: kvm2-cli pack");
+    QTest::newRow("--start without --format chirp")
+        << QStringList{"import", "a.dat", "b.csv", "c.dat", "--start", "5"}
+        << QByteArray("--start and --strict go with --format chirp")
+        << QByteArray("Usage: kvm2-cli import");
+    QTest::newRow("--strict with --format grid")
+        << QStringList{"import", "a.dat", "b.csv", "c.dat", "--strict", "--format", "grid"}
+        << QByteArray("--start and --strict go with --format chirp")
+        << QByteArray("Usage: kvm2-cli import");
+    for (const char* start : {"0", "129", "x", "5.5"})
+        QTest::addRow("--start %s", start) << QStringList{"import",   "a.dat", "b.csv",   "c.dat",
+                                                          "--format", "chirp", "--start", start}
+                                           << QByteArray("--start takes a channel number 1-128")
+                                           << QByteArray("Usage: kvm2-cli import");
+    QTest::newRow("--start without value")
+        << QStringList{"import", "a.dat", "b.csv", "c.dat", "--format=chirp", "--start"}
+        << QByteArray("--start takes a channel number") << QByteArray("Usage: kvm2-cli import");
+    QTest::newRow("--strict on export")
+        << QStringList{"export", "a.dat", "--format=chirp", "--strict"}
+        << QByteArray("unknown option \"--strict\"") << QByteArray("Usage: kvm2-cli export");
+    QTest::newRow("--start on export")
+        << QStringList{"export", "a.dat", "--format=chirp", "--start", "3"}
+        << QByteArray("unknown option \"--start\"") << QByteArray("Usage: kvm2-cli export");
 }
 
 void TestCli::usageErrors() {
@@ -476,10 +648,12 @@ void TestCli::help_data() {
     QTest::newRow("unpack") << QStringList{"unpack", "--help"}
                             << QByteArray("Usage: kvm2-cli unpack IN.dat OUT.bin\n");
     QTest::newRow("export") << QStringList{"export", "--help"}
-                            << QByteArray("Usage: kvm2-cli export IN.dat [--lang en|zh]\n");
+                            << QByteArray("Usage: kvm2-cli export IN.dat [--format grid|chirp] "
+                                          "[--lang en|zh]\n");
     QTest::newRow("import")
         << QStringList{"import", "--help"}
-        << QByteArray("Usage: kvm2-cli import IN.dat CHANNELS.csv OUT.dat [--lang en|zh]\n");
+        << QByteArray("Usage: kvm2-cli import IN.dat CHANNELS.csv OUT.dat [--format grid|chirp "
+                      "[--start N] [--strict]] [--lang en|zh]\n");
     QTest::newRow("info") << QStringList{"info", "--help"}
                           << QByteArray("Usage: kvm2-cli info IN.dat\n");
     QTest::newRow("help among other arguments")

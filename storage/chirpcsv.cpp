@@ -1,0 +1,644 @@
+#include "storage/chirpcsv.h"
+
+#include "core/appstate.h"
+#include "core/channelcodec.h"
+#include "core/texts.h"
+#include "core/tonetable.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <array>
+#include <cstdlib>
+
+namespace kvm2 {
+
+namespace {
+
+using Issue = ChirpReportEntry::Issue;
+
+// CHIRP's columns in the order it writes them.
+enum Field : int {
+    FLocation,
+    FName,
+    FFrequency,
+    FDuplex,
+    FOffset,
+    FTone,
+    FRToneFreq,
+    FCToneFreq,
+    FDtcsCode,
+    FDtcsPolarity,
+    FRxDtcsCode,
+    FCrossMode,
+    FMode,
+    FTStep,
+    FSkip,
+    FPower,
+    FComment,
+    FUrCall,
+    FRpt1Call,
+    FRpt2Call,
+    FDvCode,
+    FieldCount
+};
+
+constexpr std::array<const char*, FieldCount> fieldNames = {
+    "Location",  "Name",     "Frequency",    "Duplex",     "Offset",    "Tone",     "rToneFreq",
+    "cToneFreq", "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode",     "TStep",
+    "Skip",      "Power",    "Comment",      "URCALL",     "RPT1CALL",  "RPT2CALL", "DVCODE"};
+
+QString fieldName(int field) {
+    return QLatin1String(fieldNames[std::size_t(field)]);
+}
+
+const QLatin1String crlf("\r\n");
+constexpr qint64 HzPerMHz = 1000000;
+constexpr qint64 HzPerTenHz = 10;
+// Rx and Tx on different sides of the VHF/UHF boundary are written as a split channel.
+constexpr qint64 UhfStartHz = 300 * HzPerMHz;
+
+// Power: the labels written for Low, Mid and High, and the watts from which a label reads as
+// High or Mid.
+constexpr double HighWatts = 4.0;
+constexpr double MidWatts = 2.0;
+const std::array<QLatin1String, 3> powerLabels = {QLatin1String("0.5W"), QLatin1String("2.0W"),
+                                                  QLatin1String("5.0W")};
+
+// Hz of a decimal MHz text as CHIRP writes it ("146.52", "146.520000"); false when the text
+// is not one. Digits past the sixth decimal round to the nearest Hz.
+bool parseMegahertz(const QString& text, qint64& hz) {
+    static const QRegularExpression number(QStringLiteral("^([0-9]{1,5})(?:\\.([0-9]*))?$"));
+    const QRegularExpressionMatch m = number.match(text);
+    if (!m.hasMatch())
+        return false;
+    const QString decimals = m.captured(2);
+    const bool roundUp = decimals.size() > 6 && decimals[6] >= u'5';
+    hz = m.captured(1).toLongLong() * HzPerMHz +
+         decimals.left(6).leftJustified(6, u'0').toLongLong() + (roundUp ? 1 : 0);
+    return true;
+}
+
+// MHz with six decimals, CHIRP's form.
+QString formatMegahertz(qint64 hz) {
+    const qint64 magnitude = std::llabs(hz);
+    return QStringLiteral("%1%2.%3")
+        .arg(hz < 0 ? QStringLiteral("-") : QString())
+        .arg(magnitude / HzPerMHz)
+        .arg(magnitude % HzPerMHz, 6, 10, QLatin1Char('0'));
+}
+
+bool inBand(qint64 hz) {
+    const AppState limits;
+    return hz >= limits.BandLowerMHz * HzPerMHz && hz <= limits.BandUpperMHz * HzPerMHz;
+}
+
+QString bandText() {
+    const AppState limits;
+    return QStringLiteral("%1-%2 MHz").arg(limits.BandLowerMHz).arg(limits.BandUpperMHz);
+}
+
+// The table index of a CTCSS tone in Hz ("88.5", "88.50", "100"); 0 when the radio lacks it.
+int ctcssIndex(const QString& text) {
+    static const QRegularExpression tone(QStringLiteral("^([0-9]{1,3})(?:\\.([0-9]?)0*)?$"));
+    const QRegularExpressionMatch m = tone.match(text);
+    if (!m.hasMatch())
+        return Tone::None;
+    const QString tenths = m.captured(2).isEmpty() ? QStringLiteral("0") : m.captured(2);
+    const int index =
+        ToneIndex(QStringLiteral("%1.%2").arg(m.captured(1).toInt()).arg(tenths), English);
+    return Tone::isCtcss(index) ? index : Tone::None;
+}
+
+// The table index of a DCS code ("023", "23") with the polarity letter N or R; 0 when the
+// radio lacks it.
+int dcsIndex(const QString& code, QChar polarity) {
+    static const QRegularExpression octal(QStringLiteral("^[0-7]{1,3}$"));
+    if (!octal.match(code).hasMatch())
+        return Tone::None;
+    const int index = ToneIndex(QLatin1Char('D') + code.rightJustified(3, u'0') +
+                                    (polarity == u'R' ? u'I' : u'N'),
+                                English);
+    return Tone::isDcs(index) ? index : Tone::None;
+}
+
+// The power level (0 low, 1 mid, 2 high) a CHIRP label names: watts ("5W", "0.5W", "500mW")
+// or a level name ("High", "Mid", "Med", "Low", "Low2"); -1 when it names none.
+int powerLevel(const QString& label) {
+    static const QRegularExpression watts(QStringLiteral("^([0-9]+(?:\\.[0-9]*)?)\\s*(m?)w$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = watts.match(label);
+    if (m.hasMatch()) {
+        const double w = m.captured(1).toDouble() / (m.captured(2).isEmpty() ? 1 : 1000);
+        return w >= HighWatts ? 2 : w >= MidWatts ? 1 : 0;
+    }
+    const QString name = label.toLower();
+    if (name.startsWith(u"hi"))
+        return 2;
+    if (name.startsWith(u"mid") || name.startsWith(u"med"))
+        return 1;
+    if (name.startsWith(u"lo"))
+        return 0;
+    return -1;
+}
+
+// The name the radio can hold: capitals and name characters only, at most five of them; a
+// longer name loses its blanks first, then its end.
+QString radioName(const QString& name) {
+    QString out;
+    for (QChar c : name.toUpper())
+        if (NameCharset::code(c) != NameCharset::NoCharacter)
+            out.append(c);
+    if (out.size() > NameCharset::MaxLength)
+        out.remove(u' ');
+    out.truncate(NameCharset::MaxLength);
+    return out.trimmed();
+}
+
+// The text with the lines that start with "#" outside a quoted field emptied; their line ends
+// stay, so that the parser still counts them.
+QString withoutComments(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    bool quoted = false, lineStart = true, comment = false;
+    for (QChar c : text) {
+        if (c == u'\r' || c == u'\n') {
+            comment = false;
+            lineStart = true;
+            out.append(c);
+            continue;
+        }
+        if (lineStart && !quoted && c == u'#')
+            comment = true;
+        lineStart = false;
+        if (comment)
+            continue;
+        if (c == u'"')
+            quoted = !quoted;
+        out.append(c);
+    }
+    return out;
+}
+
+// Turns the data rows of one file into grid rows and report entries.
+class RowImporter {
+public:
+    RowImporter(const QStringList& header, int language, int startChannel)
+        : language_(language), nextChannel_(startChannel) {
+        index_.fill(-1);
+        for (int i = 0; i < header.size(); ++i)
+            for (int f = 0; f < FieldCount; ++f)
+                if (index_[f] < 0 &&
+                    header[i].trimmed().compare(fieldName(f), Qt::CaseInsensitive) == 0)
+                    index_[f] = i;
+        // Without locations the rows can only go in file order.
+        if (nextChannel_ == 0 && index_[FLocation] < 0)
+            nextChannel_ = 1;
+    }
+
+    bool hasFrequency() const { return index_[FFrequency] >= 0; }
+
+    void importRow(const CsvRecord& record, ChirpImport& out) {
+        record_ = &record;
+        entry_ = ChirpReportEntry();
+        entry_.line = record.line;
+        entry_.location = field(FLocation);
+        changes_.clear();
+        ChannelCsvRow row;
+        if (!readRow(row)) {
+            out.report.append(entry_);
+            return;
+        }
+        for (ChirpReportEntry& change : changes_)
+            change.channel = row.channel;
+        out.report += changes_;
+        out.rows.append(row);
+    }
+
+private:
+    QString field(int f) const {
+        const int i = index_[std::size_t(f)];
+        return i >= 0 ? record_->fields.value(i).trimmed() : QString();
+    }
+
+    bool skip(Issue issue, const QString& found, const QString& message) {
+        entry_.issue = issue;
+        entry_.found = found;
+        entry_.message = message;
+        return false;
+    }
+
+    void change(Issue issue, const QString& found, const QString& stored, const QString& message) {
+        ChirpReportEntry e = entry_;
+        e.issue = issue;
+        e.found = found;
+        e.stored = stored;
+        e.message = message;
+        changes_.append(e);
+    }
+
+    bool readRow(ChannelCsvRow& row) {
+        const QString frequency = field(FFrequency);
+        qint64 rxHz = 0;
+        if (!parseMegahertz(frequency, rxHz))
+            return skip(
+                Issue::Unreadable, frequency,
+                QStringLiteral("Frequency \"%1\" is not a frequency in MHz").arg(frequency));
+
+        const QString mode = field(FMode);
+        const bool narrow = mode.compare(u"NFM", Qt::CaseInsensitive) == 0;
+        if (!mode.isEmpty() && !narrow && mode.compare(u"FM", Qt::CaseInsensitive) != 0)
+            return skip(Issue::Mode, mode,
+                        QStringLiteral("mode %1 cannot be stored: the radio has FM and NFM only")
+                            .arg(mode));
+
+        const QString duplex = field(FDuplex).toLower();
+        if (duplex == u"off")
+            return skip(Issue::TransmitOff, field(FDuplex),
+                        QStringLiteral("transmit off (Duplex \"off\") cannot be stored: the "
+                                       "radio transmits on every channel"));
+        if (!inBand(rxHz))
+            return skip(Issue::OutOfBand, frequency,
+                        QStringLiteral("%1 MHz is outside %2").arg(frequency, bandText()));
+
+        qint64 txHz = rxHz;
+        if (!duplex.isEmpty()) {
+            if (duplex != u"+" && duplex != u"-" && duplex != u"split")
+                return skip(Issue::Unreadable, field(FDuplex),
+                            QStringLiteral("Duplex \"%1\" is not one of \"\", +, -, split, off")
+                                .arg(field(FDuplex)));
+            const QString offset = field(FOffset);
+            qint64 offsetHz = 0;
+            if ((duplex == u"split" || !offset.isEmpty()) && !parseMegahertz(offset, offsetHz))
+                return skip(Issue::Unreadable, offset,
+                            QStringLiteral("Offset \"%1\" is not a frequency in MHz").arg(offset));
+            txHz = duplex == u"+" ? rxHz + offsetHz : duplex == u"-" ? rxHz - offsetHz : offsetHz;
+            if (!inBand(txHz))
+                return skip(Issue::TxOutOfBand, formatMegahertz(txHz),
+                            QStringLiteral("Tx %1 MHz is outside %2")
+                                .arg(formatMegahertz(txHz), bandText()));
+        }
+
+        if (!takeChannel(row.channel))
+            return false;
+
+        const QString rx = RoundFrequency(formatMegahertz(rxHz), ColRx, QString());
+        row.texts = NewChannelTexts(rx, language_);
+        row.texts[ColChannel] = QString::number(row.channel);
+        readName(row.texts[ColName]);
+        noteSnap(QStringLiteral("Rx"), rxHz, rx);
+        if (txHz != rxHz) {
+            row.texts[ColTx] = RoundFrequency(formatMegahertz(txHz), ColTx, rx);
+            noteSnap(QStringLiteral("Tx"), txHz, row.texts[ColTx]);
+        }
+
+        int dec = Tone::None, enc = Tone::None;
+        readTones(dec, enc);
+        if (dec != Tone::None && enc == Tone::None) {
+            enc = Tone::FirstCtcss;
+            change(Issue::EncodeAdded, ToneText(dec, language_), ToneText(enc, language_),
+                   QStringLiteral("decode %1 without encode tone: the radio sends %2 Hz")
+                       .arg(ToneText(dec, language_), ToneText(enc, language_)));
+        }
+        row.texts[ColDec] = ToneText(dec, language_);
+        row.texts[ColEnc] = ToneText(enc, language_);
+
+        if (narrow)
+            row.texts[ColWide] = ChannelWords::wide(false, language_);
+        readScan(row.texts[ColScan]);
+        readPower(row.texts[ColPower]);
+        return true;
+    }
+
+    // The row's channel: the next one from the start channel, or its location.
+    bool takeChannel(int& channel) {
+        const QString& location = entry_.location;
+        if (nextChannel_ > 0) {
+            if (nextChannel_ > ChannelCount)
+                return skip(Issue::Location, location,
+                            QStringLiteral("no channel left: the rows before fill the channels "
+                                           "up to %1")
+                                .arg(ChannelCount));
+            channel = nextChannel_++;
+            return true;
+        }
+        static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
+        if (!digits.match(location).hasMatch())
+            return skip(Issue::Unreadable, location,
+                        QStringLiteral("Location \"%1\" is not a number").arg(location));
+        channel = location.toInt();
+        if (channel < 1 || channel > ChannelCount)
+            return skip(Issue::Location, location,
+                        QStringLiteral("location %1 is not a channel 1-%2 (a start channel puts "
+                                       "the rows in file order)")
+                            .arg(location)
+                            .arg(ChannelCount));
+        const auto earlier = lineOfChannel_.constFind(channel);
+        if (earlier != lineOfChannel_.constEnd())
+            return skip(
+                Issue::Location, location,
+                QStringLiteral("channel %1 is taken by line %2").arg(channel).arg(*earlier));
+        lineOfChannel_.insert(channel, entry_.line);
+        return true;
+    }
+
+    void noteSnap(const QString& which, qint64 hz, const QString& stored) {
+        if (FrequencyValue(stored) * HzPerTenHz != hz)
+            change(Issue::Snapped, formatMegahertz(hz), stored,
+                   QStringLiteral("%1 %2 MHz is off the channel raster: %3 MHz")
+                       .arg(which, formatMegahertz(hz), stored));
+    }
+
+    int ctcss(int f, const QString& role, const QString& lost) {
+        const QString value = field(f);
+        const int index = ctcssIndex(value);
+        if (index == Tone::None)
+            change(Issue::Tone, value, ToneText(Tone::None, language_),
+                   QStringLiteral("%1 \"%2\" (%3) is not a CTCSS tone the radio has: %4")
+                       .arg(role, value, fieldName(f), lost));
+        return index;
+    }
+
+    int dcs(int f, QChar polarity, const QString& role, const QString& lost) {
+        const QString value = field(f);
+        const int index = dcsIndex(value, polarity);
+        if (index == Tone::None)
+            change(Issue::Tone, value, ToneText(Tone::None, language_),
+                   QStringLiteral("%1 \"%2\" (%3) is not a DCS code the radio has: %4")
+                       .arg(role, value, fieldName(f), lost));
+        return index;
+    }
+
+    // Dec and Enc from the tone mode; CHIRP's left side of a cross mode is the transmit side.
+    void readTones(int& dec, int& enc) {
+        const QString mode = field(FTone).toLower();
+        const QString polarity = field(FDtcsPolarity).toUpper();
+        const QChar txPolarity = polarity.size() > 0 ? polarity[0] : QChar(u'N');
+        const QChar rxPolarity = polarity.size() > 1 ? polarity[1] : QChar(u'N');
+        if (mode.isEmpty())
+            return;
+        if (mode == u"tone") {
+            enc =
+                ctcss(FRToneFreq, QStringLiteral("encode tone"), QStringLiteral("no encode tone"));
+        } else if (mode == u"tsql") {
+            enc = dec = ctcss(FCToneFreq, QStringLiteral("tone"), QStringLiteral("no tones"));
+        } else if (mode == u"dtcs") {
+            enc = dcs(FDtcsCode, txPolarity, QStringLiteral("code"), QStringLiteral("no tones"));
+            if (enc != Tone::None)
+                dec = dcsIndex(field(FDtcsCode), rxPolarity);
+        } else if (mode == u"cross") {
+            readCrossTones(txPolarity, rxPolarity, dec, enc);
+        } else {
+            change(Issue::Tone, field(FTone), ToneText(Tone::None, language_),
+                   QStringLiteral("tone mode \"%1\" cannot be stored: no tones").arg(field(FTone)));
+        }
+    }
+
+    void readCrossTones(QChar txPolarity, QChar rxPolarity, int& dec, int& enc) {
+        // Files from before cross modes had a column of their own meant tone both ways.
+        const QString cross =
+            field(FCrossMode).isEmpty() ? QStringLiteral("Tone->Tone") : field(FCrossMode);
+        const qsizetype arrow = cross.indexOf(QLatin1String("->"));
+        const QString tx = cross.left(arrow).toLower(), rx = cross.mid(arrow + 2).toLower();
+        const auto isSide = [](const QString& side) {
+            return side.isEmpty() || side == u"tone" || side == u"dtcs";
+        };
+        if (arrow < 0 || !isSide(tx) || !isSide(rx) || (tx.isEmpty() && rx.isEmpty())) {
+            change(
+                Issue::Tone, cross, ToneText(Tone::None, language_),
+                QStringLiteral("cross mode \"%1\" is not one CHIRP writes: no tones").arg(cross));
+            return;
+        }
+        const QString noEncode = QStringLiteral("no encode tone");
+        const QString noDecode = QStringLiteral("no decode tone");
+        if (tx == u"tone")
+            enc = ctcss(FRToneFreq, QStringLiteral("encode tone"), noEncode);
+        else if (tx == u"dtcs")
+            enc = dcs(FDtcsCode, txPolarity, QStringLiteral("encode code"), noEncode);
+        if (rx == u"tone")
+            dec = ctcss(FCToneFreq, QStringLiteral("decode tone"), noDecode);
+        else if (rx == u"dtcs")
+            dec = dcs(index_[FRxDtcsCode] >= 0 ? FRxDtcsCode : FDtcsCode, rxPolarity,
+                      QStringLiteral("decode code"), noDecode);
+    }
+
+    void readScan(QString& cell) {
+        const QString skipValue = field(FSkip);
+        if (skipValue.compare(u"S", Qt::CaseInsensitive) == 0) {
+            cell = ChannelWords::yesNo(false, language_);
+        } else if (!skipValue.isEmpty()) {
+            change(Issue::Scan, skipValue, cell,
+                   skipValue.compare(u"P", Qt::CaseInsensitive) == 0
+                       ? QStringLiteral("priority scan (Skip \"P\") cannot be stored: scanned")
+                       : QStringLiteral("Skip \"%1\" is not one CHIRP writes: scanned")
+                             .arg(skipValue));
+        }
+    }
+
+    void readPower(QString& cell) {
+        const QString label = field(FPower);
+        if (label.isEmpty())
+            return;
+        const int level = powerLevel(label);
+        if (level < 0)
+            change(Issue::Power, label, cell,
+                   QStringLiteral("power \"%1\" names no level: %2").arg(label, cell));
+        else
+            cell = ChannelWords::power(level, language_);
+    }
+
+    void readName(QString& cell) {
+        const QString name = field(FName);
+        cell = radioName(name);
+        if (cell != name)
+            change(Issue::Name, name, cell,
+                   QStringLiteral("name \"%1\" stored as \"%2\"").arg(name, cell));
+    }
+
+    std::array<int, FieldCount> index_;
+    int language_;
+    int nextChannel_; ///< 0: rows go to their locations
+    QHash<int, int> lineOfChannel_;
+    const CsvRecord* record_ = nullptr;
+    ChirpReportEntry entry_; ///< line and location of the row; its skip reason
+    QList<ChirpReportEntry> changes_;
+};
+
+// The Tone, tone and code columns for the Dec and Enc of a channel, as CHIRP writes them.
+struct ChirpTones {
+    QString mode;
+    QString rTone = QStringLiteral("88.5");
+    QString cTone = QStringLiteral("88.5");
+    QString code = QStringLiteral("023");
+    QString rxCode = QStringLiteral("023");
+    QChar txPolarity = u'N';
+    QChar rxPolarity = u'N';
+    QString cross = QStringLiteral("Tone->Tone");
+};
+
+QString dcsCode(int index) {
+    return ToneText(index, English).mid(1, 3);
+}
+QChar dcsPolarity(int index) {
+    return index >= Tone::FirstInvertedDcs ? u'R' : u'N';
+}
+
+ChirpTones chirpTones(int dec, int enc) {
+    ChirpTones t;
+    if (dec == Tone::None && enc == Tone::None)
+        return t;
+    if (dec == Tone::None && Tone::isCtcss(enc)) {
+        t.mode = QStringLiteral("Tone");
+        t.rTone = ToneText(enc, English);
+        return t;
+    }
+    if (Tone::isCtcss(enc) && dec == enc) {
+        t.mode = QStringLiteral("TSQL");
+        t.rTone = t.cTone = ToneText(enc, English);
+        return t;
+    }
+    if (Tone::isDcs(enc) && Tone::isDcs(dec) && dcsCode(enc) == dcsCode(dec)) {
+        t.mode = QStringLiteral("DTCS");
+        t.code = t.rxCode = dcsCode(enc);
+        t.txPolarity = dcsPolarity(enc);
+        t.rxPolarity = dcsPolarity(dec);
+        return t;
+    }
+    t.mode = QStringLiteral("Cross");
+    QString tx, rx;
+    if (Tone::isCtcss(enc)) {
+        tx = QStringLiteral("Tone");
+        t.rTone = ToneText(enc, English);
+    } else if (Tone::isDcs(enc)) {
+        tx = QStringLiteral("DTCS");
+        t.code = dcsCode(enc);
+        t.txPolarity = dcsPolarity(enc);
+    }
+    if (Tone::isCtcss(dec)) {
+        rx = QStringLiteral("Tone");
+        t.cTone = ToneText(dec, English);
+    } else if (Tone::isDcs(dec)) {
+        rx = QStringLiteral("DTCS");
+        t.rxCode = dcsCode(dec);
+        t.rxPolarity = dcsPolarity(dec);
+    }
+    t.cross = tx + QLatin1String("->") + rx;
+    return t;
+}
+
+QStringList chirpRow(int n, const ChannelRecord& rec) {
+    const qint64 rx = qint64(rec.RxFreq) * HzPerTenHz, tx = qint64(rec.TxFreq) * HzPerTenHz;
+    QString duplex;
+    qint64 offset = 0;
+    if ((rx < UhfStartHz) != (tx < UhfStartHz)) {
+        duplex = QStringLiteral("split");
+        offset = tx;
+    } else if (tx != rx) {
+        duplex = tx > rx ? QStringLiteral("+") : QStringLiteral("-");
+        offset = std::llabs(tx - rx);
+    }
+    const ChirpTones t = chirpTones(rec.DecTone, rec.EncTone);
+    QStringList f;
+    f.reserve(FieldCount);
+    f << QString::number(n) << rec.Name << formatMegahertz(rx) << duplex << formatMegahertz(offset)
+      << t.mode << t.rTone << t.cTone << t.code << QString(t.txPolarity) + t.rxPolarity << t.rxCode
+      << t.cross << (rec.Wide ? QStringLiteral("FM") : QStringLiteral("NFM"))
+      << (rec.ChannelStep == 625 ? QStringLiteral("6.25") : QStringLiteral("5.00"))
+      << (rec.ScanAdd ? QString() : QStringLiteral("S"))
+      << powerLabels[std::size_t(qBound(0, rec.TxPower, 2))];
+    while (f.size() < FieldCount)
+        f << QString();
+    return f;
+}
+
+} // namespace
+
+ChirpReportEntry::Severity ChirpReportEntry::severity() const {
+    switch (issue) {
+    case Issue::Unreadable:
+    case Issue::Mode:
+    case Issue::TransmitOff:
+    case Issue::OutOfBand:
+    case Issue::TxOutOfBand:
+    case Issue::Location:
+        return Severity::Skipped;
+    case Issue::Name:
+    case Issue::Snapped:
+    case Issue::Tone:
+    case Issue::EncodeAdded:
+    case Issue::Scan:
+    case Issue::Power:
+        break;
+    }
+    return Severity::Changed;
+}
+
+QString ChirpReportEntry::text() const {
+    QString where = QStringLiteral("line %1").arg(line);
+    if (!location.isEmpty())
+        where += QStringLiteral(", location %1").arg(location);
+    if (severity() == Severity::Skipped)
+        return QStringLiteral("%1: skipped: %2").arg(where, message);
+    return QStringLiteral("%1, channel %2: changed: %3").arg(where).arg(channel).arg(message);
+}
+
+bool ChirpImport::hasSkipped() const {
+    for (const ChirpReportEntry& e : report)
+        if (e.severity() == ChirpReportEntry::Severity::Skipped)
+            return true;
+    return false;
+}
+
+QStringList ChirpCsvHeader() {
+    QStringList header;
+    for (int f = 0; f < FieldCount; ++f)
+        header << fieldName(f);
+    return header;
+}
+
+ChirpImport ParseChirpCsv(const QString& text, int language, int startChannel) {
+    ChirpImport out;
+    const QString body = text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
+    const CsvParse csv = ParseCsvRecords(withoutComments(body));
+    if (!csv.ok) {
+        out.error = csv.error;
+        return out;
+    }
+    if (csv.records.isEmpty()) {
+        out.error = {1, 0, QString(), QStringLiteral("the header line is missing")};
+        return out;
+    }
+    const CsvRecord& header = csv.records.first();
+    RowImporter importer(header.fields, language, startChannel);
+    if (!importer.hasFrequency()) {
+        out.error = {header.line, 0, QString(),
+                     QStringLiteral("the header has no Frequency column: this is not a CHIRP "
+                                    "channel list")};
+        return out;
+    }
+    for (qsizetype r = 1; r < csv.records.size(); ++r)
+        importer.importRow(csv.records[r], out);
+    out.rowCount = int(csv.records.size() - 1);
+    out.ok = true;
+    return out;
+}
+
+ChirpImport ParseChirpCsvBytes(const QByteArray& bytes, int language, int startChannel) {
+    QString text;
+    ChirpImport out;
+    if (!DecodeCsvBytes(bytes, text, out.error))
+        return out;
+    return ParseChirpCsv(text, language, startChannel);
+}
+
+QString ChirpCsvText(const RadioImage& image) {
+    QString out = FormatCsvRecord(ChirpCsvHeader()) + crlf;
+    for (int n = 1; n <= ChannelCount; ++n) {
+        const ChannelRecord rec = DecodeChannel(image, n, English).record;
+        if (!rec.Empty)
+            out += FormatCsvRecord(chirpRow(n, rec)) + crlf;
+    }
+    return out;
+}
+
+} // namespace kvm2

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/radioimage.h"
+#include "storage/channelcsv.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace kvm2 {
+
+/// Something about one row of a CHIRP channel list that did not come across as it stands.
+struct ChirpReportEntry {
+    /// Skipped: the row was not imported. Changed: imported, but not exactly as written.
+    enum class Severity { Skipped, Changed };
+
+    enum class Issue {
+        // Skipped rows
+        Unreadable,  ///< Location, Frequency, Duplex or Offset is not what CHIRP writes
+        Mode,        ///< a mode other than FM and NFM (AM, WFM, DV, DMR, ...)
+        TransmitOff, ///< Duplex "off": the radio transmits on every channel
+        OutOfBand,   ///< the frequency lies outside 100-550 MHz
+        TxOutOfBand, ///< the transmit frequency lies outside 100-550 MHz
+        Location,    ///< no channel 1-128 for the row, or its channel is taken by an earlier row
+        // Changed rows
+        Name,        ///< characters dropped, lower case raised or the name shortened
+        Snapped,     ///< the Rx or the Tx frequency moved to the channel raster
+        Tone,        ///< a tone, code or tone mode the radio lacks: that side has no tone
+        EncodeAdded, ///< a decode tone without encode tone: the radio sends 67.0 Hz
+        Scan,        ///< a Skip value other than "" and "S" ("P" priority): scanned
+        Power,       ///< a power label that names no level: High
+    };
+
+    Issue issue = Issue::Unreadable;
+    int line = 0;     ///< the line of the CSV text the row starts on
+    QString location; ///< the row's Location as written
+    int channel = 0;  ///< the channel the row went to; 0 when skipped
+    QString found;    ///< the value in the file the entry is about
+    QString stored;   ///< what the channel holds instead; empty when skipped
+    QString message;  ///< what happened, in English
+
+    Severity severity() const;
+    /// "line L, location X (channel N): changed: message", or "...: skipped: message".
+    QString text() const;
+};
+
+/// A CHIRP channel list turned into grid rows.
+struct ChirpImport {
+    bool ok = false; ///< false: the file as a whole cannot be read, see error
+    CsvError error;
+    QList<ChannelCsvRow> rows;      ///< rows to commit, in file order, grid texts in the language
+    QList<ChirpReportEntry> report; ///< in file order; Skipped entries stand alone for their row
+    int rowCount = 0;               ///< data rows in the file
+
+    bool hasSkipped() const;
+};
+
+/// The 21 column names of a current CHIRP file, in CHIRP's order.
+QStringList ChirpCsvHeader();
+
+/// Reads a CHIRP channel list: columns found by header name in any order, `#` comment lines
+/// skipped. startChannel 0 puts each row at its Location; 1-128 puts the imported rows in file
+/// order at that channel and the next ones. Rows are checked and snapped the way the grid
+/// commits a typed channel; the cells CHIRP has no column for take the new-channel values.
+ChirpImport ParseChirpCsv(const QString& text, int language, int startChannel = 0);
+
+/// The same for the bytes of a file: UTF-8, an optional byte order mark skipped.
+ChirpImport ParseChirpCsvBytes(const QByteArray& bytes, int language, int startChannel = 0);
+
+/// The programmed channels as a CHIRP channel list: the 21-column header, then one row per
+/// channel with its number as Location. Lines end in CRLF.
+QString ChirpCsvText(const RadioImage& image);
+
+} // namespace kvm2

@@ -1,0 +1,981 @@
+#include "storage/chirpcsv.h"
+
+#include "core/channelcodec.h"
+#include "core/texts.h"
+
+#include <QFile>
+#include <QHash>
+#include <QtTest>
+
+using namespace kvm2;
+using Issue = ChirpReportEntry::Issue;
+using Severity = ChirpReportEntry::Severity;
+
+namespace {
+
+const QString fullHeader = QStringLiteral(
+    "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
+    "RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE");
+
+// A data line under the full header: the given fields, the others as CHIRP fills them.
+QString chirpLine(const QHash<QString, QString>& fields) {
+    static const QHash<QString, QString> defaults = {{"Location", "1"},
+                                                     {"Frequency", "146.520000"},
+                                                     {"Offset", "0.000000"},
+                                                     {"rToneFreq", "88.5"},
+                                                     {"cToneFreq", "88.5"},
+                                                     {"DtcsCode", "023"},
+                                                     {"DtcsPolarity", "NN"},
+                                                     {"RxDtcsCode", "023"},
+                                                     {"CrossMode", "Tone->Tone"},
+                                                     {"Mode", "FM"},
+                                                     {"TStep", "5.00"}};
+    QStringList out;
+    for (const QString& column : fullHeader.split(u','))
+        out << fields.value(column, defaults.value(column));
+    return FormatCsvRecord(out);
+}
+
+// "CH|Rx|Tx|Dec|Enc|Power|W/N|Scan|Name" in English, beat shift, BCL, VOX and option off.
+ChannelTexts texts(const QString& compact) {
+    const QStringList p = compact.split(u'|');
+    ChannelTexts t;
+    t[ColChannel] = p.at(0);
+    t[ColRx] = p.at(1);
+    t[ColTx] = p.at(2);
+    t[ColDec] = p.at(3);
+    t[ColEnc] = p.at(4);
+    t[ColPower] = p.at(5);
+    t[ColWide] = p.at(6);
+    t[ColScan] = p.at(7);
+    t[ColName] = p.at(8);
+    t[ColBeatShift] = t[ColBcl] = t[ColVox] = t[ColOption] = QStringLiteral("Off");
+    return t;
+}
+
+QString issueName(Issue issue) {
+    switch (issue) {
+    case Issue::Unreadable:
+        return QStringLiteral("Unreadable");
+    case Issue::Mode:
+        return QStringLiteral("Mode");
+    case Issue::TransmitOff:
+        return QStringLiteral("TransmitOff");
+    case Issue::OutOfBand:
+        return QStringLiteral("OutOfBand");
+    case Issue::TxOutOfBand:
+        return QStringLiteral("TxOutOfBand");
+    case Issue::Location:
+        return QStringLiteral("Location");
+    case Issue::Name:
+        return QStringLiteral("Name");
+    case Issue::Snapped:
+        return QStringLiteral("Snapped");
+    case Issue::Tone:
+        return QStringLiteral("Tone");
+    case Issue::EncodeAdded:
+        return QStringLiteral("EncodeAdded");
+    case Issue::Scan:
+        return QStringLiteral("Scan");
+    case Issue::Power:
+        return QStringLiteral("Power");
+    }
+    return QString();
+}
+
+QString issueNames(const QList<ChirpReportEntry>& report) {
+    QStringList names;
+    for (const ChirpReportEntry& e : report)
+        names << issueName(e.issue);
+    return names.join(u',');
+}
+
+// "Issue=count" for each issue present, in the order of the enumeration.
+QString issueCounts(const QList<ChirpReportEntry>& report) {
+    QMap<int, int> counts;
+    for (const ChirpReportEntry& e : report)
+        ++counts[int(e.issue)];
+    QStringList out;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        out << QStringLiteral("%1=%2").arg(issueName(Issue(it.key()))).arg(it.value());
+    return out.join(u' ');
+}
+
+QByteArray readFixture(const QString& name) {
+    QFile file(QStringLiteral(KVM2_TEST_DATA_DIR "/chirp/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("fixture %s is missing", qPrintable(name));
+    return file.readAll();
+}
+
+QByteArray channelBytes(const RadioImage& image) {
+    QByteArray bytes;
+    for (int n = 1; n <= ChannelCount; ++n)
+        bytes += image.toByteArray().mid(ChannelAddress(n), ChannelRecordSize);
+    return bytes;
+}
+
+// "Rx|Tx|Dec|Enc|Power|W/N|Scan|Name" committed into channel n of the image, in English.
+void program(RadioImage& image, int n, const QString& compact) {
+    EncodeChannel(image, n, texts(QString::number(n) + u'|' + compact), English);
+}
+
+// Channels of every kind CHIRP can carry: all tone combinations, both rasters, simplex,
+// both offsets and split, the three powers, both widths, scan on and off, names.
+RadioImage variedImage() {
+    RadioImage image;
+    InitImage(image);
+    program(image, 1, "146.52000|146.52000|None|None|High|Wide|Yes|CALL");
+    program(image, 2, "446.00625|441.00625|D023I|D023N|Low|Narrow|No|PMR 1");
+    program(image, 3, "145.50000|435.00000|None|100.0|Mid|Wide|Yes|");
+    program(image, 4, "440.00000|445.00000|123.0|D754I|High|Wide|Yes|*+_-");
+    program(image, 5, "147.38000|147.98000|156.7|156.7|Low|Wide|No|A");
+    program(image, 6, "438.50000|430.50000|D025N|D025N|Mid|Narrow|Yes|12345");
+    program(image, 17, "462.56250|467.56250|D754N|88.5|High|Narrow|Yes|GMRS1");
+    program(image, 18, "151.82000|151.82000|None|D031I|High|Narrow|Yes|MURS");
+    program(image, 19, "433.07500|433.07500|D754I|D023N|Low|Wide|Yes|LPD");
+    program(image, 20, "156.05000|151.45000|100.0|123.0|High|Wide|No|SEA 1");
+    program(image, 64, "100.00000|550.00000|67.0|254.1|Mid|Wide|Yes|LIMIT");
+    program(image, 127, "550.00000|100.00000|D017I|D017I|Low|Narrow|No|Z");
+    program(image, 128, "223.50000|223.50000|88.5|67.0|High|Wide|Yes|");
+    return image;
+}
+
+} // namespace
+
+class TestChirpCsv : public QObject {
+    Q_OBJECT
+
+private slots:
+    void header();
+    void mapping_data();
+    void mapping();
+    void powerLabels_data();
+    void powerLabels();
+    void names_data();
+    void names();
+    void repeatedLocation();
+    void startChannel_data();
+    void startChannel();
+    void fileForms_data();
+    void fileForms();
+    void fileRefusals_data();
+    void fileRefusals();
+    void fixtures_data();
+    void fixtures();
+    void fixtureChannels_data();
+    void fixtureChannels();
+    void exportText();
+    void exportTones_data();
+    void exportTones();
+    void exportDuplex_data();
+    void exportDuplex();
+    void roundTrip_data();
+    void roundTrip();
+    void exportDropsWhatChirpCannotHold();
+    void reportText_data();
+    void reportText();
+};
+
+void TestChirpCsv::header() {
+    QCOMPARE(ChirpCsvHeader().join(u','), fullHeader);
+    QVERIFY(ChirpCsvText(RadioImage()).startsWith(fullHeader + QLatin1String("\r\n")));
+}
+
+void TestChirpCsv::mapping_data() {
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("expected"); // CH|Rx|Tx|Dec|Enc|Power|W/N|Scan|Name; empty: skipped
+    QTest::addColumn<QString>("issues");
+
+    const QString h = fullHeader;
+    const QString plain = QStringLiteral("|High|Wide|Yes|");
+    const auto row = [&](const char* name, const QHash<QString, QString>& fields,
+                         const QString& expected, const char* issues) {
+        QTest::newRow(name) << h << chirpLine(fields) << expected << QString::fromLatin1(issues);
+    };
+
+    // Duplex and offset
+    row("simplex", {}, "1|146.52000|146.52000|None|None" + plain, "");
+    row("duplex +", {{"Frequency", "147.380000"}, {"Duplex", "+"}, {"Offset", "0.600000"}},
+        "1|147.38000|147.98000|None|None" + plain, "");
+    row("duplex -", {{"Frequency", "146.940000"}, {"Duplex", "-"}, {"Offset", "0.600000"}},
+        "1|146.94000|146.34000|None|None" + plain, "");
+    row("duplex + with offset 0", {{"Duplex", "+"}, {"Offset", "0.000000"}},
+        "1|146.52000|146.52000|None|None" + plain, "");
+    row("duplex + without offset", {{"Duplex", "+"}, {"Offset", ""}},
+        "1|146.52000|146.52000|None|None" + plain, "");
+    row("split: Offset is the Tx",
+        {{"Frequency", "145.500000"}, {"Duplex", "split"}, {"Offset", "435.000000"}},
+        "1|145.50000|435.00000|None|None" + plain, "");
+    row("duplex on the 6.25 kHz raster",
+        {{"Frequency", "446.006250"}, {"Duplex", "-"}, {"Offset", "5.000000"}},
+        "1|446.00625|441.00625|None|None" + plain, "");
+    row("transmit off", {{"Duplex", "off"}}, "", "TransmitOff");
+
+    // Tone modes
+    row("Tone: rToneFreq encodes",
+        {{"Tone", "Tone"}, {"rToneFreq", "100.0"}, {"cToneFreq", "123.0"}},
+        "1|146.52000|146.52000|None|100.0" + plain, "");
+    row("TSQL: cToneFreq both ways",
+        {{"Tone", "TSQL"}, {"rToneFreq", "88.5"}, {"cToneFreq", "156.7"}},
+        "1|146.52000|146.52000|156.7|156.7" + plain, "");
+    row("DTCS NN", {{"Tone", "DTCS"}, {"DtcsCode", "032"}, {"RxDtcsCode", "754"}},
+        "1|146.52000|146.52000|D032N|D032N" + plain, "");
+    row("DTCS RN: transmit inverted", {{"Tone", "DTCS"}, {"DtcsPolarity", "RN"}},
+        "1|146.52000|146.52000|D023N|D023I" + plain, "");
+    row("DTCS NR: receive inverted", {{"Tone", "DTCS"}, {"DtcsPolarity", "NR"}},
+        "1|146.52000|146.52000|D023I|D023N" + plain, "");
+    row("DTCS RR", {{"Tone", "DTCS"}, {"DtcsCode", "754"}, {"DtcsPolarity", "RR"}},
+        "1|146.52000|146.52000|D754I|D754I" + plain, "");
+    row("Cross Tone->Tone",
+        {{"Tone", "Cross"},
+         {"CrossMode", "Tone->Tone"},
+         {"rToneFreq", "100.0"},
+         {"cToneFreq", "123.0"}},
+        "1|146.52000|146.52000|123.0|100.0" + plain, "");
+    row("Cross Tone->DTCS",
+        {{"Tone", "Cross"},
+         {"CrossMode", "Tone->DTCS"},
+         {"rToneFreq", "100.0"},
+         {"RxDtcsCode", "754"},
+         {"DtcsPolarity", "NR"}},
+        "1|146.52000|146.52000|D754I|100.0" + plain, "");
+    row("Cross DTCS->Tone",
+        {{"Tone", "Cross"},
+         {"CrossMode", "DTCS->Tone"},
+         {"DtcsCode", "025"},
+         {"DtcsPolarity", "RN"},
+         {"cToneFreq", "123.0"},
+         {"RxDtcsCode", "754"}},
+        "1|146.52000|146.52000|123.0|D025I" + plain, "");
+    row("Cross DTCS->", {{"Tone", "Cross"}, {"CrossMode", "DTCS->"}, {"DtcsCode", "025"}},
+        "1|146.52000|146.52000|None|D025N" + plain, "");
+    row("Cross DTCS->DTCS",
+        {{"Tone", "Cross"},
+         {"CrossMode", "DTCS->DTCS"},
+         {"DtcsCode", "023"},
+         {"RxDtcsCode", "754"},
+         {"DtcsPolarity", "NR"}},
+        "1|146.52000|146.52000|D754I|D023N" + plain, "");
+    row("Cross ->Tone: 67.0 encode added",
+        {{"Tone", "Cross"}, {"CrossMode", "->Tone"}, {"cToneFreq", "123.0"}},
+        "1|146.52000|146.52000|123.0|67.0" + plain, "EncodeAdded");
+    row("Cross ->DTCS: 67.0 encode added",
+        {{"Tone", "Cross"}, {"CrossMode", "->DTCS"}, {"RxDtcsCode", "754"}, {"DtcsPolarity", "RR"}},
+        "1|146.52000|146.52000|D754I|67.0" + plain, "EncodeAdded");
+    row("tone with two decimals", {{"Tone", "Tone"}, {"rToneFreq", "100.00"}},
+        "1|146.52000|146.52000|None|100.0" + plain, "");
+    row("tone without decimals", {{"Tone", "Tone"}, {"rToneFreq", "100"}},
+        "1|146.52000|146.52000|None|100.0" + plain, "");
+    row("DCS code with two digits", {{"Tone", "DTCS"}, {"DtcsCode", "23"}},
+        "1|146.52000|146.52000|D023N|D023N" + plain, "");
+
+    // Tones the radio lacks
+    row("CTCSS tone the radio lacks", {{"Tone", "Tone"}, {"rToneFreq", "69.4"}},
+        "1|146.52000|146.52000|None|None" + plain, "Tone");
+    row("TSQL tone the radio lacks: one entry", {{"Tone", "TSQL"}, {"cToneFreq", "88.55"}},
+        "1|146.52000|146.52000|None|None" + plain, "Tone");
+    row("DCS code the radio lacks", {{"Tone", "DTCS"}, {"DtcsCode", "024"}},
+        "1|146.52000|146.52000|None|None" + plain, "Tone");
+    row("DCS code that is not octal", {{"Tone", "DTCS"}, {"DtcsCode", "089"}},
+        "1|146.52000|146.52000|None|None" + plain, "Tone");
+    row("cross encode tone lacking leaves a decode tone",
+        {{"Tone", "Cross"}, {"rToneFreq", "69.4"}, {"cToneFreq", "123.0"}},
+        "1|146.52000|146.52000|123.0|67.0" + plain, "Tone,EncodeAdded");
+    row("cross decode code lacking",
+        {{"Tone", "Cross"},
+         {"CrossMode", "Tone->DTCS"},
+         {"rToneFreq", "100.0"},
+         {"RxDtcsCode", "024"}},
+        "1|146.52000|146.52000|None|100.0" + plain, "Tone");
+    row("tone mode CHIRP does not write", {{"Tone", "TSQL-R"}},
+        "1|146.52000|146.52000|None|None" + plain, "Tone");
+    row("cross mode CHIRP does not write", {{"Tone", "Cross"}, {"CrossMode", "Tone->X"}},
+        "1|146.52000|146.52000|None|None" + plain, "Tone");
+    row("cross mode without sides", {{"Tone", "Cross"}, {"CrossMode", "->"}},
+        "1|146.52000|146.52000|None|None" + plain, "Tone");
+
+    // Mode, skip, power, name
+    row("NFM is narrow", {{"Mode", "NFM"}}, "1|146.52000|146.52000|None|None|High|Narrow|Yes|", "");
+    row("no mode is wide", {{"Mode", ""}}, "1|146.52000|146.52000|None|None" + plain, "");
+    row("AM", {{"Mode", "AM"}}, "", "Mode");
+    row("WFM", {{"Mode", "WFM"}}, "", "Mode");
+    row("DV", {{"Mode", "DV"}}, "", "Mode");
+    row("DMR", {{"Mode", "DMR"}}, "", "Mode");
+    row("Skip S", {{"Skip", "S"}}, "1|146.52000|146.52000|None|None|High|Wide|No|", "");
+    row("Skip P: priority is scanned", {{"Skip", "P"}}, "1|146.52000|146.52000|None|None" + plain,
+        "Scan");
+    row("power and name", {{"Power", "0.5W"}, {"Name", "2m Call"}},
+        "1|146.52000|146.52000|None|None|Low|Wide|Yes|2MCAL", "Name");
+
+    // Frequencies
+    row("five decimals", {{"Frequency", "146.52000"}}, "1|146.52000|146.52000|None|None" + plain,
+        "");
+    row("two decimals", {{"Frequency", "146.52"}}, "1|146.52000|146.52000|None|None" + plain, "");
+    row("Rx snapped, Tx with it: one entry", {{"Frequency", "145.003100"}},
+        "1|145.00500|145.00500|None|None" + plain, "Snapped");
+    row("Tx snapped to the Rx raster",
+        {{"Frequency", "446.006250"}, {"Duplex", "split"}, {"Offset", "441.003100"}},
+        "1|446.00625|441.00000|None|None" + plain, "Snapped");
+    row("Rx and Tx snapped", {{"Frequency", "145.003100"}, {"Duplex", "+"}, {"Offset", "0.600100"}},
+        "1|145.00500|145.60500|None|None" + plain, "Snapped,Snapped");
+    row("100 MHz", {{"Frequency", "100.000000"}}, "1|100.00000|100.00000|None|None" + plain, "");
+    row("550 MHz", {{"Frequency", "550.000000"}}, "1|550.00000|550.00000|None|None" + plain, "");
+    row("below the band", {{"Frequency", "99.995000"}}, "", "OutOfBand");
+    row("just above the band", {{"Frequency", "550.000010"}}, "", "OutOfBand");
+    row("800 MHz", {{"Frequency", "851.012500"}}, "", "OutOfBand");
+    row("Tx below the band", {{"Frequency", "102.000000"}, {"Duplex", "-"}, {"Offset", "5.000000"}},
+        "", "TxOutOfBand");
+    row("Tx below zero", {{"Duplex", "-"}, {"Offset", "200.000000"}}, "", "TxOutOfBand");
+    row("split Tx above the band", {{"Duplex", "split"}, {"Offset", "600.000000"}}, "",
+        "TxOutOfBand");
+
+    // Locations and unreadable rows
+    row("location 128", {{"Location", "128"}}, "128|146.52000|146.52000|None|None" + plain, "");
+    row("location 0", {{"Location", "0"}}, "", "Location");
+    row("location 129", {{"Location", "129"}}, "", "Location");
+    row("location not a number", {{"Location", "A1"}}, "", "Unreadable");
+    row("location empty", {{"Location", ""}}, "", "Unreadable");
+    row("frequency empty", {{"Frequency", ""}}, "", "Unreadable");
+    row("frequency with a comma", {{"Frequency", "146,52"}}, "", "Unreadable");
+    row("frequency with a unit", {{"Frequency", "146.52 MHz"}}, "", "Unreadable");
+    row("duplex CHIRP does not write", {{"Duplex", "x"}}, "", "Unreadable");
+    row("split without offset", {{"Duplex", "split"}, {"Offset", ""}}, "", "Unreadable");
+    row("offset not a number", {{"Duplex", "+"}, {"Offset", "0.6 MHz"}}, "", "Unreadable");
+
+    // Other column sets
+    QTest::newRow("old file: Cross without CrossMode is Tone->Tone")
+        << QStringLiteral("Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,"
+                          "DtcsCode,DtcsPolarity,Mode,TStep,Skip,Comment,URCALL,RPT1CALL,RPT2CALL")
+        << QStringLiteral("1,,146.520000,,0.000000,Cross,100.0,123.0,023,NN,FM,5.00,,,,,")
+        << "1|146.52000|146.52000|123.0|100.0" + plain << QString();
+    QTest::newRow("no RxDtcsCode: DtcsCode both ways")
+        << QStringLiteral("Location,Frequency,Tone,DtcsCode,DtcsPolarity,CrossMode")
+        << QStringLiteral("1,146.52,Cross,025,RN,DTCS->DTCS")
+        << "1|146.52000|146.52000|D025N|D025I" + plain << QString();
+    QTest::newRow("only Frequency: channels from 1")
+        << QStringLiteral("Frequency") << QStringLiteral("146.52")
+        << "1|146.52000|146.52000|None|None" + plain << QString();
+    QTest::newRow("other order and case")
+        << QStringLiteral("frequency,LOCATION,name,tone,rtonefreq")
+        << QStringLiteral("433.5,7,Abc,Tone,88.5")
+        << QStringLiteral("7|433.50000|433.50000|None|88.5|High|Wide|Yes|ABC")
+        << QStringLiteral("Name");
+    QTest::newRow("columns CHIRP does not know")
+        << QStringLiteral("Location,Frequency,Bank,Power") << QStringLiteral("3,145.5,B1,Low")
+        << QStringLiteral("3|145.50000|145.50000|None|None|Low|Wide|Yes|") << QString();
+    QTest::newRow("short line") << h << QStringLiteral("1,,145.500000")
+                                << "1|145.50000|145.50000|None|None" + plain << QString();
+    QTest::newRow("blanks around fields")
+        << h << QStringLiteral("1, X ,146.52 , + ,0.6")
+        << "1|146.52000|147.12000|None|None|High|Wide|Yes|X" << QString();
+}
+
+void TestChirpCsv::mapping() {
+    QFETCH(QString, header);
+    QFETCH(QString, line);
+    QFETCH(QString, expected);
+    QFETCH(QString, issues);
+
+    const ChirpImport result = ParseChirpCsv(header + "\r\n" + line + "\r\n", English);
+    QVERIFY(result.ok);
+    QCOMPARE(result.rowCount, 1);
+    QCOMPARE(issueNames(result.report), issues);
+    for (const ChirpReportEntry& e : result.report) {
+        QCOMPARE(e.line, 2);
+        QVERIFY(!e.message.isEmpty());
+    }
+    if (expected.isEmpty()) {
+        QVERIFY(result.rows.isEmpty());
+        QCOMPARE(result.report.size(), 1);
+        QCOMPARE(result.report[0].severity(), Severity::Skipped);
+        QCOMPARE(result.report[0].channel, 0);
+        QVERIFY(result.hasSkipped());
+        return;
+    }
+    QCOMPARE(result.rows.size(), 1);
+    const ChannelCsvRow& row = result.rows[0];
+    QCOMPARE(row.texts, texts(expected));
+    QCOMPARE(QString::number(row.channel), row.texts[ColChannel]);
+    QVERIFY(!result.hasSkipped());
+    for (const ChirpReportEntry& e : result.report) {
+        QCOMPARE(e.severity(), Severity::Changed);
+        QCOMPARE(e.channel, row.channel);
+    }
+
+    // The texts are the ones the grid shows once they are committed.
+    RadioImage image;
+    InitImage(image);
+    ApplyChannelRows(image, result.rows, English);
+    QCOMPARE(DecodeChannel(image, row.channel, English).texts, row.texts);
+}
+
+void TestChirpCsv::powerLabels_data() {
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("power");
+    QTest::addColumn<bool>("reported");
+    QTest::newRow("none") << ""
+                          << "High" << false;
+    QTest::newRow("High") << "High"
+                          << "High" << false;
+    QTest::newRow("high") << "high"
+                          << "High" << false;
+    QTest::newRow("Hi") << "Hi"
+                        << "High" << false;
+    QTest::newRow("Mid") << "Mid"
+                         << "Mid" << false;
+    QTest::newRow("Medium") << "Medium"
+                            << "Mid" << false;
+    QTest::newRow("Low") << "Low"
+                         << "Low" << false;
+    QTest::newRow("Low2") << "Low2"
+                          << "Low" << false;
+    QTest::newRow("50W") << "50W"
+                         << "High" << false;
+    QTest::newRow("5.0W") << "5.0W"
+                          << "High" << false;
+    QTest::newRow("5W") << "5W"
+                        << "High" << false;
+    QTest::newRow("4W") << "4W"
+                        << "High" << false;
+    QTest::newRow("3.9W") << "3.9W"
+                          << "Mid" << false;
+    QTest::newRow("2.0W") << "2.0W"
+                          << "Mid" << false;
+    QTest::newRow("2W") << "2W"
+                        << "Mid" << false;
+    QTest::newRow("1.9W") << "1.9W"
+                          << "Low" << false;
+    QTest::newRow("1W") << "1W"
+                        << "Low" << false;
+    QTest::newRow("0.5W") << "0.5W"
+                          << "Low" << false;
+    QTest::newRow("500mW") << "500mW"
+                           << "Low" << false;
+    QTest::newRow("5 w") << "5 w"
+                         << "High" << false;
+    QTest::newRow("Turbo") << "Turbo"
+                           << "High" << true;
+    QTest::newRow("W alone") << "W"
+                             << "High" << true;
+}
+
+void TestChirpCsv::powerLabels() {
+    QFETCH(QString, label);
+    QFETCH(QString, power);
+    QFETCH(bool, reported);
+    const ChirpImport result =
+        ParseChirpCsv(fullHeader + "\n" + chirpLine({{"Power", label}}) + "\n", English);
+    QCOMPARE(result.rows.size(), 1);
+    QCOMPARE(result.rows[0].texts[ColPower], power);
+    QCOMPARE(issueNames(result.report), reported ? QStringLiteral("Power") : QString());
+    if (reported) {
+        QCOMPARE(result.report[0].found, label);
+        QCOMPARE(result.report[0].stored, power);
+    }
+}
+
+void TestChirpCsv::names_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("fits") << "FRS 1"
+                          << "FRS 1";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("signs") << "*+_-"
+                           << "*+_-";
+    QTest::newRow("blanks around are not part of it") << "  AB  "
+                                                      << "AB";
+    QTest::newRow("lower case") << "abc"
+                                << "ABC";
+    QTest::newRow("six: the blank goes first") << "FRS 10"
+                                               << "FRS10";
+    QTest::newRow("six without blank: cut") << "H-TAC1"
+                                            << "H-TAC";
+    QTest::newRow("blank and lower case") << "Blue Dot"
+                                          << "BLUED";
+    QTest::newRow("slash dropped, then cut") << "GMRS 550/15R"
+                                             << "GMRS5";
+    QTest::newRow("blank kept when it fits") << "a/ b"
+                                             << "A B";
+    QTest::newRow("letters outside the set") << QStringLiteral("Ünï") << "N";
+    QTest::newRow("several blanks") << "A B C D"
+                                    << "ABCD";
+}
+
+void TestChirpCsv::names() {
+    QFETCH(QString, name);
+    QFETCH(QString, stored);
+    const ChirpImport result =
+        ParseChirpCsv(fullHeader + "\n" + chirpLine({{"Name", name}}) + "\n", English);
+    QCOMPARE(result.rows.size(), 1);
+    QCOMPARE(result.rows[0].texts[ColName], stored);
+    if (stored == name.trimmed()) {
+        QVERIFY(result.report.isEmpty());
+    } else {
+        QCOMPARE(issueNames(result.report), QStringLiteral("Name"));
+        QCOMPARE(result.report[0].found, name.trimmed());
+        QCOMPARE(result.report[0].stored, stored);
+    }
+}
+
+void TestChirpCsv::repeatedLocation() {
+    const QString text = fullHeader + "\n" + chirpLine({{"Location", "5"}, {"Name", "A"}}) + "\n" +
+                         chirpLine({{"Location", "6"}}) + "\n" +
+                         chirpLine({{"Location", "5"}, {"Name", "B"}}) + "\n";
+    const ChirpImport result = ParseChirpCsv(text, English);
+    QCOMPARE(result.rows.size(), 2);
+    QCOMPARE(result.rows[0].channel, 5);
+    QCOMPARE(result.rows[0].texts[ColName], QStringLiteral("A"));
+    QCOMPARE(issueNames(result.report), QStringLiteral("Location"));
+    QCOMPARE(result.report[0].line, 4);
+    QVERIFY2(result.report[0].message.contains(QLatin1String("line 2")),
+             qPrintable(result.report[0].message));
+}
+
+void TestChirpCsv::startChannel_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QList<int>>("channels");
+    QTest::addColumn<QString>("issues");
+    const QString h = fullHeader + "\n";
+    const auto at = [](const char* location, const char* mode = "FM") {
+        return chirpLine({{"Location", location}, {"Mode", mode}}) + "\n";
+    };
+    QTest::newRow("from 1, locations not read")
+        << h + at("25") + at("26") + at("27") << 1 << QList<int>{1, 2, 3} << QString();
+    QTest::newRow("skipped rows take no channel")
+        << h + at("1", "AM") + at("2") + at("3") << 10 << QList<int>{10, 11} << "Mode";
+    QTest::newRow("past 128") << h + at("1") + at("2") + at("3") << 127 << QList<int>{127, 128}
+                              << "Location";
+    QTest::newRow("locations above 128 fit")
+        << h + at("200") + at("201") << 5 << QList<int>{5, 6} << QString();
+    QTest::newRow("unreadable location does not matter")
+        << h + at("x") << 3 << QList<int>{3} << QString();
+    QTest::newRow("no start: locations")
+        << h + at("25") + at("3") << 0 << QList<int>{25, 3} << QString();
+    QTest::newRow("no Location column: file order from 1")
+        << QStringLiteral("Frequency,Name\n146.52,A\n146.53,B\n") << 0 << QList<int>{1, 2}
+        << QString();
+    QTest::newRow("no Location column, start 64")
+        << QStringLiteral("Frequency,Name\n146.52,A\n146.53,B\n") << 64 << QList<int>{64, 65}
+        << QString();
+}
+
+void TestChirpCsv::startChannel() {
+    QFETCH(QString, text);
+    QFETCH(int, start);
+    QFETCH(QList<int>, channels);
+    QFETCH(QString, issues);
+    const ChirpImport result = ParseChirpCsv(text, English, start);
+    QVERIFY(result.ok);
+    QList<int> got;
+    for (const ChannelCsvRow& row : result.rows) {
+        got << row.channel;
+        QCOMPARE(row.texts[ColChannel], QString::number(row.channel));
+    }
+    QCOMPARE(got, channels);
+    QCOMPARE(issueNames(result.report), issues);
+}
+
+void TestChirpCsv::fileForms_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("nameLine"); // the line of the second row, whose name is changed
+    const QByteArray h = fullHeader.toUtf8();
+    const QByteArray a = chirpLine({{"Location", "1"}, {"Name", "A"}}).toUtf8();
+    const QByteArray b = chirpLine({{"Location", "2"}, {"Name", "b"}}).toUtf8();
+    const QByteArray quoted =
+        chirpLine({{"Location", "2"}, {"Name", "b"}, {"Comment", "two\n#lines, \"quoted\""}})
+            .toUtf8();
+    QTest::newRow("CRLF") << h + "\r\n" + a + "\r\n" + b + "\r\n" << 3;
+    QTest::newRow("LF") << h + "\n" + a + "\n" + b + "\n" << 3;
+    QTest::newRow("no final line end") << h + "\n" + a + "\n" + b << 3;
+    QTest::newRow("byte order mark") << "\xEF\xBB\xBF" + h + "\r\n" + a + "\r\n" + b + "\r\n" << 3;
+    QTest::newRow("empty lines") << h + "\r\n\r\n" + a + "\r\n\r\n" + b + "\r\n\r\n" << 5;
+    QTest::newRow("comments") << "# exported \"by hand\"\r\n" + h + "\r\n#,x\r\n" + a + "\r\n" + b +
+                                     "\r\n# end\r\n"
+                              << 5;
+    QTest::newRow("comment after a byte order mark")
+        << "\xEF\xBB\xBF# list\n" + h + "\n" + a + "\n" + b + "\n"
+        << 4;
+    QTest::newRow("# inside a quoted field is no comment")
+        << h + "\r\n" + a + "\r\n" + quoted + "\r\n"
+        << 3;
+}
+
+void TestChirpCsv::fileForms() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, nameLine);
+    const ChirpImport result = ParseChirpCsvBytes(bytes, English);
+    QVERIFY2(result.ok, qPrintable(result.error.text()));
+    QCOMPARE(result.rowCount, 2);
+    QCOMPARE(result.rows.size(), 2);
+    QCOMPARE(result.rows[0].texts, texts("1|146.52000|146.52000|None|None|High|Wide|Yes|A"));
+    QCOMPARE(result.rows[1].texts, texts("2|146.52000|146.52000|None|None|High|Wide|Yes|B"));
+    QCOMPARE(issueNames(result.report), QStringLiteral("Name"));
+    QCOMPARE(result.report[0].line, nameLine);
+}
+
+void TestChirpCsv::fileRefusals_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("empty") << QByteArray() << 1 << "header line is missing";
+    QTest::newRow("only comments") << QByteArray("# a\r\n# b\r\n") << 1 << "header line is missing";
+    QTest::newRow("no Frequency column")
+        << QByteArray("Location,Name\r\n1,A\r\n") << 1 << "no Frequency column";
+    QTest::newRow("the grid's own table")
+        << QByteArray("CH.,Rx Freq,Tx Freq,Dec.,Enc.,TX Power,W/N,Scan Add,Beat Shift,BCL,VOX,"
+                      "OPTION,Alias\r\n")
+        << 1 << "no Frequency column";
+    QTest::newRow("header after a comment")
+        << QByteArray("# x\r\nLocation\r\n") << 2 << "no Frequency column";
+    QTest::newRow("unclosed quote") << fullHeader.toUtf8() + "\r\n1,\"A,146.52\r\n"
+                                    << 2 << "not closed";
+    QTest::newRow("not UTF-8") << fullHeader.toUtf8() + "\r\n1,\xE9,146.52\r\n" << 2 << "not UTF-8";
+}
+
+void TestChirpCsv::fileRefusals() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, line);
+    QFETCH(QString, reason);
+    const ChirpImport result = ParseChirpCsvBytes(bytes, English);
+    QVERIFY(!result.ok);
+    QVERIFY(result.rows.isEmpty());
+    QVERIFY(result.report.isEmpty());
+    QCOMPARE(result.error.line, line);
+    QVERIFY2(result.error.reason.contains(reason), qPrintable(result.error.reason));
+}
+
+void TestChirpCsv::fixtures_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("rowCount");
+    QTest::addColumn<int>("imported");
+    QTest::addColumn<QString>("counts");
+    QTest::newRow("eu-lpd-pmr") << "eu-lpd-pmr.csv" << 85 << 85 << "Name=85";
+    QTest::newRow("generic") << "generic.csv" << 95 << 40
+                             << "Mode=6 OutOfBand=30 Location=19 Name=29 Snapped=2";
+    QTest::newRow("uk-business") << "uk-business.csv" << 15 << 10 << "OutOfBand=5 Name=6";
+    QTest::newRow("us-calling") << "us-calling.csv" << 4 << 3 << "OutOfBand=1 Name=3";
+    QTest::newRow("us-frs-gmrs") << "us-frs-gmrs.csv" << 52 << 52 << "Name=43";
+    QTest::newRow("us-marine") << "us-marine.csv" << 50 << 50 << "Name=48";
+    QTest::newRow("us-murs") << "us-murs.csv" << 5 << 5 << "Name=5";
+    QTest::newRow("us-railroad") << "us-railroad.csv" << 186 << 128
+                                 << "Location=58 Name=128 Snapped=25";
+}
+
+void TestChirpCsv::fixtures() {
+    QFETCH(QString, file);
+    QFETCH(int, rowCount);
+    QFETCH(int, imported);
+    QFETCH(QString, counts);
+    const ChirpImport result = ParseChirpCsvBytes(readFixture(file), English);
+    QVERIFY2(result.ok, qPrintable(result.error.text()));
+    QCOMPARE(result.rowCount, rowCount);
+    QCOMPARE(int(result.rows.size()), imported);
+    QCOMPARE(issueCounts(result.report), counts);
+
+    // Every row is imported or stands in the report as skipped, never both.
+    int skipped = 0;
+    QSet<int> channels;
+    for (const ChannelCsvRow& row : result.rows)
+        channels.insert(row.channel);
+    QCOMPARE(int(channels.size()), imported);
+    for (const ChirpReportEntry& e : result.report) {
+        QVERIFY(e.line >= 2 && e.line <= rowCount + 1);
+        if (e.severity() == Severity::Skipped) {
+            ++skipped;
+            QCOMPARE(e.channel, 0);
+        } else {
+            QVERIFY(channels.contains(e.channel));
+            QCOMPARE(e.location, QString::number(e.channel));
+        }
+    }
+    QCOMPARE(imported + skipped, rowCount);
+}
+
+void TestChirpCsv::fixtureChannels_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("expected"); // CH|Rx|Tx|Dec|Enc|Power|W/N|Scan|Name
+    QTest::newRow("PMR, 6.25 kHz, no Power column")
+        << "eu-lpd-pmr.csv"
+        << "71|446.00625|446.00625|None|None|High|Narrow|Yes|PMR01";
+    QTest::newRow("LPD: Offset without Duplex is simplex")
+        << "eu-lpd-pmr.csv"
+        << "1|433.07500|433.07500|None|None|High|Wide|Yes|LPD01";
+    QTest::newRow("DTCS repeater") << "generic.csv"
+                                   << "25|443.10000|448.10000|D032N|D032N|High|Wide|Yes|H-TAC";
+    QTest::newRow("Tone repeater -") << "generic.csv"
+                                     << "54|145.33000|144.73000|None|186.2|High|Wide|Yes|OEMNC";
+    QTest::newRow("TSQL with two different tones")
+        << "generic.csv"
+        << "124|155.75000|155.75000|156.7|156.7|High|Wide|Yes|VCALL";
+    QTest::newRow("TSQL repeater") << "generic.csv"
+                                   << "53|440.35000|445.35000|127.3|127.3|High|Wide|Yes|WASEC";
+    QTest::newRow("no tone although rToneFreq is set")
+        << "generic.csv"
+        << "51|146.90000|146.30000|None|None|High|Wide|Yes|WAPRI";
+    QTest::newRow("UHF without Power column")
+        << "uk-business.csv"
+        << "13|449.31250|449.31250|None|None|High|Narrow|Yes|BRSL1";
+    QTest::newRow("lower case name") << "us-calling.csv"
+                                     << "2|146.52000|146.52000|None|None|High|Wide|Yes|2MCAL";
+    QTest::newRow("FRS 2W is Mid") << "us-frs-gmrs.csv"
+                                   << "1|462.56250|462.56250|None|None|Mid|Narrow|Yes|FRS 1";
+    QTest::newRow("FRS 0.5W is Low") << "us-frs-gmrs.csv"
+                                     << "8|467.56250|467.56250|None|None|Low|Narrow|Yes|FRS 8";
+    QTest::newRow("GMRS 5W is High") << "us-frs-gmrs.csv"
+                                     << "23|462.56250|462.56250|None|None|High|Wide|Yes|GMRS1";
+    QTest::newRow("GMRS repeater") << "us-frs-gmrs.csv"
+                                   << "45|462.55000|467.55000|None|None|High|Wide|Yes|GMRS5";
+    QTest::newRow("marine duplex") << "us-marine.csv"
+                                   << "1|156.05000|151.45000|None|None|High|Wide|Yes|SEA01";
+    QTest::newRow("marine duplex without offset")
+        << "us-marine.csv"
+        << "15|156.90000|156.90000|None|None|High|Wide|Yes|SEA18";
+    QTest::newRow("MURS 2.0W is Mid") << "us-murs.csv"
+                                      << "4|154.57000|154.57000|None|None|Mid|Wide|Yes|BLUED";
+    QTest::newRow("railroad on 6.25 kHz")
+        << "us-railroad.csv"
+        << "98|160.23750|160.23750|None|None|High|Narrow|Yes|AAR10";
+    QTest::newRow("railroad snapped to 6.25 kHz")
+        << "us-railroad.csv"
+        << "100|160.26875|160.26875|None|None|High|Narrow|Yes|AAR11";
+    QTest::newRow("railroad channel 128")
+        << "us-railroad.csv"
+        << "128|160.68750|160.68750|None|None|High|Narrow|Yes|AAR13";
+}
+
+void TestChirpCsv::fixtureChannels() {
+    QFETCH(QString, file);
+    QFETCH(QString, expected);
+    const ChannelTexts want = texts(expected);
+    const ChirpImport result = ParseChirpCsvBytes(readFixture(file), English);
+    for (const ChannelCsvRow& row : result.rows)
+        if (row.texts[ColChannel] == want[ColChannel]) {
+            QCOMPARE(row.texts, want);
+            return;
+        }
+    QFAIL("the channel was not imported");
+}
+
+void TestChirpCsv::exportText() {
+    RadioImage image;
+    InitImage(image);
+    program(image, 1, "146.52000|146.52000|None|None|High|Wide|Yes|CALL");
+    program(image, 2, "446.00625|441.00625|D023I|D023N|Low|Narrow|No|PMR 1");
+    program(image, 5, "145.50000|435.00000|None|100.0|Mid|Wide|Yes|");
+    program(image, 128, "440.00000|445.00000|123.0|D754I|High|Wide|Yes|AB");
+    const QString expected =
+        fullHeader + "\r\n" +
+        "1,CALL,146.520000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,5.0W,,,,,\r\n"
+        "2,PMR 1,446.006250,-,5.000000,DTCS,88.5,88.5,023,NR,023,Tone->Tone,NFM,6.25,S,0.5W,,,,,"
+        "\r\n"
+        "5,,145.500000,split,435.000000,Tone,100.0,88.5,023,NN,023,Tone->Tone,FM,5.00,,2.0W,,,,,"
+        "\r\n"
+        "128,AB,440.000000,+,5.000000,Cross,88.5,123.0,754,RN,023,DTCS->Tone,FM,5.00,,5.0W,,,,,"
+        "\r\n";
+    QCOMPARE(ChirpCsvText(image), expected);
+}
+
+void TestChirpCsv::exportTones_data() {
+    QTest::addColumn<QString>("dec");
+    QTest::addColumn<QString>("enc");
+    // Tone, rToneFreq, cToneFreq, DtcsCode, DtcsPolarity, RxDtcsCode, CrossMode
+    QTest::addColumn<QString>("fields");
+    QTest::addColumn<QString>("back"); // Dec|Enc after import
+    QTest::newRow("none") << "None"
+                          << "None"
+                          << ",88.5,88.5,023,NN,023,Tone->Tone"
+                          << "None|None";
+    QTest::newRow("encode only") << "None"
+                                 << "100.0"
+                                 << "Tone,100.0,88.5,023,NN,023,Tone->Tone"
+                                 << "None|100.0";
+    QTest::newRow("same tone both ways") << "100.0"
+                                         << "100.0"
+                                         << "TSQL,100.0,100.0,023,NN,023,Tone->Tone"
+                                         << "100.0|100.0";
+    QTest::newRow("same code both ways") << "D023N"
+                                         << "D023N"
+                                         << "DTCS,88.5,88.5,023,NN,023,Tone->Tone"
+                                         << "D023N|D023N";
+    QTest::newRow("same code, decode inverted") << "D754I"
+                                                << "D754N"
+                                                << "DTCS,88.5,88.5,754,NR,754,Tone->Tone"
+                                                << "D754I|D754N";
+    QTest::newRow("same code, encode inverted") << "D754N"
+                                                << "D754I"
+                                                << "DTCS,88.5,88.5,754,RN,754,Tone->Tone"
+                                                << "D754N|D754I";
+    QTest::newRow("two tones") << "123.0"
+                               << "100.0"
+                               << "Cross,100.0,123.0,023,NN,023,Tone->Tone"
+                               << "123.0|100.0";
+    QTest::newRow("tone out, code in") << "D754I"
+                                       << "100.0"
+                                       << "Cross,100.0,88.5,023,NR,754,Tone->DTCS"
+                                       << "D754I|100.0";
+    QTest::newRow("code out, tone in") << "123.0"
+                                       << "D025I"
+                                       << "Cross,88.5,123.0,025,RN,023,DTCS->Tone"
+                                       << "123.0|D025I";
+    QTest::newRow("code out only") << "None"
+                                   << "D025N"
+                                   << "Cross,88.5,88.5,025,NN,023,DTCS->"
+                                   << "None|D025N";
+    QTest::newRow("two codes") << "D754I"
+                               << "D023N"
+                               << "Cross,88.5,88.5,023,NR,754,DTCS->DTCS"
+                               << "D754I|D023N";
+    QTest::newRow("decode only is stored with 67.0") << "88.5"
+                                                     << "None"
+                                                     << "Cross,67.0,88.5,023,NN,023,Tone->Tone"
+                                                     << "88.5|67.0";
+}
+
+void TestChirpCsv::exportTones() {
+    QFETCH(QString, dec);
+    QFETCH(QString, enc);
+    QFETCH(QString, fields);
+    QFETCH(QString, back);
+    RadioImage image;
+    InitImage(image);
+    program(image, 9, "146.52000|146.52000|" + dec + u'|' + enc + "|High|Wide|Yes|");
+    const QStringList lines = ChirpCsvText(image).split(QLatin1String("\r\n"));
+    QCOMPARE(lines.size(), 3);
+    const QStringList row = lines[1].split(u',');
+    QCOMPARE(row.mid(5, 7).join(u','), fields);
+
+    const ChirpImport imported = ParseChirpCsv(lines.join(QLatin1String("\r\n")), English);
+    QCOMPARE(imported.rows.size(), 1);
+    QVERIFY(imported.report.isEmpty());
+    const ChannelTexts& t = imported.rows[0].texts;
+    QCOMPARE(t[ColDec] + u'|' + t[ColEnc], back);
+}
+
+void TestChirpCsv::exportDuplex_data() {
+    QTest::addColumn<QString>("rx");
+    QTest::addColumn<QString>("tx");
+    QTest::addColumn<QString>("duplex");
+    QTest::addColumn<QString>("offset");
+    QTest::newRow("simplex") << "146.52000"
+                             << "146.52000"
+                             << ""
+                             << "0.000000";
+    QTest::newRow("+") << "147.38000"
+                       << "147.98000"
+                       << "+"
+                       << "0.600000";
+    QTest::newRow("-") << "446.00625"
+                       << "441.00625"
+                       << "-"
+                       << "5.000000";
+    QTest::newRow("large offset inside UHF") << "550.00000"
+                                             << "300.00000"
+                                             << "-"
+                                             << "250.000000";
+    QTest::newRow("VHF to UHF") << "145.50000"
+                                << "435.00000"
+                                << "split"
+                                << "435.000000";
+    QTest::newRow("UHF to VHF") << "435.00000"
+                                << "145.50000"
+                                << "split"
+                                << "145.500000";
+    QTest::newRow("just across 300 MHz") << "299.99500"
+                                         << "300.00000"
+                                         << "split"
+                                         << "300.000000";
+}
+
+void TestChirpCsv::exportDuplex() {
+    QFETCH(QString, rx);
+    QFETCH(QString, tx);
+    QFETCH(QString, duplex);
+    QFETCH(QString, offset);
+    RadioImage image;
+    InitImage(image);
+    program(image, 3, rx + u'|' + tx + "|None|None|High|Wide|Yes|");
+    const QString text = ChirpCsvText(image);
+    const QStringList row = text.split(QLatin1String("\r\n")).at(1).split(u',');
+    QCOMPARE(row.at(3), duplex);
+    QCOMPARE(row.at(4), offset);
+    const ChirpImport imported = ParseChirpCsv(text, English);
+    QCOMPARE(imported.rows.size(), 1);
+    QCOMPARE(imported.rows[0].texts[ColRx], rx);
+    QCOMPARE(imported.rows[0].texts[ColTx], tx);
+}
+
+void TestChirpCsv::roundTrip_data() {
+    QTest::addColumn<int>("language");
+    QTest::newRow("English") << int(English);
+    QTest::newRow("Chinese") << int(Chinese);
+}
+
+void TestChirpCsv::roundTrip() {
+    QFETCH(int, language);
+    const RadioImage source = variedImage();
+    const QString text = ChirpCsvText(source);
+    QCOMPARE(text.count(QLatin1String("\r\n")), 1 + 13);
+
+    const ChirpImport imported = ParseChirpCsv(text, language);
+    QVERIFY(imported.ok);
+    QCOMPARE(imported.rowCount, 13);
+    QCOMPARE(imported.rows.size(), 13);
+    QCOMPARE(issueNames(imported.report), QString());
+    for (const ChannelCsvRow& row : imported.rows)
+        QCOMPARE(row.texts, DecodeChannel(source, row.channel, language).texts);
+
+    RadioImage fresh;
+    InitImage(fresh);
+    ApplyChannelRows(fresh, imported.rows, language);
+    QCOMPARE(channelBytes(fresh), channelBytes(source));
+    QCOMPARE(ChirpCsvText(fresh), text);
+}
+
+void TestChirpCsv::exportDropsWhatChirpCannotHold() {
+    RadioImage source;
+    InitImage(source);
+    ChannelTexts t = texts("7|145.50000|145.50000|None|None|Low|Wide|Yes|BCL");
+    t[ColBeatShift] = QStringLiteral("Beat Shift2");
+    t[ColBcl] = t[ColVox] = QStringLiteral("On");
+    t[ColOption] = QStringLiteral("Scramble");
+    EncodeChannel(source, 7, t, English);
+
+    const ChirpImport imported = ParseChirpCsv(ChirpCsvText(source), English);
+    QCOMPARE(imported.rows.size(), 1);
+    QCOMPARE(imported.rows[0].texts, texts("7|145.50000|145.50000|None|None|Low|Wide|Yes|BCL"));
+}
+
+void TestChirpCsv::reportText_data() {
+    QTest::addColumn<int>("issue");
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("skipped") << int(Issue::Mode) << "88" << 0 << "line 12, location 88: skipped: m";
+    QTest::newRow("changed") << int(Issue::Name) << "3" << 10
+                             << "line 12, location 3, channel 10: changed: m";
+    QTest::newRow("changed, no location")
+        << int(Issue::Snapped) << "" << 4 << "line 12, channel 4: changed: m";
+    QTest::newRow("skipped, no location")
+        << int(Issue::Location) << "" << 0 << "line 12: skipped: m";
+}
+
+void TestChirpCsv::reportText() {
+    QFETCH(int, issue);
+    QFETCH(QString, location);
+    QFETCH(int, channel);
+    QFETCH(QString, text);
+    ChirpReportEntry e;
+    e.issue = Issue(issue);
+    e.line = 12;
+    e.location = location;
+    e.channel = channel;
+    e.message = QStringLiteral("m");
+    QCOMPARE(e.text(), text);
+}
+
+QTEST_GUILESS_MAIN(TestChirpCsv)
+#include "tst_chirpcsv.moc"
