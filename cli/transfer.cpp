@@ -1,0 +1,213 @@
+#include "cli/transfer.h"
+
+#include "comm/clonesession.h"
+#include "comm/hexdumptransport.h"
+#include "comm/portslots.h"
+#include "comm/serialtransport.h"
+
+#include <QEventLoop>
+
+#include <memory>
+
+namespace kvm2::cli {
+
+namespace {
+
+constexpr int BarWidth = 30;
+
+int UsageError(const QString& message, const Arguments& args) {
+    WriteErr(QStringLiteral("kvm2-cli: %1\n\n%2").arg(message, args.usage));
+    return ExitUsage;
+}
+
+// A bar redrawn in place on a terminal; elsewhere a line at every tenth of the way.
+class ProgressView {
+public:
+    explicit ProgressView(const QString& verb)
+        : verb_(verb), terminal_(StandardErrorIsTerminal()) {}
+
+    void show(int value, int maximum) {
+        const int percent = CompletionPercent(value, maximum);
+        if (terminal_) {
+            const int filled = maximum > 0 ? BarWidth * value / maximum : 0;
+            WriteErr(QStringLiteral("\r%1 [%2%3] %4")
+                         .arg(verb_, QString(filled, QLatin1Char('#')),
+                              QString(BarWidth - filled, QLatin1Char('.')),
+                              FormatPercent(value, maximum).rightJustified(4)));
+            barShown_ = true;
+        } else if (percent / 10 != lastTenth_) {
+            lastTenth_ = percent / 10;
+            WriteErr(QStringLiteral("%1: %2\n").arg(verb_, FormatPercent(value, maximum)));
+        }
+    }
+
+    // Ends the bar's line before a message.
+    void breakLine() {
+        if (barShown_)
+            WriteErr(QStringLiteral("\n"));
+        barShown_ = false;
+        lastTenth_ = -1;
+    }
+
+private:
+    QString verb_;
+    bool terminal_;
+    bool barShown_ = false;
+    int lastTenth_ = -1;
+};
+
+} // namespace
+
+int ParseRadioArguments(const Arguments& args, bool isRead, int operandCount, RadioArguments& out) {
+    QString port;
+    bool portGiven = false;
+    bool retriesGiven = false;
+    QString retriesText;
+    out.logPath = TrafficLogPath();
+    for (qsizetype i = 0; i < args.operands.size(); ++i) {
+        const QString& arg = args.operands[i];
+        QString name = arg;
+        QString value;
+        bool hasValue = false;
+        if (arg.startsWith(QLatin1String("--")) && arg.contains(QLatin1Char('='))) {
+            name = arg.left(arg.indexOf(QLatin1Char('=')));
+            value = arg.mid(name.size() + 1);
+            hasValue = true;
+        }
+        QString* target = nullptr;
+        if (name == QLatin1String("--port")) {
+            target = &port;
+            portGiven = true;
+        } else if (name == QLatin1String("--retries")) {
+            target = &retriesText;
+            retriesGiven = true;
+        } else if (name == QLatin1String("--log")) {
+            target = &out.logPath;
+        } else if (isRead && name == QLatin1String("--base")) {
+            target = &out.base;
+        } else if (isRead && (name == QLatin1String("-o") || name == QLatin1String("--output"))) {
+            target = &out.output;
+        } else if (arg.size() > 1 && arg.startsWith(QLatin1Char('-'))) {
+            return UsageError(QStringLiteral("unknown option \"%1\"").arg(arg), args);
+        } else {
+            out.operands.append(arg);
+            continue;
+        }
+        if (!hasValue) {
+            if (i + 1 >= args.operands.size())
+                return UsageError(QStringLiteral("%1 needs a value").arg(name), args);
+            value = args.operands[++i];
+        }
+        *target = value;
+    }
+    if (!portGiven)
+        return UsageError(QStringLiteral("--port is required"), args);
+    if (retriesGiven) {
+        bool ok = false;
+        out.retries = retriesText.toInt(&ok);
+        if (!ok || out.retries < 0)
+            return UsageError(
+                QStringLiteral("--retries takes a count from 0, not \"%1\"").arg(retriesText),
+                args);
+    }
+    if (isRead && out.output.isEmpty())
+        return UsageError(QStringLiteral("-o OUT.dat is required"), args);
+    if (out.operands.size() != operandCount)
+        return UsageError(QStringLiteral("%1 file names given, %2 expected")
+                              .arg(out.operands.size())
+                              .arg(operandCount),
+                          args);
+    QString error;
+    out.device = ResolvePortArgument(port, &error);
+    if (out.device.isEmpty()) {
+        ReportError(QStringLiteral("--port %1").arg(port), error);
+        return ExitFailure;
+    }
+    return ExitOk;
+}
+
+int RunTransfer(const RadioArguments& args, const QString& verb,
+                const std::function<void(CloneSession&)>& prepare) {
+    std::unique_ptr<Transport> transport = std::make_unique<SerialTransport>();
+    if (!args.logPath.isEmpty()) {
+        auto dump = std::make_unique<HexDumpTransport>(transport.release(), args.logPath);
+        if (!dump->logOpen()) {
+            ReportError(args.logPath, dump->logError());
+            return ExitFailure;
+        }
+        transport = std::move(dump);
+    }
+    CloneSession session(*transport);
+    prepare(session);
+
+    ProgressView view(verb);
+    QEventLoop loop;
+    int status = ExitOk;
+    int retriesLeft = args.retries;
+    bool running = false;
+    bool cancelling = false;
+    bool terminatorLost = false;
+    int failedStep = 0;
+    QString failure;
+
+    // A failed step, or a port that would not open again for a retry.
+    const auto giveUpOrRetry = [&] {
+        if (retriesLeft > 0) {
+            --retriesLeft;
+            WriteErr(
+                QStringLiteral("kvm2-cli: starting over from the access code (retry %1 of %2)\n")
+                    .arg(args.retries - retriesLeft)
+                    .arg(args.retries));
+            session.retry();
+            return;
+        }
+        cancelling = true;
+        session.cancel();
+    };
+    QObject::connect(&session, &CloneSession::progressChanged, &loop,
+                     [&](int value, int maximum) { view.show(value, maximum); });
+    QObject::connect(
+        &session, &CloneSession::stepFailed, &loop, [&](int step, const QString& reason) {
+            view.breakLine();
+            WriteErr(QStringLiteral("kvm2-cli: step %1 failed: %2\n").arg(step).arg(reason));
+            failedStep = step;
+            failure = reason;
+            giveUpOrRetry();
+        });
+    QObject::connect(&session, &CloneSession::openFailed, &loop, [&](const QString& message) {
+        if (!running)
+            return;
+        view.breakLine();
+        ReportError(args.device, message);
+        if (cancelling)
+            terminatorLost = true;
+        else
+            giveUpOrRetry();
+    });
+    QObject::connect(&session, &CloneSession::completed, &loop, [&] {
+        view.breakLine();
+        status = ExitOk;
+        loop.quit();
+    });
+    QObject::connect(&session, &CloneSession::cancelled, &loop, [&] {
+        view.breakLine();
+        WriteErr(QStringLiteral("kvm2-cli: %1 failed at step %2: %3; %4\n")
+                     .arg(verb)
+                     .arg(failedStep)
+                     .arg(failure, terminatorLost
+                                       ? QStringLiteral("DONE could not be sent to end it")
+                                       : QStringLiteral("the transfer was ended with DONE")));
+        status = ExitTransfer;
+        loop.quit();
+    });
+
+    if (!session.start(args.device)) {
+        ReportError(args.device, transport->errorString());
+        return ExitFailure;
+    }
+    running = true;
+    loop.exec();
+    return status;
+}
+
+} // namespace kvm2::cli

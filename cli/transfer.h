@@ -1,0 +1,49 @@
+#pragma once
+
+#include "cli/cli.h"
+
+#include <functional>
+
+namespace kvm2 {
+class CloneSession;
+}
+
+// The part of the read and write --help texts about the options they share.
+#define KVM2_RADIO_OPTIONS_HELP                                                                    \
+    "PORT is a port slot 1-20, COM1-COM20 (the same slots) or a device path; kvm2-cli ports\n"     \
+    "lists the slots.\n"                                                                           \
+    "\n"                                                                                           \
+    "  --port PORT           the radio's port (required)\n"                                        \
+    "  --retries N           how often a failed step starts the transfer over from the\n"          \
+    "                        access code before it is given up (default 2)\n"                      \
+    "  --log FILE            append all traffic on the port, as timestamped hex, to FILE\n"        \
+    "                        (default: the file the settings value TrafficLog names)\n"            \
+    "\n"                                                                                           \
+    "Progress goes to standard error. A transfer that is given up is ended with \"DONE\".\n"       \
+    "Exit status: 0 the whole transfer completed; 1 a file, the port or the log cannot be\n"       \
+    "opened; 2 wrong arguments; 3 a step failed (the message names it).\n"
+
+namespace kvm2::cli {
+
+/// The command line of a radio command after its options have been taken apart.
+struct RadioArguments {
+    QString device;  ///< what --port names
+    int retries = 2; ///< --retries
+    QString logPath; ///< --log, else the traffic log of the settings store
+    QStringList operands;
+    QString base;   ///< read only: --base
+    QString output; ///< read only: -o / --output
+};
+
+/// Parses --port, --retries, --log and, for a read, --base and -o. ExitOk, or the exit
+/// status after the problem has been reported.
+int ParseRadioArguments(const Arguments& args, bool isRead, int operandCount, RadioArguments& out);
+
+/// Runs a clone session that prepare() has set up on the device in an event loop, with
+/// progress on standard error, retrying a failed step from the access code args.retries
+/// times before cancelling. ExitOk when the whole sequence completed, ExitTransfer when it
+/// failed, ExitFailure when the port or the log cannot be opened.
+int RunTransfer(const RadioArguments& args, const QString& verb,
+                const std::function<void(CloneSession&)>& prepare);
+
+} // namespace kvm2::cli

@@ -1,0 +1,177 @@
+#include "comm/portslots.h"
+
+#include "storage/regkeys.h"
+
+#include <QSerialPortInfo>
+
+#include <algorithm>
+
+namespace kvm2 {
+
+namespace {
+
+bool IsUsbAdapter(const QString& path) {
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    return name.startsWith(QLatin1String("ttyUSB")) || name.startsWith(QLatin1String("ttyACM")) ||
+           name.startsWith(QLatin1String("cu.usb"));
+}
+
+// Names compare run by run, digit runs by their value, so ttyUSB2 comes before ttyUSB10.
+bool NaturalLess(const QString& a, const QString& b) {
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            qsizetype endA = i;
+            qsizetype endB = j;
+            while (endA < a.size() && a[endA].isDigit())
+                ++endA;
+            while (endB < b.size() && b[endB].isDigit())
+                ++endB;
+            const QString runA = a.mid(i, endA - i);
+            const QString runB = b.mid(j, endB - j);
+            const qulonglong valueA = runA.toULongLong();
+            const qulonglong valueB = runB.toULongLong();
+            if (valueA != valueB)
+                return valueA < valueB;
+            if (runA.size() != runB.size())
+                return runA.size() < runB.size();
+            i = endA;
+            j = endB;
+        } else {
+            if (a[i] != b[j])
+                return a[i] < b[j];
+            ++i;
+            ++j;
+        }
+    }
+    return a.size() - i < b.size() - j;
+}
+
+QList<SerialDevice> PresentDevices() {
+    QList<SerialDevice> devices;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        devices.append({info.systemLocation(), info.description()});
+    return devices;
+}
+
+bool ValidSlot(int slot) {
+    return slot >= 1 && slot <= PortSlotCount;
+}
+
+} // namespace
+
+QString PortPinValueName(int slot) {
+    return QStringLiteral("Port%1").arg(slot);
+}
+
+QString PortPin(int slot) {
+    if (!ValidSlot(slot))
+        return QString();
+    return ReadRegValue(RegRoot::LocalMachine, ProgramKeyPath(), PortPinValueName(slot)).trimmed();
+}
+
+bool SetPortPin(int slot, const QString& path) {
+    return ValidSlot(slot) &&
+           WriteRegValue(RegRoot::LocalMachine, ProgramKeyPath(), PortPinValueName(slot), path);
+}
+
+QList<SerialDevice> OrderSerialDevices(QList<SerialDevice> devices) {
+    std::stable_sort(devices.begin(), devices.end(),
+                     [](const SerialDevice& a, const SerialDevice& b) {
+                         const bool usbA = IsUsbAdapter(a.path);
+                         const bool usbB = IsUsbAdapter(b.path);
+                         if (usbA != usbB)
+                             return usbA;
+                         return NaturalLess(a.path, b.path);
+                     });
+    return devices;
+}
+
+QList<PortSlot> AssignPortSlots(const QList<SerialDevice>& orderedDevices,
+                                const QStringList& pins) {
+    QList<PortSlot> table;
+    auto next = orderedDevices.cbegin();
+    for (int n = 1; n <= PortSlotCount; ++n) {
+        PortSlot slot;
+        slot.number = n;
+        const QString pin = n <= pins.size() ? pins.at(n - 1) : QString();
+        if (!pin.isEmpty()) {
+            slot.device = pin;
+            slot.source = PortSlot::Source::Pinned;
+        } else {
+            // A device pinned to some slot is not offered a second time.
+            while (next != orderedDevices.cend() && pins.contains(next->path))
+                ++next;
+            if (next != orderedDevices.cend()) {
+                slot.device = next->path;
+                slot.description = next->description;
+                slot.source = PortSlot::Source::Detected;
+                ++next;
+            }
+        }
+        table.append(slot);
+    }
+    return table;
+}
+
+QList<PortSlot> PortSlots() {
+#ifdef Q_OS_WIN
+    const QList<SerialDevice> present = PresentDevices();
+    QList<PortSlot> table;
+    for (int n = 1; n <= PortSlotCount; ++n) {
+        PortSlot slot;
+        slot.number = n;
+        slot.device = QStringLiteral("COM%1").arg(n);
+        slot.source = PortSlot::Source::Fixed;
+        for (const SerialDevice& device : present)
+            if (device.path.compare(slot.device, Qt::CaseInsensitive) == 0)
+                slot.description = device.description;
+        table.append(slot);
+    }
+    return table;
+#else
+    QStringList pins;
+    for (int n = 1; n <= PortSlotCount; ++n)
+        pins.append(PortPin(n));
+    return AssignPortSlots(OrderSerialDevices(PresentDevices()), pins);
+#endif
+}
+
+QString PortSlotDevice(int slot) {
+    if (!ValidSlot(slot))
+        return QString();
+    return PortSlots().at(slot - 1).device;
+}
+
+QString ResolvePortArgument(const QString& argument, QString* error) {
+    const QString text = argument.trimmed();
+    QString number = text;
+    if (text.startsWith(QLatin1String("COM"), Qt::CaseInsensitive))
+        number = text.mid(3);
+    bool isNumber = false;
+    const int slot = number.toInt(&isNumber);
+    if (!isNumber && number != text) {
+        *error = QStringLiteral("\"%1\" is not a port: COM is followed by a slot number 1-%2")
+                     .arg(argument)
+                     .arg(PortSlotCount);
+        return QString();
+    }
+    if (!isNumber) {
+        if (text.isEmpty())
+            *error = QStringLiteral("the port name is empty");
+        return text;
+    }
+    if (!ValidSlot(slot)) {
+        *error = QStringLiteral("there is no port slot %1; slots are 1-%2")
+                     .arg(number)
+                     .arg(PortSlotCount);
+        return QString();
+    }
+    const QString device = PortSlotDevice(slot);
+    if (device.isEmpty())
+        *error = QStringLiteral("port slot %1 has no device (see kvm2-cli ports)").arg(slot);
+    return device;
+}
+
+} // namespace kvm2

@@ -1,0 +1,14 @@
+#include "comm/transport.h"
+
+namespace kvm2 {
+
+QString LineSettings::text() const {
+    const char parityLetter = parity == Parity::Even ? 'E' : parity == Parity::Odd ? 'O' : 'N';
+    return QStringLiteral("%1 %2%3%4")
+        .arg(baudRate)
+        .arg(dataBits)
+        .arg(QLatin1Char(parityLetter))
+        .arg(stopBits);
+}
+
+} // namespace kvm2

@@ -1,0 +1,95 @@
+#pragma once
+
+// kvm2-radio-sim run as a child process for the communication tests.
+
+#include "core/radioimage.h"
+#include "storage/datafile.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace kvm2::test {
+
+/// A simulated radio on a pseudo-terminal; stopped (and its dump written) when destroyed.
+class SimRadio {
+public:
+    SimRadio() = default;
+    SimRadio(const SimRadio&) = delete;
+    SimRadio& operator=(const SimRadio&) = delete;
+    ~SimRadio() { stop(); }
+
+    /// Starts the simulator with these options and waits for the device path it prints.
+    bool start(const QStringList& options) {
+        stop();
+        process_ = std::make_unique<QProcess>();
+        process_->setProcessChannelMode(QProcess::SeparateChannels);
+        process_->start(QStringLiteral(KVM2_RADIO_SIM_PATH), options);
+        if (!process_->waitForStarted(10000))
+            return false;
+        while (!process_->canReadLine())
+            if (!process_->waitForReadyRead(10000))
+                return false;
+        device_ = QString::fromLocal8Bit(process_->readLine()).trimmed();
+        return !device_.isEmpty();
+    }
+
+    /// The device path the simulator printed.
+    QString device() const { return device_; }
+
+    /// Waits for the simulator to end by itself (after a hang-up, or --quit-after-sessions);
+    /// true when it exited normally with status 0.
+    bool waitForExit(int timeoutMs = 20000) {
+        if (!process_)
+            return false;
+        if (process_->state() != QProcess::NotRunning && !process_->waitForFinished(timeoutMs))
+            return false;
+        return process_->exitStatus() == QProcess::NormalExit && process_->exitCode() == 0;
+    }
+
+    /// Ends the simulator as a user would (SIGTERM), so that it writes its --dump file.
+    bool stop() {
+        if (!process_)
+            return true;
+        if (process_->state() != QProcess::NotRunning) {
+            process_->terminate();
+            if (!process_->waitForFinished(10000)) {
+                process_->kill();
+                process_->waitForFinished(10000);
+            }
+        }
+        const bool clean =
+            process_->exitStatus() == QProcess::NormalExit && process_->exitCode() == 0;
+        process_.reset();
+        return clean;
+    }
+
+private:
+    std::unique_ptr<QProcess> process_;
+    QString device_;
+};
+
+/// An image of pseudo-random bytes, different for each seed.
+inline RadioImage RandomImage(quint32 seed) {
+    QRandomGenerator random(seed);
+    RadioImage image;
+    for (int a = 0; a < RadioImage::Size; ++a)
+        image.set(a, static_cast<std::uint8_t>(random.bounded(256)));
+    return image;
+}
+
+/// Writes the image as a data file; false when it cannot be written.
+inline bool SaveImageFile(const QString& path, const RadioImage& image) {
+    return WriteDataFile(path, image).ok;
+}
+
+/// The image of a data file (an erased image when it cannot be read).
+inline RadioImage LoadImageFile(const QString& path) {
+    const LoadResult loaded = LoadDataFile(path);
+    return loaded.status == LoadStatus::Ok ? loaded.image : RadioImage();
+}
+
+} // namespace kvm2::test

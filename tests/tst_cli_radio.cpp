@@ -1,0 +1,367 @@
+#include "simradio.h"
+
+#include "comm/hexdumptransport.h"
+#include "comm/portslots.h"
+#include "core/channelcodec.h"
+#include "core/texts.h"
+#include "storage/regkeys.h"
+
+#include <QProcess>
+#include <QSerialPort>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace kvm2;
+using namespace kvm2::test;
+
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+RadioImage ExpectedRead(const RadioImage& before, const RadioImage& radio) {
+    RadioImage expected = before;
+    for (int n = 1; n <= ChannelCount; ++n)
+        for (int k = 0; k < ChannelRecordSize; ++k)
+            expected.set(ChannelAddress(n) + k, radio.at(ChannelAddress(n) + k));
+    for (int a = 0xE90; a <= 0xECF; ++a)
+        if (a < 0xEA0 || a >= 0xEB0)
+            expected.set(a, radio.at(a));
+    return expected;
+}
+
+ChannelTexts Channel(const QString& rx, const QString& name) {
+    ChannelTexts texts;
+    const QStringList values = {rx,    rx,    "None", "None", "Low", "Narrow",
+                                "Yes", "Off", "Off",  "Off",  "Off", name};
+    for (int c = ColRx; c < GridColumnCount; ++c)
+        texts[c] = values.at(c - 1);
+    return texts;
+}
+
+} // namespace
+
+class TestCliRadio : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void portsListsTheSlots();
+    void readIntoANewImage();
+    void readIntoABase();
+    void portArgument_data();
+    void portArgument();
+    void write();
+    void failedReadWritesNoFile();
+    void retries_data();
+    void retries();
+    void failedWrite();
+    void missingPort();
+    void missingBase();
+    void trafficLog_data();
+    void trafficLog();
+    void usageErrors_data();
+    void usageErrors();
+
+private:
+    CliRun run(const QStringList& args) const;
+    QString path(const QString& name) const { return dir_->filePath(name); }
+    QString memoryFile(const RadioImage& image) const;
+
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+void TestCliRadio::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+}
+
+void TestCliRadio::cleanup() {
+    for (int n = 1; n <= PortSlotCount; ++n)
+        SetPortPin(n, QString());
+    WriteRegValue(RegRoot::LocalMachine, ProgramKeyPath(), TrafficLogValueName(), QString());
+}
+
+CliRun TestCliRadio::run(const QStringList& args) const {
+    QProcess process;
+    process.setWorkingDirectory(dir_->path());
+    process.start(QStringLiteral(KVM2_CLI_PATH), args);
+    CliRun result;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
+        qWarning("kvm2-cli did not finish normally");
+        return result;
+    }
+    result.exitCode = process.exitCode();
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+QString TestCliRadio::memoryFile(const RadioImage& image) const {
+    const QString file = path(QStringLiteral("radio.dat"));
+    if (!SaveImageFile(file, image))
+        qFatal("cannot write the simulator's memory");
+    return file;
+}
+
+void TestCliRadio::portsListsTheSlots() {
+    const QString pinned = path(QStringLiteral("radio"));
+    QVERIFY(SetPortPin(4, pinned));
+    const CliRun result = run({QStringLiteral("ports")});
+    QCOMPARE(result.exitCode, 0);
+    const QStringList lines =
+        QString::fromUtf8(result.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1 + PortSlotCount);
+    QVERIFY(lines.at(0).startsWith(QLatin1String("SLOT")));
+    const QList<PortSlot> table = PortSlots();
+    for (int n = 1; n <= PortSlotCount; ++n) {
+        const QStringList fields = lines.at(n).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QCOMPARE(fields.value(0), QString::number(n));
+        const QString device = table.at(n - 1).device;
+        QCOMPARE(fields.value(1), device.isEmpty() ? QStringLiteral("-") : device);
+    }
+    QVERIFY2(lines.at(4).endsWith(QLatin1String("pinned (Port4)")), qPrintable(lines.at(4)));
+    QVERIFY(lines.at(4).contains(pinned));
+}
+
+void TestCliRadio::readIntoANewImage() {
+    const RadioImage radio = RandomImage(101);
+    SimRadio sim;
+    QVERIFY(sim.start({QStringLiteral("--fast"), QStringLiteral("--image"), memoryFile(radio)}));
+    const CliRun result = run({QStringLiteral("read"), QStringLiteral("--port"), sim.device(),
+                               QStringLiteral("-o"), QStringLiteral("out.dat")});
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY(result.out.isEmpty());
+    // Standard error is no terminal here: plain progress lines, a tenth at a time.
+    QVERIFY2(result.err.startsWith("reading: 0%\nreading: 10%\n"), result.err.constData());
+    QVERIFY2(result.err.contains("reading: 100%\n"), result.err.constData());
+    RadioImage fresh;
+    InitImage(fresh);
+    QVERIFY(LoadImageFile(path(QStringLiteral("out.dat"))) == ExpectedRead(fresh, radio));
+}
+
+void TestCliRadio::readIntoABase() {
+    const RadioImage radio = RandomImage(102);
+    const RadioImage base = RandomImage(103);
+    QVERIFY(SaveImageFile(path(QStringLiteral("base.dat")), base));
+    SimRadio sim;
+    QVERIFY(sim.start({QStringLiteral("--fast"), QStringLiteral("--image"), memoryFile(radio)}));
+    const CliRun result = run({QStringLiteral("read"), QStringLiteral("--port=") + sim.device(),
+                               QStringLiteral("--base"), QStringLiteral("base.dat"),
+                               QStringLiteral("--output"), QStringLiteral("out.dat")});
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY(LoadImageFile(path(QStringLiteral("out.dat"))) == ExpectedRead(base, radio));
+}
+
+void TestCliRadio::portArgument_data() {
+    QTest::addColumn<QString>("port");
+    QTest::newRow("slot number") << "9";
+    QTest::newRow("COM name") << "COM9";
+}
+
+void TestCliRadio::portArgument() {
+    QFETCH(QString, port);
+    SimRadio sim;
+    QVERIFY(sim.start({QStringLiteral("--fast")}));
+    QVERIFY(SetPortPin(9, sim.device()));
+    const CliRun result = run({QStringLiteral("read"), QStringLiteral("--port"), port,
+                               QStringLiteral("-o"), QStringLiteral("out.dat")});
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY(QFile::exists(path(QStringLiteral("out.dat"))));
+}
+
+void TestCliRadio::write() {
+    const RadioImage radio = RandomImage(111);
+    RadioImage source;
+    InitImage(source);
+    EncodeChannel(source, 5, Channel(QStringLiteral("446.00625"), QStringLiteral("PMR1")), English);
+    EncodeChannel(source, 6, Channel(QStringLiteral("471.00000"), QStringLiteral("HIGH")), English);
+    EncodeChannel(source, 128, Channel(QStringLiteral("433.50000"), QStringLiteral("LAST")),
+                  English);
+    QVERIFY(SaveImageFile(path(QStringLiteral("in.dat")), source));
+    const QString dump = path(QStringLiteral("dump.dat"));
+    SimRadio sim;
+    QVERIFY(
+        sim.start({QStringLiteral("--fast"), QStringLiteral("--band-lower"), QStringLiteral("400"),
+                   QStringLiteral("--band-upper"), QStringLiteral("470"), QStringLiteral("--image"),
+                   memoryFile(radio), QStringLiteral("--dump"), dump}));
+    const CliRun result = run({QStringLiteral("write"), QStringLiteral("--port"), sim.device(),
+                               QStringLiteral("in.dat")});
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.err.contains("writing: 100%\n"), result.err.constData());
+    QVERIFY(sim.stop());
+    const RadioImage written = LoadImageFile(dump);
+    QCOMPARE(DecodeChannel(written, 5, English).texts[ColName], QStringLiteral("PMR1"));
+    QVERIFY(DecodeChannel(written, 6, English).record.Empty);
+    for (int k = 0; k < ChannelRecordSize; ++k)
+        QCOMPARE(written.at(ChannelAddress(128) + k), source.at(ChannelAddress(128) + k));
+    QCOMPARE(written.at(0xED3), std::uint8_t(0x09));
+    QCOMPARE(written.at(0xED4), std::uint8_t(0x0A));
+    QCOMPARE(written.at(0xED5), std::uint8_t(0x1B));
+    // Rows the write does not cover keep the radio's bytes.
+    for (int a = 0xEA0; a <= 0xECF; ++a)
+        QCOMPARE(written.at(a), radio.at(a));
+}
+
+void TestCliRadio::failedReadWritesNoFile() {
+    SimRadio sim;
+    QVERIFY(
+        sim.start({QStringLiteral("--fast"), QStringLiteral("--fault"), QStringLiteral("no-answer"),
+                   QStringLiteral("--fault-frame"), QStringLiteral("57"),
+                   QStringLiteral("--quit-after-sessions"), QStringLiteral("1")}));
+    const CliRun result = run({QStringLiteral("read"), QStringLiteral("--port"), sim.device(),
+                               QStringLiteral("-o"), QStringLiteral("out.dat")});
+    QCOMPARE(result.exitCode, 3);
+    QVERIFY(!QFile::exists(path(QStringLiteral("out.dat"))));
+    // The first try and two retries, then DONE ends the transfer.
+    QCOMPARE(result.err.count("kvm2-cli: step 57 failed: no answer to the read of channel 57\n"),
+             3);
+    QCOMPARE(result.err.count("starting over from the access code"), 2);
+    QVERIFY2(result.err.contains("kvm2-cli: reading failed at step 57: no answer to the read of "
+                                 "channel 57; the transfer was ended with DONE\n"),
+             result.err.constData());
+    // The simulator quits after a session that ended with DONE.
+    QVERIFY(sim.waitForExit());
+}
+
+void TestCliRadio::retries_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<int>("failures");
+    QTest::newRow("a retry completes") << QStringList() << 0 << 1;
+    QTest::newRow("no retries") << QStringList{"--retries", "0"} << 3 << 1;
+    QTest::newRow("--retries=1") << QStringList{"--retries=1"} << 0 << 1;
+}
+
+void TestCliRadio::retries() {
+    QFETCH(QStringList, options);
+    QFETCH(int, exitCode);
+    QFETCH(int, failures);
+    SimRadio sim;
+    QVERIFY(sim.start({QStringLiteral("--fast"), QStringLiteral("--fault"),
+                       QStringLiteral("wrong-ack"), QStringLiteral("--fault-frame"),
+                       QStringLiteral("10"), QStringLiteral("--fault-once")}));
+    const CliRun result =
+        run(QStringList{QStringLiteral("read"), QStringLiteral("--port"), sim.device(),
+                        QStringLiteral("-o"), QStringLiteral("out.dat")} +
+            options);
+    QCOMPARE(result.exitCode, exitCode);
+    QCOMPARE(
+        result.err.count("failed: no acknowledgement in the answer to the read of channel 10\n"),
+        failures);
+    QCOMPARE(QFile::exists(path(QStringLiteral("out.dat"))), exitCode == 0);
+}
+
+void TestCliRadio::failedWrite() {
+    RadioImage source;
+    InitImage(source);
+    QVERIFY(SaveImageFile(path(QStringLiteral("in.dat")), source));
+    SimRadio sim;
+    QVERIFY(
+        sim.start({QStringLiteral("--fast"), QStringLiteral("--fault"), QStringLiteral("garbage"),
+                   QStringLiteral("--fault-frame"), QStringLiteral("114")}));
+    const CliRun result =
+        run({QStringLiteral("write"), QStringLiteral("--port"), sim.device(),
+             QStringLiteral("--retries"), QStringLiteral("1"), QStringLiteral("in.dat")});
+    QCOMPARE(result.exitCode, 3);
+    QCOMPARE(result.err.count("step 114 failed: no acknowledgement in the answer to the write of "
+                              "the end of channel 128 (0xE10-0xE1B)\n"),
+             2);
+    QVERIFY(!result.err.contains("Writing completed"));
+}
+
+void TestCliRadio::missingPort() {
+    const QString device = path(QStringLiteral("no-such-port"));
+    QSerialPort reference(device);
+    QVERIFY(!reference.open(QIODevice::ReadWrite));
+    const CliRun result = run({QStringLiteral("read"), QStringLiteral("--port"), device,
+                               QStringLiteral("-o"), QStringLiteral("out.dat")});
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(result.err),
+             QStringLiteral("kvm2-cli: %1: %2\n").arg(device, reference.errorString()));
+    QVERIFY(!QFile::exists(path(QStringLiteral("out.dat"))));
+}
+
+void TestCliRadio::missingBase() {
+    SimRadio sim;
+    QVERIFY(sim.start({QStringLiteral("--fast")}));
+    const CliRun result = run({QStringLiteral("read"), QStringLiteral("--port"), sim.device(),
+                               QStringLiteral("--base"), QStringLiteral("missing.dat"),
+                               QStringLiteral("-o"), QStringLiteral("out.dat")});
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY(result.err.startsWith("kvm2-cli: missing.dat: "));
+    QVERIFY(!QFile::exists(path(QStringLiteral("out.dat"))));
+}
+
+void TestCliRadio::trafficLog_data() {
+    QTest::addColumn<bool>("fromSettings");
+    QTest::newRow("--log") << false;
+    QTest::newRow("TrafficLog setting") << true;
+}
+
+void TestCliRadio::trafficLog() {
+    QFETCH(bool, fromSettings);
+    const QString log = path(QStringLiteral("traffic.log"));
+    QStringList args = {QStringLiteral("read"), QStringLiteral("--port"), QString(),
+                        QStringLiteral("-o"), QStringLiteral("out.dat")};
+    if (fromSettings)
+        QVERIFY(WriteRegValue(RegRoot::LocalMachine, ProgramKeyPath(), TrafficLogValueName(), log));
+    else
+        args += {QStringLiteral("--log"), log};
+    SimRadio sim;
+    QVERIFY(sim.start({QStringLiteral("--fast")}));
+    args[2] = sim.device();
+    const CliRun result = run(args);
+    QCOMPARE(result.exitCode, 0);
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    QVERIFY(text.contains(QStringLiteral("open %1 2400 8N2\n").arg(sim.device())));
+    QVERIFY(text.contains(QLatin1String("> 4B 41 56 4F 54 55 ")));
+    QVERIFY(text.contains(QLatin1String("> 52 0E AE 0E ")));
+    QVERIFY(text.contains(QLatin1String("> 44 4F 4E 45 ")));
+    QVERIFY(text.contains(QLatin1String("\n< 06 ")) || text.contains(QLatin1String(" < 06 ")));
+    QVERIFY(text.trimmed().endsWith(QLatin1String("close")));
+}
+
+void TestCliRadio::usageErrors_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("read without --port")
+        << QStringList{"read", "-o", "out.dat"} << QByteArray("--port is required");
+    QTest::newRow("read without -o")
+        << QStringList{"read", "--port", "1"} << QByteArray("-o OUT.dat is required");
+    QTest::newRow("--port without value")
+        << QStringList{"read", "-o", "out.dat", "--port"} << QByteArray("--port needs a value");
+    QTest::newRow("negative retries")
+        << QStringList{"write", "--port", "1", "--retries", "-1", "in.dat"}
+        << QByteArray("--retries takes a count from 0, not \"-1\"");
+    QTest::newRow("unknown option") << QStringList{"write", "--port", "1", "--fast", "in.dat"}
+                                    << QByteArray("unknown option \"--fast\"");
+    QTest::newRow("--base for a write")
+        << QStringList{"write", "--port", "1", "--base", "b.dat", "in.dat"}
+        << QByteArray("unknown option \"--base\"");
+    QTest::newRow("write without file")
+        << QStringList{"write", "--port", "1"} << QByteArray("0 file names given, 1 expected");
+    QTest::newRow("read with a file") << QStringList{"read", "--port", "1", "-o", "o.dat", "x.dat"}
+                                      << QByteArray("1 file names given, 0 expected");
+}
+
+void TestCliRadio::usageErrors() {
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, message);
+    const CliRun result = run(args);
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY2(result.err.startsWith("kvm2-cli: " + message + "\n"), result.err.constData());
+    QVERIFY2(result.err.contains("Usage: kvm2-cli " + args.first().toUtf8() + " --port PORT"),
+             result.err.constData());
+}
+
+QTEST_GUILESS_MAIN(TestCliRadio)
+#include "tst_cli_radio.moc"

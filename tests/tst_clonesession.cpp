@@ -1,0 +1,1073 @@
+#include "faketransport.h"
+#include "simradio.h"
+
+#include "comm/clonesession.h"
+#include "comm/serialtransport.h"
+#include "core/channelcodec.h"
+#include "core/texts.h"
+
+#include <QFileInfo>
+#include <QSerialPort>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <set>
+
+using namespace kvm2;
+using namespace kvm2::test;
+
+Q_DECLARE_METATYPE(kvm2::CloneDirection)
+
+namespace {
+
+// What a session did between start() and its end.
+struct Run {
+    bool started = false;
+    int completed = 0;
+    int cancelled = 0;
+    QList<int> failedSteps;
+    QStringList reasons;
+    QStringList openErrors;
+    QList<int> progress;
+    QList<int> progressMaxima;
+};
+
+// Answers each stepFailed(); gets the session and the failed step.
+using FailureHandler = std::function<void(CloneSession&, int)>;
+
+void Cancel(CloneSession& session, int) {
+    session.cancel();
+}
+
+// Starts the session and runs the event loop until it completes or is cancelled, then a
+// little longer, so that a stray signal after the end is seen too.
+Run RunSession(CloneSession& session, const QString& device, const FailureHandler& onFailure) {
+    Run run;
+    QEventLoop loop;
+    QObject::connect(&session, &CloneSession::stepFailed, &loop,
+                     [&](int step, const QString& reason) {
+                         run.failedSteps.append(step);
+                         run.reasons.append(reason);
+                         onFailure(session, step);
+                     });
+    QObject::connect(&session, &CloneSession::progressChanged, &loop, [&](int value, int maximum) {
+        run.progress.append(value);
+        run.progressMaxima.append(maximum);
+    });
+    QObject::connect(&session, &CloneSession::openFailed, &loop,
+                     [&](const QString& message) { run.openErrors.append(message); });
+    QObject::connect(&session, &CloneSession::completed, &loop, [&] {
+        ++run.completed;
+        loop.quit();
+    });
+    QObject::connect(&session, &CloneSession::cancelled, &loop, [&] {
+        ++run.cancelled;
+        loop.quit();
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+    run.started = session.start(device);
+    if (run.started) {
+        guard.start(120000);
+        loop.exec();
+        QTest::qWait(150);
+    }
+    return run;
+}
+
+// Image addresses a read fetches: the channel records and rows 0xE9, 0xEB, 0xEC.
+std::set<int> ReadAddresses() {
+    std::set<int> addresses;
+    for (int n = 1; n <= ChannelCount; ++n)
+        for (int k = 0; k < ChannelRecordSize; ++k)
+            addresses.insert(ChannelAddress(n) + k);
+    for (int a = 0xE90; a <= 0xE9F; ++a)
+        addresses.insert(a);
+    for (int a = 0xEB0; a <= 0xECF; ++a)
+        addresses.insert(a);
+    return addresses;
+}
+
+// Image addresses a write sends from the transfer copy: the first 256 bytes of each 512-byte
+// block 0x000-0xC00, row 0xE00, channel 128's tail 0xE10-0xE1B and row 0xE90.
+std::set<int> WrittenAddresses() {
+    std::set<int> addresses;
+    for (int block = 0; block < 0xE00; block += 0x200)
+        for (int a = block; a < block + 0x100; ++a)
+            addresses.insert(a);
+    for (int a = 0xE00; a <= 0xE1B; ++a)
+        addresses.insert(a);
+    for (int a = 0xE90; a <= 0xE9F; ++a)
+        addresses.insert(a);
+    return addresses;
+}
+
+// "" when equal, else the first address that differs.
+QString FirstDifference(const RadioImage& actual, const RadioImage& expected) {
+    for (int a = 0; a < RadioImage::Size; ++a)
+        if (actual.at(a) != expected.at(a))
+            return QStringLiteral("first difference at 0x%1: 0x%2, expected 0x%3")
+                .arg(a, 3, 16, QLatin1Char('0'))
+                .arg(actual.at(a), 2, 16, QLatin1Char('0'))
+                .arg(expected.at(a), 2, 16, QLatin1Char('0'));
+    return QString();
+}
+
+// What a read of the radio's memory makes of the image before it.
+RadioImage ExpectedRead(const RadioImage& before, const RadioImage& radio) {
+    RadioImage expected = before;
+    for (const int a : ReadAddresses())
+        expected.set(a, radio.at(a));
+    return expected;
+}
+
+// What the radio's memory holds after a write of the transfer copy.
+RadioImage ExpectedWrite(const RadioImage& radioBefore, const RadioImage& copy) {
+    RadioImage expected = radioBefore;
+    for (const int a : WrittenAddresses())
+        expected.set(a, copy.at(a));
+    expected.set(0xED3, 0x09);
+    expected.set(0xED4, 0x0A);
+    expected.set(0xED5, 0x1B);
+    return expected;
+}
+
+ChannelTexts Row(const QString& compact) {
+    const QStringList parts = compact.split(QLatin1Char('|'));
+    ChannelTexts texts;
+    for (int c = ColRx; c < GridColumnCount; ++c)
+        texts[c] = parts.at(c - 1);
+    return texts;
+}
+
+ChannelTexts Channel(const QString& rx, const QString& tx, const QString& name) {
+    return Row(
+        QStringLiteral("%1|%2|None|88.5|High|Wide|Yes|Off|Off|Off|Off|%3").arg(rx, tx, name));
+}
+
+GridFrequencies GridOf(const RadioImage& image) {
+    GridFrequencies grid;
+    for (int n = 1; n <= ChannelCount; ++n) {
+        const ChannelTexts texts = DecodeChannel(image, n, English).texts;
+        grid.rx[n - 1] = texts[ColRx];
+        grid.tx[n - 1] = texts[ColTx];
+    }
+    return grid;
+}
+
+// Random bytes between the records, and a few channels of a UHF radio, channel 128 among them.
+RadioImage WriteSource(quint32 seed) {
+    RadioImage image = RandomImage(seed);
+    for (int n = 1; n <= ChannelCount; ++n)
+        for (int k = 0; k < ChannelRecordSize; ++k)
+            image.set(ChannelAddress(n) + k, RadioImage::Erased);
+    EncodeChannel(
+        image, 1,
+        Channel(QStringLiteral("446.00625"), QStringLiteral("446.00625"), QStringLiteral("PMR1")),
+        English);
+    EncodeChannel(
+        image, 19,
+        Channel(QStringLiteral("439.20000"), QStringLiteral("431.60000"), QStringLiteral("RPT")),
+        English);
+    EncodeChannel(
+        image, 57,
+        Channel(QStringLiteral("480.00000"), QStringLiteral("480.00000"), QStringLiteral("OUT")),
+        English);
+    EncodeChannel(
+        image, 100,
+        Channel(QStringLiteral("465.00000"), QStringLiteral("475.00000"), QStringLiteral("TXOUT")),
+        English);
+    EncodeChannel(
+        image, 127,
+        Channel(QStringLiteral("400.00000"), QStringLiteral("400.00000"), QStringLiteral("LOW")),
+        English);
+    EncodeChannel(
+        image, 128,
+        Channel(QStringLiteral("470.95000"), QStringLiteral("462.55000"), QStringLiteral("LAST8")),
+        English);
+    return image;
+}
+
+QByteArray Hex(const char* text) {
+    return QByteArray::fromHex(QByteArray(text));
+}
+
+} // namespace
+
+class TestCloneSession : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+
+    // The protocol's frames and numbers.
+    void frames_data();
+    void frames();
+    void writeFramesCarryTheTransferCopy();
+    void finalSteps();
+    void stepNames_data();
+    void stepNames();
+    void percent_data();
+    void percent();
+    void transferCopyOfAnImageWithoutChannels();
+    void transferCopyOfAnImageWithChannels();
+    void fitToBand_data();
+    void fitToBand();
+
+    // The session over a simulated radio.
+    void fullRead();
+    void fullReadWithEcho();
+    void fullWrite();
+    void fullWriteWithEcho();
+    void writeFitsTheRadiosBand();
+    void accessCodeAnswerIsNotChecked_data();
+    void accessCodeAnswerIsNotChecked();
+    void faultThenRetry_data();
+    void faultThenRetry();
+    void cancelAtStep40KeepsChannels1To39();
+    void failedWriteNeverCompletes();
+    void busyPort();
+    void missingPort();
+    void portWithoutPermission();
+    void openFailureText_data();
+    void openFailureText();
+
+    // Paths no radio takes.
+    void cancelBeforeAnyTransfer_data();
+    void cancelBeforeAnyTransfer();
+    void cancelSendsDoneOnTheReopenedPort();
+    void extraBytesBeforeTheAnswer();
+    void rejectedReadAnswerStoresNothing();
+    void incompleteAnswer();
+    void answersWhileFailedAreIgnored();
+    void lostLink();
+    void retryOnAPortThatWillNotOpen();
+
+private:
+    QString path(const QString& name) const { return dir_->filePath(name); }
+    // Saves the image as the simulator's memory file.
+    QString memoryFile(const QString& name, const RadioImage& image) const;
+
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+void TestCloneSession::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+}
+
+QString TestCloneSession::memoryFile(const QString& name, const RadioImage& image) const {
+    const QString file = path(name);
+    if (!SaveImageFile(file, image))
+        qFatal("cannot write the simulator's memory");
+    return file;
+}
+
+void TestCloneSession::frames_data() {
+    QTest::addColumn<CloneDirection>("direction");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QByteArray>("frame");
+    QTest::addColumn<int>("replyLength");
+    const auto read = CloneDirection::Read;
+    const auto write = CloneDirection::Write;
+    QTest::newRow("read: access code") << read << 0 << QByteArray("KAVOTU") << 18;
+    QTest::newRow("read: channel 1") << read << 1 << Hex("520EA000") << 15;
+    QTest::newRow("read: channel 2") << read << 2 << Hex("520EA00E") << 15;
+    QTest::newRow("read: channel 18") << read << 18 << Hex("520EA0EE") << 15;
+    QTest::newRow("read: channel 19") << read << 19 << Hex("520EA200") << 15;
+    QTest::newRow("read: channel 126") << read << 126 << Hex("520EACEE") << 15;
+    QTest::newRow("read: channel 127") << read << 127 << Hex("520EAE00") << 15;
+    QTest::newRow("read: channel 128") << read << 128 << Hex("520EAE0E") << 15;
+    QTest::newRow("read: settings row") << read << 129 << Hex("5210AE90") << 17;
+    QTest::newRow("read: mirror and fixed rows") << read << 130 << Hex("5220AEB0") << 33;
+    QTest::newRow("read: terminator") << read << 131 << QByteArray("DONE") << 0;
+    QTest::newRow("write: access code") << write << 0 << QByteArray("KAVOTU") << 18;
+    QTest::newRow("write: block 0") << write << 1 << Hex("5710A000") << 1;
+    QTest::newRow("write: block 15") << write << 16 << Hex("5710A0F0") << 1;
+    QTest::newRow("write: block 16") << write << 17 << Hex("5710A200") << 1;
+    QTest::newRow("write: block 111") << write << 112 << Hex("5710ACF0") << 1;
+    QTest::newRow("write: block 112") << write << 113 << Hex("5710AE00") << 1;
+    QTest::newRow("write: end of channel 128") << write << 114 << Hex("570CAE10") << 1;
+    QTest::newRow("write: settings row") << write << 115 << Hex("5710AE90") << 1;
+    QTest::newRow("write: fixed bytes") << write << 116 << Hex("5703AED3090A1B") << 1;
+    QTest::newRow("write: terminator") << write << 117 << QByteArray("DONE") << 0;
+}
+
+void TestCloneSession::frames() {
+    QFETCH(CloneDirection, direction);
+    QFETCH(int, step);
+    QFETCH(QByteArray, frame);
+    QFETCH(int, replyLength);
+    const RadioImage copy = RandomImage(7);
+    const QByteArray actual = CloneFrame(direction, step, copy);
+    // Write frames carry data after their four header bytes; the fixed bytes are part of the row.
+    QCOMPARE(actual.left(frame.size()).toHex(' '), frame.toHex(' '));
+    QCOMPARE(ReplyLength(direction, step), replyLength);
+}
+
+void TestCloneSession::writeFramesCarryTheTransferCopy() {
+    const RadioImage copy = RandomImage(8);
+    const QByteArray bytes = copy.toByteArray();
+    for (int step = 1; step <= 113; ++step) {
+        const int block = step - 1;
+        const int address = 512 * (block / 16) + 16 * (block % 16);
+        const QByteArray frame = CloneFrame(CloneDirection::Write, step, copy);
+        QCOMPARE(frame.size(), 20);
+        QCOMPARE(frame.mid(4).toHex(), bytes.mid(address, 16).toHex());
+    }
+    QCOMPARE(CloneFrame(CloneDirection::Write, 114, copy).mid(4).toHex(),
+             bytes.mid(0xE10, 12).toHex());
+    QCOMPARE(CloneFrame(CloneDirection::Write, 115, copy).mid(4).toHex(),
+             bytes.mid(0xE90, 16).toHex());
+    // Not taken from the image.
+    QCOMPARE(CloneFrame(CloneDirection::Write, 116, copy).size(), 7);
+}
+
+void TestCloneSession::finalSteps() {
+    QCOMPARE(FinalStep(CloneDirection::Read), 131);
+    QCOMPARE(FinalStep(CloneDirection::Write), 117);
+    FakeTransport transport;
+    CloneSession session(transport);
+    RadioImage image;
+    session.prepareRead(image);
+    QCOMPARE(session.finalStep(), 131);
+    QCOMPARE(session.progressMaximum(), 130);
+    session.prepareWrite(image, GridFrequencies());
+    QCOMPARE(session.finalStep(), 117);
+    QCOMPARE(session.progressMaximum(), 116);
+}
+
+void TestCloneSession::stepNames_data() {
+    QTest::addColumn<CloneDirection>("direction");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("access code") << CloneDirection::Read << 0 << "the access code";
+    QTest::newRow("read channel 57") << CloneDirection::Read << 57 << "the read of channel 57";
+    QTest::newRow("read settings") << CloneDirection::Read << 129 << "the read of 0xE90-0xE9F";
+    QTest::newRow("read mirror") << CloneDirection::Read << 130 << "the read of 0xEB0-0xECF";
+    QTest::newRow("write block 17") << CloneDirection::Write << 18 << "the write of 0x210-0x21F";
+    QTest::newRow("write tail") << CloneDirection::Write << 114
+                                << "the write of the end of channel 128 (0xE10-0xE1B)";
+    QTest::newRow("write fixed") << CloneDirection::Write << 116
+                                 << "the write of the fixed bytes at 0xED3";
+    QTest::newRow("terminator") << CloneDirection::Write << 117 << "the terminator DONE";
+}
+
+void TestCloneSession::stepNames() {
+    QFETCH(CloneDirection, direction);
+    QFETCH(int, step);
+    QFETCH(QString, name);
+    QCOMPARE(CloneStepName(direction, step), name);
+}
+
+void TestCloneSession::percent_data() {
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("start") << 0 << 130 << "0%";
+    QTest::newRow("first read step") << 1 << 130 << "1%";
+    QTest::newRow("half of a read") << 65 << 130 << "50%";
+    QTest::newRow("a third rounds down") << 43 << 130 << "33%";
+    QTest::newRow("two thirds round up") << 87 << 130 << "67%";
+    QTest::newRow("end of a read") << 130 << 130 << "100%";
+    QTest::newRow("half of a write") << 58 << 116 << "50%";
+    QTest::newRow("a half rounds up") << 1 << 8 << "13%";
+    QTest::newRow("end of a write") << 116 << 116 << "100%";
+}
+
+void TestCloneSession::percent() {
+    QFETCH(int, value);
+    QFETCH(int, maximum);
+    QFETCH(QString, text);
+    QCOMPARE(FormatPercent(value, maximum), text);
+}
+
+void TestCloneSession::transferCopyOfAnImageWithoutChannels() {
+    RadioImage image;
+    InitImage(image);
+    image.set(0xE91, 0x53);
+    const RadioImage before = image;
+    std::array<QString, ChannelCount> rx;
+    const RadioImage copy = BuildTransferCopy(image, rx);
+    QCOMPARE(copy.at(0xE91), std::uint8_t(0x00));
+    RadioImage rest = copy;
+    rest.set(0xE91, 0x53);
+    QVERIFY2(FirstDifference(rest, before).isEmpty(), qPrintable(FirstDifference(rest, before)));
+    QCOMPARE(image.at(0xE91), std::uint8_t(0x53));
+}
+
+void TestCloneSession::transferCopyOfAnImageWithChannels() {
+    RadioImage image = RandomImage(11);
+    std::array<QString, ChannelCount> rx;
+    rx[127] = QStringLiteral("145.50000");
+    const RadioImage copy = BuildTransferCopy(image, rx);
+    QVERIFY2(FirstDifference(copy, image).isEmpty(), qPrintable(FirstDifference(copy, image)));
+}
+
+void TestCloneSession::fitToBand_data() {
+    QTest::addColumn<QString>("rx");
+    QTest::addColumn<QString>("tx");
+    QTest::addColumn<int>("lower");
+    QTest::addColumn<int>("upper");
+    QTest::addColumn<QString>("outcome"); // kept, erased or "tx on rx"
+    QTest::newRow("inside a VHF band") << "145.00000"
+                                       << "145.60000" << 1360 << 1740 << "kept";
+    QTest::newRow("174.9 under 174.0: same MHz") << "174.90000"
+                                                 << "174.90000" << 1360 << 1740 << "kept";
+    QTest::newRow("174.5 under 174.0") << "174.50000"
+                                       << "174.50000" << 1360 << 1740 << "kept";
+    QTest::newRow("175.0 above 174.0") << "175.00000"
+                                       << "175.00000" << 1360 << 1740 << "erased";
+    QTest::newRow("135.9 below 136.0") << "135.90000"
+                                       << "135.90000" << 1360 << 1740 << "erased";
+    QTest::newRow("136.0 at 136.0") << "136.00000"
+                                    << "136.00000" << 1360 << 1740 << "kept";
+    QTest::newRow("136.x below 136.5: only whole MHz count")
+        << "136.40000"
+        << "136.40000" << 1365 << 1740 << "erased";
+    QTest::newRow("174.x under 174.5") << "174.90000"
+                                       << "174.90000" << 1360 << 1745 << "kept";
+    QTest::newRow("empty channel") << ""
+                                   << "" << 1360 << 1740 << "erased";
+    QTest::newRow("empty channel, band from 0") << ""
+                                                << "" << 0 << 1740 << "kept";
+    QTest::newRow("tx above the band") << "173.00000"
+                                       << "178.00000" << 1360 << 1740 << "tx on rx";
+    QTest::newRow("tx below the band") << "136.50000"
+                                       << "130.00000" << 1360 << 1740 << "tx on rx";
+    QTest::newRow("tx 174.9 under 174.0") << "170.00000"
+                                          << "174.90000" << 1360 << 1740 << "kept";
+    QTest::newRow("tx empty") << "440.00000"
+                              << "" << 4000 << 4700 << "tx on rx";
+    QTest::newRow("UHF top") << "470.99375"
+                             << "470.99375" << 4000 << 4700 << "kept";
+    QTest::newRow("UHF above") << "471.00000"
+                               << "471.00000" << 4000 << 4700 << "erased";
+    QTest::newRow("VHF channel in a UHF radio") << "145.00000"
+                                                << "145.00000" << 4000 << 4700 << "erased";
+}
+
+void TestCloneSession::fitToBand() {
+    QFETCH(QString, rx);
+    QFETCH(QString, tx);
+    QFETCH(int, lower);
+    QFETCH(int, upper);
+    QFETCH(QString, outcome);
+    // Channel 57 is the one under test; channel 1 always lies inside the band.
+    const RadioImage image = RandomImage(12);
+    GridFrequencies grid;
+    const QString inside = QString::number((lower + upper) / 20) + QStringLiteral(".00000");
+    for (int n = 1; n <= ChannelCount; ++n)
+        grid.rx[n - 1] = grid.tx[n - 1] = inside;
+    grid.rx[56] = rx;
+    grid.tx[56] = tx;
+    RadioImage copy = image;
+    copy.set(ChannelAddress(57) + 5, 0x25);
+    RadioImage expected = copy;
+    const int at = ChannelAddress(57);
+    if (outcome == QLatin1String("erased")) {
+        for (int k = 0; k < ChannelRecordSize; ++k)
+            expected.set(at + k, 0xFF);
+    } else if (outcome == QLatin1String("tx on rx")) {
+        expected.set(at + 3, 0x00);
+        expected.set(at + 4, 0x00);
+        expected.set(at + 5, 0xE5);
+    }
+    FitTransferCopyToBand(copy, grid, lower, upper);
+    QVERIFY2(FirstDifference(copy, expected).isEmpty(),
+             qPrintable(FirstDifference(copy, expected)));
+}
+
+void TestCloneSession::fullRead() {
+    const RadioImage radio = RandomImage(21);
+    SimRadio sim;
+    QVERIFY(sim.start({QStringLiteral("--fast"), QStringLiteral("--image"),
+                       memoryFile(QStringLiteral("radio.dat"), radio)}));
+    const RadioImage before = RandomImage(22);
+    RadioImage image = before;
+    SerialTransport transport;
+    CloneSession session(transport);
+    session.prepareRead(image);
+    const Run run = RunSession(session, sim.device(), Cancel);
+    QVERIFY(run.started);
+    QVERIFY2(run.failedSteps.isEmpty(), qPrintable(run.reasons.join(QLatin1Char('\n'))));
+    QCOMPARE(run.completed, 1);
+    QCOMPARE(run.cancelled, 0);
+    QVERIFY(session.terminatorSent());
+    QVERIFY(!transport.isOpen());
+    const RadioImage expected = ExpectedRead(before, radio);
+    QVERIFY2(FirstDifference(image, expected).isEmpty(),
+             qPrintable(FirstDifference(image, expected)));
+    // 0 at the start, one step for each data answer; the access-code answer moves nothing.
+    QList<int> steps;
+    for (int value = 0; value <= 130; ++value)
+        steps.append(value);
+    QCOMPARE(run.progress, steps);
+    QVERIFY(std::all_of(run.progressMaxima.cbegin(), run.progressMaxima.cend(),
+                        [](int maximum) { return maximum == 130; }));
+}
+
+void TestCloneSession::fullReadWithEcho() {
+    const RadioImage radio = RandomImage(23);
+    SimRadio sim;
+    QVERIFY(sim.start({QStringLiteral("--fast"), QStringLiteral("--echo"),
+                       QStringLiteral("--image"), memoryFile(QStringLiteral("radio.dat"), radio)}));
+    RadioImage image;
+    InitImage(image);
+    const RadioImage before = image;
+    SerialTransport transport;
+    CloneSession session(transport);
+    session.prepareRead(image);
+    const Run run = RunSession(session, sim.device(), Cancel);
+    QVERIFY2(run.failedSteps.isEmpty(), qPrintable(run.reasons.join(QLatin1Char('\n'))));
+    QCOMPARE(run.completed, 1);
+    const RadioImage expected = ExpectedRead(before, radio);
+    QVERIFY2(FirstDifference(image, expected).isEmpty(),
+             qPrintable(FirstDifference(image, expected)));
+}
+
+void TestCloneSession::fullWrite() {
+    const RadioImage radio = RandomImage(31);
+    const RadioImage source = WriteSource(32);
+    const QString dump = path(QStringLiteral("dump.dat"));
+    SimRadio sim;
+    QVERIFY(sim.start({QStringLiteral("--fast"), QStringLiteral("--band-lower"),
+                       QStringLiteral("400"), QStringLiteral("--band-upper"), QStringLiteral("470"),
+                       QStringLiteral("--image"), memoryFile(QStringLiteral("radio.dat"), radio),
+                       QStringLiteral("--dump"), dump}));
+    const GridFrequencies grid = GridOf(source);
+    const RadioImage copy = BuildTransferCopy(source, grid.rx);
+    SerialTransport transport;
+    CloneSession session(transport);
+    session.prepareWrite(copy, grid);
+    const Run run = RunSession(session, sim.device(), Cancel);
+    QVERIFY2(run.failedSteps.isEmpty(), qPrintable(run.reasons.join(QLatin1Char('\n'))));
+    QCOMPARE(run.completed, 1);
+    QCOMPARE(session.radioBandLower(), 4000);
+    QCOMPARE(session.radioBandUpper(), 4700);
+    QList<int> steps;
+    for (int value = 0; value <= 116; ++value)
+        steps.append(value);
+    QCOMPARE(run.progress, steps);
+    QVERIFY(sim.stop());
+
+    const RadioImage written = LoadImageFile(dump);
+    RadioImage fitted = copy;
+    FitTransferCopyToBand(fitted, grid, 4000, 4700);
+    const RadioImage expected = ExpectedWrite(radio, fitted);
+    QVERIFY2(FirstDifference(written, expected).isEmpty(),
+             qPrintable(FirstDifference(written, expected)));
+    // Channel 128 arrives whole, its last 12 bytes included.
+    for (int k = 0; k < ChannelRecordSize; ++k)
+        QCOMPARE(written.at(0xE0E + k), source.at(0xE0E + k));
+    QCOMPARE(DecodeChannel(written, 128, English).texts[ColName], QStringLiteral("LAST8"));
+    // Outside the 400-470 MHz band: erased; transmitting outside: on its receive frequency.
+    QVERIFY(DecodeChannel(written, 57, English).record.Empty);
+    QCOMPARE(DecodeChannel(written, 100, English).texts[ColTx], QStringLiteral("465.00000"));
+    QCOMPARE(DecodeChannel(written, 19, English).texts[ColTx], QStringLiteral("431.60000"));
+}
+
+void TestCloneSession::fullWriteWithEcho() {
+    const RadioImage radio = RandomImage(33);
+    const RadioImage source = WriteSource(34);
+    const QString dump = path(QStringLiteral("dump.dat"));
+    SimRadio sim;
+    QVERIFY(sim.start({QStringLiteral("--fast"), QStringLiteral("--echo"),
+                       QStringLiteral("--band-lower"), QStringLiteral("400"),
+                       QStringLiteral("--band-upper"), QStringLiteral("470"),
+                       QStringLiteral("--image"), memoryFile(QStringLiteral("radio.dat"), radio),
+                       QStringLiteral("--dump"), dump}));
+    const GridFrequencies grid = GridOf(source);
+    SerialTransport transport;
+    CloneSession session(transport);
+    session.prepareWrite(BuildTransferCopy(source, grid.rx), grid);
+    const Run run = RunSession(session, sim.device(), Cancel);
+    QVERIFY2(run.failedSteps.isEmpty(), qPrintable(run.reasons.join(QLatin1Char('\n'))));
+    QCOMPARE(run.completed, 1);
+    QVERIFY(sim.stop());
+    const RadioImage expected = ExpectedWrite(radio, session.transferCopy());
+    const RadioImage written = LoadImageFile(dump);
+    QVERIFY2(FirstDifference(written, expected).isEmpty(),
+             qPrintable(FirstDifference(written, expected)));
+}
+
+void TestCloneSession::writeFitsTheRadiosBand() {
+    RadioImage source;
+    InitImage(source);
+    EncodeChannel(
+        source, 1,
+        Channel(QStringLiteral("174.90000"), QStringLiteral("174.90000"), QStringLiteral("TOP")),
+        English);
+    EncodeChannel(
+        source, 2,
+        Channel(QStringLiteral("175.00000"), QStringLiteral("175.00000"), QStringLiteral("ABOVE")),
+        English);
+    EncodeChannel(
+        source, 3,
+        Channel(QStringLiteral("135.90000"), QStringLiteral("135.90000"), QStringLiteral("BELOW")),
+        English);
+    EncodeChannel(
+        source, 4,
+        Channel(QStringLiteral("146.00000"), QStringLiteral("180.00000"), QStringLiteral("TXOUT")),
+        English);
+    const QString dump = path(QStringLiteral("dump.dat"));
+    SimRadio sim;
+    QVERIFY(sim.start({QStringLiteral("--fast"), QStringLiteral("--band-lower"),
+                       QStringLiteral("136"), QStringLiteral("--band-upper"), QStringLiteral("174"),
+                       QStringLiteral("--dump"), dump}));
+    const GridFrequencies grid = GridOf(source);
+    SerialTransport transport;
+    CloneSession session(transport);
+    session.prepareWrite(BuildTransferCopy(source, grid.rx), grid);
+    const Run run = RunSession(session, sim.device(), Cancel);
+    QCOMPARE(run.completed, 1);
+    QVERIFY(sim.stop());
+    const RadioImage written = LoadImageFile(dump);
+    QCOMPARE(DecodeChannel(written, 1, English).texts[ColRx], QStringLiteral("174.90000"));
+    for (int k = 0; k < ChannelRecordSize; ++k) {
+        QCOMPARE(written.at(ChannelAddress(2) + k), std::uint8_t(0xFF));
+        QCOMPARE(written.at(ChannelAddress(3) + k), std::uint8_t(0xFF));
+    }
+    QCOMPARE(written.at(ChannelAddress(4) + 3), std::uint8_t(0x00));
+    QCOMPARE(written.at(ChannelAddress(4) + 4), std::uint8_t(0x00));
+    QCOMPARE(written.at(ChannelAddress(4) + 5) & 0xC0, 0xC0);
+    QCOMPARE(written.at(ChannelAddress(4) + 5) & 0x3F, source.at(ChannelAddress(4) + 5) & 0x3F);
+}
+
+void TestCloneSession::accessCodeAnswerIsNotChecked_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("wrong ACK") << "wrong-ack";
+    QTest::newRow("garbage") << "garbage";
+}
+
+void TestCloneSession::accessCodeAnswerIsNotChecked() {
+    QFETCH(QString, fault);
+    const RadioImage radio = RandomImage(41);
+    SimRadio sim;
+    QVERIFY(sim.start({QStringLiteral("--fast"), QStringLiteral("--fault"), fault,
+                       QStringLiteral("--fault-frame"), QStringLiteral("0"),
+                       QStringLiteral("--image"), memoryFile(QStringLiteral("radio.dat"), radio)}));
+    RadioImage image;
+    SerialTransport transport;
+    CloneSession session(transport);
+    session.prepareRead(image);
+    const Run run = RunSession(session, sim.device(), Cancel);
+    QVERIFY2(run.failedSteps.isEmpty(), qPrintable(run.reasons.join(QLatin1Char('\n'))));
+    QCOMPARE(run.completed, 1);
+}
+
+void TestCloneSession::faultThenRetry_data() {
+    QTest::addColumn<CloneDirection>("direction");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("frame");
+    QTest::addColumn<QString>("reason");
+    const auto read = CloneDirection::Read;
+    const auto write = CloneDirection::Write;
+    QTest::newRow("read, no answer")
+        << read << "no-answer" << 57 << "no answer to the read of channel 57";
+    QTest::newRow("read, wrong ACK")
+        << read << "wrong-ack" << 1 << "no acknowledgement in the answer to the read of channel 1";
+    QTest::newRow("read, garbage") << read << "garbage" << 130
+                                   << "no acknowledgement in the answer to the read of 0xEB0-0xECF";
+    QTest::newRow("read, hang-up")
+        << read << "hang-up" << 20 << "lost connection during the read of channel 20";
+    QTest::newRow("write, no answer")
+        << write << "no-answer" << 1 << "no answer to the write of 0x000-0x00F";
+    QTest::newRow("write, wrong ACK")
+        << write << "wrong-ack" << 114
+        << "no acknowledgement in the answer to the write of the end of channel 128";
+    QTest::newRow("write, garbage")
+        << write << "garbage" << 116
+        << "no acknowledgement in the answer to the write of the fixed bytes";
+    QTest::newRow("write, hang-up")
+        << write << "hang-up" << 60 << "lost connection during the write of 0x6B0-0x6BF";
+}
+
+void TestCloneSession::faultThenRetry() {
+    QFETCH(CloneDirection, direction);
+    QFETCH(QString, fault);
+    QFETCH(int, frame);
+    QFETCH(QString, reason);
+    const RadioImage radio = RandomImage(51);
+    const QString memory = memoryFile(QStringLiteral("radio.dat"), radio);
+    const QString dump = path(QStringLiteral("dump.dat"));
+    // A hang-up ends the simulator; the link lets a new one take its place for the retry.
+    const QString link = path(QStringLiteral("radio-link"));
+    const QStringList common = {QStringLiteral("--fast"),
+                                QStringLiteral("--image"),
+                                memory,
+                                QStringLiteral("--dump"),
+                                dump,
+                                QStringLiteral("--link"),
+                                link,
+                                QStringLiteral("--band-lower"),
+                                QStringLiteral("400"),
+                                QStringLiteral("--band-upper"),
+                                QStringLiteral("470")};
+    SimRadio sim;
+    QVERIFY(sim.start(common + QStringList{QStringLiteral("--fault"), fault,
+                                           QStringLiteral("--fault-frame"), QString::number(frame),
+                                           QStringLiteral("--fault-once")}));
+    const RadioImage before = RandomImage(52);
+    RadioImage image = before;
+    const RadioImage source = WriteSource(53);
+    const GridFrequencies grid = GridOf(source);
+    SerialTransport transport;
+    CloneSession session(transport);
+    if (direction == CloneDirection::Read)
+        session.prepareRead(image);
+    else
+        session.prepareWrite(BuildTransferCopy(source, grid.rx), grid);
+
+    bool simulatorReplaced = true;
+    const Run run = RunSession(session, link, [&](CloneSession& s, int) {
+        if (fault == QLatin1String("hang-up"))
+            simulatorReplaced = sim.waitForExit() && sim.start(common);
+        QVERIFY(s.receiveBlocked());
+        s.retry();
+    });
+    QVERIFY(simulatorReplaced);
+    QCOMPARE(run.failedSteps, QList<int>{frame});
+    QVERIFY2(run.reasons.value(0).startsWith(reason), qPrintable(run.reasons.value(0)));
+    QCOMPARE(run.completed, 1);
+    QCOMPARE(run.cancelled, 0);
+    // The retry starts over: the progress goes back to 0 after the failure.
+    QCOMPARE(run.progress.count(0), 2);
+    if (direction == CloneDirection::Read) {
+        const RadioImage expected = ExpectedRead(before, radio);
+        QVERIFY2(FirstDifference(image, expected).isEmpty(),
+                 qPrintable(FirstDifference(image, expected)));
+    } else {
+        QVERIFY(sim.stop());
+        const RadioImage expected = ExpectedWrite(radio, session.transferCopy());
+        const RadioImage written = LoadImageFile(dump);
+        QVERIFY2(FirstDifference(written, expected).isEmpty(),
+                 qPrintable(FirstDifference(written, expected)));
+    }
+}
+
+void TestCloneSession::cancelAtStep40KeepsChannels1To39() {
+    const RadioImage radio = RandomImage(61);
+    SimRadio sim;
+    QVERIFY(
+        sim.start({QStringLiteral("--fast"), QStringLiteral("--fault"), QStringLiteral("no-answer"),
+                   QStringLiteral("--fault-frame"), QStringLiteral("40"),
+                   QStringLiteral("--quit-after-sessions"), QStringLiteral("1"),
+                   QStringLiteral("--image"), memoryFile(QStringLiteral("radio.dat"), radio)}));
+    const RadioImage before = RandomImage(62);
+    RadioImage image = before;
+    SerialTransport transport;
+    CloneSession session(transport);
+    session.prepareRead(image);
+    const Run run = RunSession(session, sim.device(), Cancel);
+    QCOMPARE(run.failedSteps, QList<int>{40});
+    QCOMPARE(run.cancelled, 1);
+    QCOMPARE(run.completed, 0);
+    QVERIFY(!transport.isOpen());
+    for (int n = 1; n <= ChannelCount; ++n) {
+        const RadioImage& expected = n < 40 ? radio : before;
+        for (int k = 0; k < ChannelRecordSize; ++k)
+            QCOMPARE(image.at(ChannelAddress(n) + k), expected.at(ChannelAddress(n) + k));
+    }
+    for (int a = 0xE90; a <= 0xECF; ++a)
+        QCOMPARE(image.at(a), before.at(a));
+    // The simulator quits once a session has ended with DONE and the port is free.
+    QVERIFY(sim.waitForExit());
+}
+
+void TestCloneSession::failedWriteNeverCompletes() {
+    const QString dump = path(QStringLiteral("dump.dat"));
+    SimRadio sim;
+    QVERIFY(
+        sim.start({QStringLiteral("--fast"), QStringLiteral("--fault"), QStringLiteral("wrong-ack"),
+                   QStringLiteral("--fault-frame"), QStringLiteral("50"),
+                   QStringLiteral("--quit-after-sessions"), QStringLiteral("1")}));
+    const RadioImage source = WriteSource(71);
+    const GridFrequencies grid = GridOf(source);
+    SerialTransport transport;
+    CloneSession session(transport);
+    session.prepareWrite(BuildTransferCopy(source, grid.rx), grid);
+    int failures = 0;
+    const Run run = RunSession(session, sim.device(), [&failures](CloneSession& s, int) {
+        if (++failures < 3)
+            s.retry();
+        else
+            s.cancel();
+    });
+    QCOMPARE(run.failedSteps, (QList<int>{50, 50, 50}));
+    QCOMPARE(run.completed, 0);
+    QCOMPARE(run.cancelled, 1);
+    QVERIFY(!session.terminatorSent());
+    QVERIFY(sim.waitForExit());
+}
+
+void TestCloneSession::busyPort() {
+    SimRadio sim;
+    QVERIFY(sim.start({QStringLiteral("--fast")}));
+    SerialTransport holder;
+    QVERIFY(holder.open(sim.device(), RadioLine));
+    SerialTransport transport;
+    CloneSession session(transport);
+    RadioImage image;
+    session.prepareRead(image);
+    QSignalSpy openFailed(&session, &CloneSession::openFailed);
+    QVERIFY(!session.start(sim.device()));
+    QCOMPARE(openFailed.count(), 1);
+    const QString message = openFailed.at(0).at(0).toString();
+    QVERIFY(!message.isEmpty());
+    // Joining a group would not help here.
+    QVERIFY2(!message.contains(QLatin1String("group")), qPrintable(message));
+}
+
+void TestCloneSession::missingPort() {
+    const QString device = path(QStringLiteral("no-such-port"));
+    QSerialPort reference(device);
+    QVERIFY(!reference.open(QIODevice::ReadWrite));
+    SerialTransport transport;
+    CloneSession session(transport);
+    RadioImage image;
+    session.prepareRead(image);
+    QSignalSpy openFailed(&session, &CloneSession::openFailed);
+    QSignalSpy progress(&session, &CloneSession::progressChanged);
+    QVERIFY(!session.start(device));
+    QCOMPARE(openFailed.count(), 1);
+    QCOMPARE(openFailed.at(0).at(0).toString(), reference.errorString());
+    QCOMPARE(progress.count(), 0);
+    QVERIFY(!transport.isOpen());
+}
+
+void TestCloneSession::portWithoutPermission() {
+#ifndef Q_OS_LINUX
+    QSKIP("the group hint is given on Linux only");
+#else
+    // A file this account may not open; the superuser passes every permission bit, but not the
+    // mode of a read-only kernel setting.
+    QString device = path(QStringLiteral("locked-port"));
+    QFile file(device);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QVERIFY(file.setPermissions(QFileDevice::Permissions()));
+    if (file.open(QIODevice::ReadWrite)) {
+        file.close();
+        device = QStringLiteral("/proc/sys/kernel/ostype");
+    }
+    QSerialPort reference(device);
+    QVERIFY(!reference.open(QIODevice::ReadWrite));
+    QCOMPARE(reference.error(), QSerialPort::PermissionError);
+    SerialTransport transport;
+    QVERIFY(!transport.open(device, RadioLine));
+    const QString group = QFileInfo(device).group();
+    QCOMPARE(transport.errorString(), OpenFailureText(reference.errorString(), group));
+    QVERIFY2(transport.errorString().contains(QStringLiteral("group \"%1\"").arg(group)),
+             qPrintable(transport.errorString()));
+#endif
+}
+
+void TestCloneSession::openFailureText_data() {
+    QTest::addColumn<QString>("serialError");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no hint") << "No such file or directory"
+                             << ""
+                             << "No such file or directory";
+    QTest::newRow("dialout")
+        << "Permission denied"
+        << "dialout"
+        << "Permission denied\nAdd your account to the group \"dialout\" (sudo usermod -aG "
+           "dialout $USER), then log out and log in again.";
+    QTest::newRow("uucp") << "Permission denied"
+                          << "uucp"
+                          << "Permission denied\nAdd your account to the group \"uucp\" (sudo "
+                             "usermod -aG uucp $USER), then log out and log in again.";
+}
+
+void TestCloneSession::openFailureText() {
+    QFETCH(QString, serialError);
+    QFETCH(QString, group);
+    QFETCH(QString, text);
+    QCOMPARE(OpenFailureText(serialError, group), text);
+}
+
+void TestCloneSession::cancelBeforeAnyTransfer_data() {
+    QTest::addColumn<bool>("tryToStart");
+    QTest::newRow("never started") << false;
+    QTest::newRow("the port would not open") << true;
+}
+
+void TestCloneSession::cancelBeforeAnyTransfer() {
+    QFETCH(bool, tryToStart);
+    FakeTransport transport;
+    transport.openSucceeds = false;
+    CloneSession session(transport);
+    RadioImage image;
+    session.prepareRead(image);
+    QSignalSpy cancelled(&session, &CloneSession::cancelled);
+    if (tryToStart)
+        QVERIFY(!session.start(QStringLiteral("fake")));
+    transport.openSucceeds = true;
+    session.cancel();
+    QCOMPARE(cancelled.count(), 1);
+    QVERIFY(transport.opened.isEmpty());
+    QVERIFY(transport.written.isEmpty());
+}
+
+void TestCloneSession::cancelSendsDoneOnTheReopenedPort() {
+    FakeTransport transport;
+    CloneSession session(transport);
+    RadioImage image;
+    session.prepareRead(image);
+    QSignalSpy cancelled(&session, &CloneSession::cancelled);
+    QVERIFY(session.start(QStringLiteral("fake")));
+    QTRY_COMPARE(transport.written.size(), 1);
+    QCOMPARE(transport.written.at(0), QByteArray("KAVOTU"));
+    QCOMPARE(transport.lastSettings.text(), QStringLiteral("2400 8N2"));
+    QCOMPARE(session.replyLength(), 18);
+    session.cancel();
+    QCOMPARE(session.replyLength(), 0);
+    QCOMPARE(transport.opened, (QStringList{QStringLiteral("fake"), QStringLiteral("fake")}));
+    QCOMPARE(transport.written.last(), QByteArray("DONE"));
+    QVERIFY(transport.isOpen());
+    QTRY_COMPARE(cancelled.count(), 1);
+    QVERIFY(!transport.isOpen());
+    QCOMPARE(transport.written.size(), 2);
+}
+
+void TestCloneSession::extraBytesBeforeTheAnswer() {
+    FakeTransport transport;
+    CloneSession session(transport);
+    RadioImage image;
+    session.prepareRead(image);
+    QSignalSpy progress(&session, &CloneSession::progressChanged);
+    QVERIFY(session.start(QStringLiteral("fake")));
+    QTRY_COMPARE(transport.written.size(), 1);
+    transport.receive(QByteArray(25, '\x06'));
+    QTRY_COMPARE(transport.written.size(), 2);
+    // The request echoed by the cable, then the answer: ACK and channel 1's record.
+    const QByteArray record = Hex("11223344556677889900AABBCCDD");
+    transport.receive(transport.written.at(1) + QByteArray(1, '\x06') + record);
+    QTRY_COMPARE(transport.written.size(), 3);
+    QCOMPARE(image.toByteArray().mid(ChannelAddress(1), 14).toHex(), record.toHex());
+    QCOMPARE(progress.last().at(0).toInt(), 1);
+    session.cancel();
+}
+
+void TestCloneSession::rejectedReadAnswerStoresNothing() {
+    FakeTransport transport;
+    CloneSession session(transport);
+    RadioImage image;
+    const RadioImage before = image;
+    session.prepareRead(image);
+    QSignalSpy failed(&session, &CloneSession::stepFailed);
+    QVERIFY(session.start(QStringLiteral("fake")));
+    QTRY_COMPARE(transport.written.size(), 1);
+    transport.receive(QByteArray(18, 'x'));
+    QTRY_COMPARE(transport.written.size(), 2);
+    // ACK first, but not first of the last 15 bytes.
+    transport.receive(QByteArray(1, '\x06') + QByteArray(15, '\x11'));
+    QTRY_COMPARE(failed.count(), 1);
+    QCOMPARE(failed.at(0).at(0).toInt(), 1);
+    QCOMPARE(failed.at(0).at(1).toString(),
+             QStringLiteral("no acknowledgement in the answer to the read of channel 1"));
+    QVERIFY2(FirstDifference(image, before).isEmpty(), qPrintable(FirstDifference(image, before)));
+    session.cancel();
+}
+
+void TestCloneSession::incompleteAnswer() {
+    FakeTransport transport;
+    CloneSession session(transport);
+    RadioImage image;
+    session.prepareRead(image);
+    QSignalSpy failed(&session, &CloneSession::stepFailed);
+    QVERIFY(session.start(QStringLiteral("fake")));
+    QTRY_COMPARE(transport.written.size(), 1);
+    transport.receive(QByteArray(18, 'x'));
+    QTRY_COMPARE(transport.written.size(), 2);
+    transport.receive(QByteArray(10, '\x06'));
+    QTRY_COMPARE(failed.count(), 1);
+    QCOMPARE(failed.at(0).at(0).toInt(), 1);
+    QCOMPARE(failed.at(0).at(1).toString(),
+             QStringLiteral("incomplete answer to the read of channel 1 (10 of 15 bytes)"));
+    QCOMPARE(transport.written.size(), 2);
+    session.cancel();
+}
+
+void TestCloneSession::answersWhileFailedAreIgnored() {
+    FakeTransport transport;
+    CloneSession session(transport);
+    RadioImage image;
+    const RadioImage before = image;
+    session.prepareRead(image);
+    QSignalSpy failed(&session, &CloneSession::stepFailed);
+    QSignalSpy progress(&session, &CloneSession::progressChanged);
+    QVERIFY(session.start(QStringLiteral("fake")));
+    QTRY_COMPARE(transport.written.size(), 1);
+    transport.receive(QByteArray(18, 'x'));
+    QTRY_COMPARE(transport.written.size(), 2);
+    QTRY_COMPARE(failed.count(), 1); // no answer to channel 1
+    QVERIFY(session.receiveBlocked());
+    // A late answer while the owner decides changes nothing and sends nothing.
+    transport.receive(QByteArray(1, '\x06') + QByteArray(14, '\x22'));
+    QTest::qWait(100);
+    QCOMPARE(transport.written.size(), 2);
+    QCOMPARE(progress.count(), 1);
+    QCOMPARE(session.cloneStep(), 1);
+    QVERIFY2(FirstDifference(image, before).isEmpty(), qPrintable(FirstDifference(image, before)));
+    // Retry: a new port, from the access code.
+    session.retry();
+    QCOMPARE(progress.last().at(0).toInt(), 0);
+    QCOMPARE(session.progressValue(), 0);
+    QCOMPARE(session.cloneStep(), 0);
+    QTRY_COMPARE(transport.written.size(), 3);
+    QCOMPARE(transport.written.at(2), QByteArray("KAVOTU"));
+    QCOMPARE(transport.opened.size(), 2);
+    QVERIFY(!session.receiveBlocked());
+    session.cancel();
+}
+
+void TestCloneSession::lostLink() {
+    FakeTransport transport;
+    CloneSession session(transport);
+    RadioImage image;
+    session.prepareWrite(image, GridFrequencies());
+    QSignalSpy failed(&session, &CloneSession::stepFailed);
+    QVERIFY(session.start(QStringLiteral("fake")));
+    QTRY_COMPARE(transport.written.size(), 1);
+    transport.dropLink(QStringLiteral("The connection to fake was lost."));
+    QTRY_COMPARE(failed.count(), 1);
+    QCOMPARE(failed.at(0).at(0).toInt(), 0);
+    QCOMPARE(failed.at(0).at(1).toString(),
+             QStringLiteral("lost connection during the access code: The connection to fake "
+                            "was lost."));
+    session.cancel();
+}
+
+void TestCloneSession::retryOnAPortThatWillNotOpen() {
+    FakeTransport transport;
+    CloneSession session(transport);
+    RadioImage image;
+    session.prepareRead(image);
+    QSignalSpy failed(&session, &CloneSession::stepFailed);
+    QSignalSpy openFailed(&session, &CloneSession::openFailed);
+    QSignalSpy cancelled(&session, &CloneSession::cancelled);
+    QVERIFY(session.start(QStringLiteral("fake")));
+    QTRY_COMPARE(transport.written.size(), 1);
+    transport.dropLink(QStringLiteral("gone"));
+    QTRY_COMPARE(failed.count(), 1);
+    transport.openSucceeds = false;
+    session.retry();
+    QTRY_COMPARE(openFailed.count(), 1);
+    QCOMPARE(openFailed.at(0).at(0).toString(), transport.openError);
+    QVERIFY(session.receiveBlocked());
+    // Still waiting for a decision: a second retry is allowed, and so is a cancel.
+    session.retry();
+    QTRY_COMPARE(openFailed.count(), 2);
+    session.cancel();
+    QCOMPARE(openFailed.count(), 3);
+    QTRY_COMPARE(cancelled.count(), 1);
+    QCOMPARE(transport.written, QList<QByteArray>{QByteArray("KAVOTU")});
+}
+
+QTEST_GUILESS_MAIN(TestCloneSession)
+#include "tst_clonesession.moc"
