@@ -10,6 +10,8 @@
 #ifdef Q_OS_WIN
 #include <fcntl.h>
 #include <io.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace kvm2::cli {
@@ -35,6 +37,14 @@ bool WriteOut(const QByteArray& bytes) {
 
 void WriteErr(const QString& text) {
     writeStream(stderr, text.toUtf8());
+}
+
+bool StandardErrorIsTerminal() {
+#ifdef Q_OS_WIN
+    return _isatty(_fileno(stderr)) != 0;
+#else
+    return isatty(fileno(stderr)) != 0;
+#endif
 }
 
 void ReportError(const QString& subject, const QString& message) {

@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include "core/channelcodec.h"
 #include "core/texts.h"
 
 #include <QCoreApplication>
@@ -11,8 +12,9 @@ using namespace kvm2::cli;
 
 namespace {
 
-const std::array<const Command*, 5> commands = {&PackCommand, &UnpackCommand, &ExportCommand,
-                                                &ImportCommand, &InfoCommand};
+const std::array<const Command*, 10> commands = {
+    &PackCommand,  &UnpackCommand, &ExportCommand, &ImportCommand,   &InfoCommand,
+    &PortsCommand, &ReadCommand,   &WriteCommand,  &SettingsCommand, &ModelCommand};
 
 const QLatin1String languageOperand(" [--lang en|zh]");
 
@@ -32,7 +34,8 @@ QString programUsage() {
                     .arg(synopsis(*command), QLatin1String(command->summary));
     text += QStringLiteral("\n"
                            "Exit status: 0 done; 1 a file cannot be read or written or is not\n"
-                           "a data file; 2 wrong arguments or a refused channel table.\n");
+                           "a data file, or a port cannot be opened; 2 wrong arguments or a\n"
+                           "refused channel table; 3 a radio transfer failed.\n");
     return text;
 }
 
@@ -48,6 +51,25 @@ int usageError(const QString& message, const QString& usage) {
     return ExitUsage;
 }
 
+enum class OptionValue { NoMatch, Found, Missing };
+
+// An option with a value at args[i], as "--name VALUE" or "--name=VALUE"; i moves past the
+// value. Missing when nothing follows "--name".
+OptionValue takeOptionValue(const QStringList& args, qsizetype& i, QLatin1String name,
+                            QString& value) {
+    const QString& arg = args[i];
+    if (arg.startsWith(name + QLatin1Char('='))) {
+        value = arg.mid(name.size() + 1);
+        return OptionValue::Found;
+    }
+    if (arg != name)
+        return OptionValue::NoMatch;
+    if (i + 1 >= args.size())
+        return OptionValue::Missing;
+    value = args[++i];
+    return OptionValue::Found;
+}
+
 bool isHelp(const QString& arg) {
     return arg == QLatin1String("--help") || arg == QLatin1String("-h");
 }
@@ -60,18 +82,19 @@ int runCommand(const Command& command, const QStringList& args) {
             return ExitOk;
         }
 
-    const QLatin1String langOption("--lang");
     Arguments parsed;
+    if (command.operandCount < 0) {
+        parsed.operands = args;
+        parsed.usage = usage;
+        return command.run(parsed);
+    }
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
-        if (command.takesLanguage &&
-            (arg == langOption || arg.startsWith(langOption + QLatin1Char('=')))) {
-            QString value;
-            if (arg != langOption)
-                value = arg.mid(langOption.size() + 1);
-            else if (i + 1 < args.size())
-                value = args[++i];
-            else
+        QString value;
+        OptionValue found = OptionValue::NoMatch;
+        if (command.takesLanguage && (found = takeOptionValue(args, i, QLatin1String("--lang"),
+                                                              value)) != OptionValue::NoMatch) {
+            if (found == OptionValue::Missing)
                 return usageError(QStringLiteral("--lang needs a value, en or zh"), usage);
             if (value == QLatin1String("en"))
                 parsed.language = English;
@@ -80,6 +103,26 @@ int runCommand(const Command& command, const QStringList& args) {
             else
                 return usageError(QStringLiteral("--lang takes en or zh, not \"%1\"").arg(value),
                                   usage);
+        } else if (command.takesFormat &&
+                   (found = takeOptionValue(args, i, QLatin1String("--format"), value)) !=
+                       OptionValue::NoMatch) {
+            if (found == OptionValue::Missing)
+                return usageError(QStringLiteral("--format needs a value, grid or chirp"), usage);
+            if (value != QLatin1String("grid") && value != QLatin1String("chirp"))
+                return usageError(
+                    QStringLiteral("--format takes grid or chirp, not \"%1\"").arg(value), usage);
+            parsed.chirpFormat = value == QLatin1String("chirp");
+        } else if (command.takesImportOptions &&
+                   (found = takeOptionValue(args, i, QLatin1String("--start"), value)) !=
+                       OptionValue::NoMatch) {
+            bool number = false;
+            parsed.startChannel = value.toInt(&number);
+            if (found == OptionValue::Missing || !number || parsed.startChannel < 1 ||
+                parsed.startChannel > ChannelCount)
+                return usageError(
+                    QStringLiteral("--start takes a channel number 1-%1").arg(ChannelCount), usage);
+        } else if (command.takesImportOptions && arg == QLatin1String("--strict")) {
+            parsed.strict = true;
         } else if (arg.size() > 1 && arg.startsWith(QLatin1Char('-'))) {
             return usageError(
                 QStringLiteral("%1: unknown option \"%2\"").arg(QLatin1String(command.name), arg),
@@ -88,7 +131,10 @@ int runCommand(const Command& command, const QStringList& args) {
             parsed.operands.append(arg);
         }
     }
-    if (parsed.operands.size() != command.operandCount)
+    if ((parsed.startChannel > 0 || parsed.strict) && !parsed.chirpFormat)
+        return usageError(QStringLiteral("--start and --strict go with --format chirp"), usage);
+    if (parsed.operands.size() < command.operandCount ||
+        (parsed.operands.size() > command.operandCount && !command.moreOperands))
         return usageError(QStringLiteral("%1 takes %2 file names, not %3")
                               .arg(QLatin1String(command.name))
                               .arg(command.operandCount)

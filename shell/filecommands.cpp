@@ -28,23 +28,24 @@ QString FileCommands::DataFileFilter() {
     return QStringLiteral("FPU Data Files (*.dat)");
 }
 
-void FileCommands::NewData() {
+bool FileCommands::NewData() {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Alert!"),
                     LoadText(TextNewClearsAll, ws_.state.LanguageIndex),
                     QMessageBox::Ok | QMessageBox::Cancel, &window_);
     box.setDefaultButton(QMessageBox::Cancel);
     if (box.exec() != QMessageBox::Ok)
-        return;
+        return false;
     ws_.InitImage();
     channels_.RefreshChannel();
+    return true;
 }
 
-void FileCommands::OpenData() {
+bool FileCommands::OpenData() {
     if (!SaveChangesIfWanted())
-        return;
+        return false;
     const QString path = dialogs_.getOpenFileName(&window_, DataFileFilter());
     if (path.isEmpty())
-        return;
+        return false;
     const LoadResult loaded = LoadDataFile(path);
     switch (loaded.status) {
     case LoadStatus::Ok:
@@ -52,10 +53,10 @@ void FileCommands::OpenData() {
     case LoadStatus::IncorrectFileType:
         QMessageBox::critical(&window_, QStringLiteral("Error"),
                               LoadText(TextIncorrectFileType, ws_.state.LanguageIndex));
-        return;
+        return false;
     case LoadStatus::ReadError:
     case LoadStatus::Empty:
-        return;
+        return false;
     }
     ws_.image = loaded.image;
     ws_.ResetBandLimits();
@@ -63,6 +64,7 @@ void FileCommands::OpenData() {
     ws_.CopyImageToShadow();
     ws_.state.DataFilePath = QDir::toNativeSeparators(path);
     RefreshTitle();
+    return true;
 }
 
 bool FileCommands::SaveData() {

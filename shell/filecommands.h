@@ -21,9 +21,11 @@ public:
     static QString DataFileFilter();
 
     /// Asks first; on OK a fresh image replaces the current one. The file name stays.
-    void NewData();
-    /// Offers to save unsaved changes, then loads a chosen data file.
-    void OpenData();
+    /// True when the image was replaced.
+    bool NewData();
+    /// Offers to save unsaved changes, then loads a chosen data file. True when the image was
+    /// replaced.
+    bool OpenData();
     /// Writes to the current file, or asks for a name while the image is untitled.
     /// True when the file was written.
     bool SaveData();

@@ -1,0 +1,124 @@
+#include "settings/frmmodel.h"
+
+#include "core/appstate.h"
+#include "core/modelbands.h"
+#include "core/texts.h"
+#include "settings/modelchange.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kvm2 {
+
+namespace {
+
+constexpr int TextCaption = 1368;
+constexpr int TextModel = 1369;
+constexpr int TextFrequency = 1370;
+constexpr int TextOk = 1156;
+constexpr int TextCancel = 1157;
+constexpr int TextDataCleared = 10000;
+
+// A drop-down combo box whose typed text stands for no entry of its list.
+QComboBox* NewComboBox(const QString& name, QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    // Completion would turn typing back into a selection.
+    box->setCompleter(nullptr);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    QLineEdit* edit = box->lineEdit();
+    QObject::connect(edit, &QLineEdit::textEdited, box, [box, edit](const QString& text) {
+        const int cursor = edit->cursorPosition();
+        box->setCurrentIndex(-1);
+        box->setEditText(text);
+        edit->setCursorPosition(cursor);
+    });
+    return box;
+}
+
+} // namespace
+
+frmModel::frmModel(Workspace& workspace, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      ws_(workspace), openingIndex_(workspace.state.ModelIndex) {
+    const int language = ws_.state.LanguageIndex;
+    setObjectName(QStringLiteral("frmModel"));
+    setWindowTitle(LoadText(TextCaption, language));
+
+    auto* modelLabel = new QLabel(LoadText(TextModel, language) + QStringLiteral(" :"), this);
+    modelLabel->setObjectName(QStringLiteral("Label1"));
+    auto* bandLabel = new QLabel(LoadText(TextFrequency, language) + QStringLiteral(" :"), this);
+    bandLabel->setObjectName(QStringLiteral("Label2"));
+    models_ = NewComboBox(QStringLiteral("CboModel(0)"), this);
+    bands_ = NewComboBox(QStringLiteral("CboModel(1)"), this);
+    modelLabel->setBuddy(models_);
+    bandLabel->setBuddy(bands_);
+    auto* ok = new QPushButton(LoadText(TextOk, language), this);
+    ok->setObjectName(QStringLiteral("Command1(0)"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(LoadText(TextCancel, language), this);
+    cancel->setObjectName(QStringLiteral("Command1(1)"));
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(modelLabel, 0, 0);
+    fields->addWidget(models_, 0, 1);
+    fields->addWidget(bandLabel, 1, 0);
+    fields->addWidget(bands_, 1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    const ModelSelection shown = SelectionForModelIndex(openingIndex_);
+    models_->addItems(ModelNames());
+    models_->setCurrentIndex(shown.modelEntry);
+    FillBands(shown.modelEntry);
+    bands_->setCurrentIndex(shown.bandListIndex);
+
+    connect(models_, &QComboBox::activated, this, [this](int entry) {
+        FillBands(entry);
+        bands_->setCurrentIndex(0);
+    });
+    connect(ok, &QPushButton::clicked, this, &frmModel::ConfirmChoice);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void frmModel::FillBands(int modelEntry) {
+    bands_->clear();
+    bands_->addItems(BandListForModel(modelEntry, ws_.state.BandNames));
+}
+
+void frmModel::ConfirmChoice() {
+    const int index = ModelIndexForSelection(models_->currentIndex(), bands_->currentIndex());
+    ws_.state.ModelIndex = static_cast<quint8>(index);
+    if (index == openingIndex_) {
+        reject();
+        return;
+    }
+    QMessageBox box(QMessageBox::Information, QStringLiteral("KV-M2"),
+                    LoadText(TextDataCleared, ws_.state.LanguageIndex),
+                    QMessageBox::Ok | QMessageBox::Cancel, this);
+    box.setDefaultButton(QMessageBox::Cancel);
+    if (box.exec() != QMessageBox::Ok) {
+        ws_.state.ModelIndex = static_cast<quint8>(openingIndex_);
+        return;
+    }
+    MakeModelImage(ws_, index);
+    accept();
+}
+
+} // namespace kvm2

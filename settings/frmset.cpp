@@ -1,0 +1,203 @@
+#include "settings/frmset.h"
+
+#include "core/appstate.h"
+#include "core/texts.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kvm2 {
+
+namespace {
+
+constexpr int TextCaption = 1371;
+constexpr int TextOk = 1156;
+constexpr int TextCancel = 1157;
+constexpr int TextVox = 1171;
+
+// The lists outside the VOX frame, top to bottom; the frame follows them.
+constexpr int OuterLists[] = {SqLevel,   BatterySave, Tot,      ScanMode,      Beep,
+                              RogerTone, Apo,         WorkMode, ChannelDisplay};
+constexpr int FrameLists[] = {VoxGain, VoxDelay};
+
+QString Indexed(const char* name, int index) {
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
+
+} // namespace
+
+frmSet::frmSet(Workspace& workspace, QWidget* parent)
+    : QMdiSubWindow(parent, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      ws_(workspace) {
+    setObjectName(QStringLiteral("frmSet"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto* body = new QWidget;
+    for (int f = 0; f < FeatureListCount; ++f) {
+        labels_[f] = new QLabel(body);
+        labels_[f]->setObjectName(Indexed("LblSet", f));
+        lists_[f] = new QComboBox(body);
+        lists_[f]->setObjectName(Indexed("CboSet", f));
+        lists_[f]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        lists_[f]->addItems(FeatureEntries(f, language()));
+        labels_[f]->setBuddy(lists_[f]);
+        lists_[f]->installEventFilter(this);
+    }
+    frame_ = new QGroupBox(body);
+    frame_->setObjectName(QStringLiteral("Frame2"));
+    check_ = new QCheckBox(frame_);
+    check_->setObjectName(QStringLiteral("ChkSet(1)"));
+    check_->installEventFilter(this);
+    ok_ = new QPushButton(body);
+    ok_->setObjectName(QStringLiteral("Command1(0)"));
+    cancel_ = new QPushButton(body);
+    cancel_->setObjectName(QStringLiteral("Command1(1)"));
+    // Enter on a focused button presses it, as it does in the program's dialogs.
+    ok_->setAutoDefault(true);
+    cancel_->setAutoDefault(true);
+
+    auto* outer = new QGridLayout;
+    int row = 0;
+    for (int f : OuterLists) {
+        outer->addWidget(labels_[f], row, 0);
+        outer->addWidget(lists_[f], row, 1);
+        ++row;
+    }
+    auto* inner = new QGridLayout(frame_);
+    row = 0;
+    for (int f : FrameLists) {
+        inner->addWidget(labels_[f], row, 0);
+        inner->addWidget(lists_[f], row, 1);
+        ++row;
+    }
+    inner->addWidget(check_, row, 0, 1, 2);
+    outer->addWidget(frame_, static_cast<int>(std::size(OuterLists)), 0, 1, 2);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok_);
+    buttons->addWidget(cancel_);
+    auto* layout = new QVBoxLayout(body);
+    layout->addLayout(outer);
+    layout->addLayout(buttons);
+    setWidget(body);
+
+    // The focus runs top to bottom as the controls are shown.
+    QWidget* previous = nullptr;
+    const auto chain = [&previous](QWidget* next) {
+        if (previous)
+            setTabOrder(previous, next);
+        previous = next;
+    };
+    for (int f : OuterLists)
+        chain(lists_[f]);
+    for (int f : FrameLists)
+        chain(lists_[f]);
+    chain(check_);
+    chain(ok_);
+    chain(cancel_);
+
+    connect(ok_, &QPushButton::clicked, this, [this] {
+        SaveSetData();
+        close();
+    });
+    connect(cancel_, &QPushButton::clicked, this, &QWidget::close);
+
+    RefreshSetFace();
+    ReadSetData();
+    lists_[SqLevel]->setFocus();
+}
+
+int frmSet::language() const {
+    return ws_.state.LanguageIndex;
+}
+
+void frmSet::RefreshSetFace() {
+    const int lang = language();
+    setWindowTitle(LoadText(TextCaption, lang));
+    ok_->setText(LoadText(TextOk, lang));
+    cancel_->setText(LoadText(TextCancel, lang));
+    frame_->setTitle(LoadText(TextVox, lang));
+    check_->setText(FeatureLabel(VoxInhibit, lang));
+    for (int f = 0; f < FeatureListCount; ++f) {
+        labels_[f]->setText(FeatureLabel(f, lang));
+        const QStringList entries = FeatureEntries(f, lang);
+        for (int i = 0; i < entries.size(); ++i)
+            lists_[f]->setItemText(i, entries[i]);
+    }
+    FitToContents();
+}
+
+void frmSet::ReadSetData() {
+    const FeatureSelections s = kvm2::ReadSetData(ws_.image);
+    for (int f = 0; f < FeatureListCount; ++f)
+        lists_[f]->setCurrentIndex(s[f]);
+    check_->setChecked(s[VoxInhibit] == 1);
+}
+
+void frmSet::SaveSetData() {
+    FeatureSelections s{};
+    for (int f = 0; f < FeatureListCount; ++f)
+        s[f] = lists_[f]->currentIndex();
+    s[VoxInhibit] = check_->isChecked() ? 1 : 0;
+    kvm2::SaveSetData(ws_.image, s);
+}
+
+// Every label as wide as the widest and every list as wide as the widest, so the columns line
+// up in either language; the window is then fixed at the size its contents ask for.
+void frmSet::FitToContents() {
+    // Sizes depend on the style's fonts and margins, which arrive with polishing.
+    ensurePolished();
+    int labelWidth = 0;
+    int listWidth = 0;
+    for (int f = 0; f < FeatureListCount; ++f) {
+        labels_[f]->setMinimumWidth(0);
+        lists_[f]->setMinimumWidth(0);
+        labelWidth = std::max(labelWidth, labels_[f]->sizeHint().width());
+        listWidth = std::max(listWidth, lists_[f]->sizeHint().width());
+    }
+    for (int f = 0; f < FeatureListCount; ++f) {
+        labels_[f]->setMinimumWidth(labelWidth);
+        lists_[f]->setMinimumWidth(listWidth);
+    }
+    widget()->layout()->activate();
+    setFixedSize(sizeHint());
+}
+
+void frmSet::closeEvent(QCloseEvent* event) {
+    QMdiSubWindow::closeEvent(event);
+    if (event->isAccepted())
+        emit closed();
+}
+
+bool frmSet::event(QEvent* event) {
+    const bool handled = QMdiSubWindow::event(event);
+    // Title bar and frame come with the MDI area; the fixed size must include them.
+    if (event->type() == QEvent::ParentChange)
+        FitToContents();
+    return handled;
+}
+
+bool frmSet::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextPrevChild(true);
+            return true;
+        }
+    }
+    return QMdiSubWindow::eventFilter(watched, event);
+}
+
+} // namespace kvm2
