@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+namespace kvm2 {
+
+/// Uniform pseudo-random numbers 0 <= r < 1 from the 24-bit linear congruential generator of
+/// the classic Basic runtimes: x <- (x * 0x43FD43FD + 0xC39EC3) mod 2^24, r = x / 2^24, starting
+/// from x = 0x50000. There is no way to reseed it, so every program start draws the same
+/// sequence (0.7055475, 0.5334240, 0.5795186, ...).
+class UniformRandom {
+public:
+    float next();
+
+private:
+    std::uint32_t state_ = 0x50000;
+};
+
+/// The generator of the running program, shared by everything that draws random numbers.
+UniformRandom& ProgramRandom();
+
+} // namespace kvm2
