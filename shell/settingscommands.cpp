@@ -40,6 +40,9 @@ void MDIForm1::ChooseModel() {
     if (frmModel(ws_, this).exec() != QDialog::Accepted)
         return;
     channels_->RefreshChannel();
+    // The check mark says the channel window is shown; a hidden one comes back with the new
+    // configuration.
+    channels_->show();
     bars_->tool(QStringLiteral("miCH-Information"))->setChecked(true);
     setWindowTitle(ws_.BuildTitle());
     emit imageReplaced();

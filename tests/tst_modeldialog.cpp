@@ -492,6 +492,7 @@ void TestModelDialog::confirmingMakesANewImage() {
     QVERIFY(ws_.ImageChanged());
     QCOMPARE(w.channelForm().model()->text(1, ColRx), QString());
     QVERIFY(w.bars().tool(QStringLiteral("miCH-Information"))->isChecked());
+    QVERIFY(!w.channelForm().isHidden());
     QCOMPARE(w.windowTitle(), QStringLiteral("KV-M2[100 - 550 MHz]{ FileName: Untitled.dat]"));
 }
 
