@@ -185,6 +185,7 @@ public:
     bool initialSizeSet = false;
     bool exiting = false;
     bool warning = false;
+    bool deactivationCommitHeld = false;
 
     int language() const { return ws.state.LanguageIndex; }
     int units(double designUnits) const { return qRound(designUnits * unit); }
@@ -545,18 +546,9 @@ QString ChannelForm::Private::checkedFrequency(const QString& typed, int row, in
 
 // A new channel is simplex, without tones, high power, wide, scanned, everything else off.
 void ChannelForm::Private::applyNewChannelDefaults(int row, const QString& rx) {
-    using namespace ChannelWords;
-    const int lang = language();
-    ChannelTexts texts = model->texts(row);
-    texts[ColRx] = rx;
-    texts[ColTx] = rx;
-    texts[ColDec] = texts[ColEnc] = ToneText(Tone::None, lang);
-    texts[ColPower] = power(2, lang);
-    texts[ColWide] = wide(true, lang);
-    texts[ColScan] = yesNo(true, lang);
-    texts[ColBeatShift] = beatShift(0, lang);
-    texts[ColBcl] = texts[ColVox] = onOff(false, lang);
-    texts[ColOption] = option(0, lang);
+    // A name typed into the empty row before its frequency stays.
+    ChannelTexts texts = NewChannelTexts(rx, language());
+    texts[ColName] = model->text(row, ColName);
     model->setTexts(row, texts);
 }
 
@@ -693,7 +685,8 @@ bool ChannelForm::Private::eventFilter(QObject* watched, QEvent* event) {
 // away with the whole program has nothing left to commit to: the main window commits before it
 // exits, and an editor's warning must not appear during teardown.
 bool ChannelForm::Private::mayCommitOnDeactivation() const {
-    return !warning && !exiting && !QCoreApplication::closingDown() && q->window()->isVisible();
+    return !warning && !exiting && !deactivationCommitHeld && !QCoreApplication::closingDown() &&
+           q->window()->isVisible();
 }
 
 ChannelForm::ChannelForm(Workspace& workspace, QWidget* parent)
@@ -740,6 +733,10 @@ void ChannelForm::TransferFocus() {
 
 void ChannelForm::PrepareForExit() {
     d->exiting = true;
+}
+
+void ChannelForm::HoldDeactivationCommit(bool hold) {
+    d->deactivationCommitHeld = hold;
 }
 
 ChannelTableModel* ChannelForm::model() const {

@@ -40,6 +40,9 @@ public:
     /// Lets the next close request really close the window; the main window calls it when the
     /// program exits.
     void PrepareForExit();
+    /// While held, another window of the program taking the activation leaves the grid
+    /// uncommitted: for dialogs whose command does not commit (a read from the radio).
+    void HoldDeactivationCommit(bool hold);
 
     ChannelTableModel* model() const;
     QTableView* grid() const;

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -17,6 +18,7 @@ class ChannelForm;
 class FileCommands;
 class MainBars;
 class MainStatusBar;
+class frmSet;
 class Workspace;
 
 /// The program's frame: menus, toolbar and status bar around the child windows. It runs the
@@ -44,6 +46,10 @@ signals:
     /// The language changed and the frame and the channel window show it; open child windows
     /// re-label themselves on it.
     void languageChanged();
+    /// The image was replaced as a whole (Open, New, a model change, a read from the radio);
+    /// open child windows that show image data read it again. Whatever replaces the image
+    /// emits it after the channel window has been refreshed.
+    void imageReplaced();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -57,6 +63,8 @@ private:
     void BuildCommands();
     void SwitchLanguage(int language);
     void ToggleChannelWindow();
+    void ToggleFunctionSet();
+    void ChooseModel();
     void ToggleHiddenItems();
     void StoreSettings();
 
@@ -67,6 +75,7 @@ private:
     QMdiArea* mdi_;
     ChannelForm* channels_;
     std::unique_ptr<FileCommands> files_;
+    QPointer<frmSet> set_;
     QHash<QString, Command> commands_;
 };
 

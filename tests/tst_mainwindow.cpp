@@ -440,7 +440,9 @@ void TestMainWindow::shortcuts() {
 void TestMainWindow::dispatchClosesEditorAndCommitsByRule_data() {
     QTest::addColumn<QString>("tool");
     QTest::addColumn<bool>("commits");
-    // Tools that open no window of their own, so nothing else takes the focus or commits.
+    // Tools that open no window of their own, so nothing else takes the focus or commits; the
+    // radio dialogs are closed at once, and the channel window does not commit for the read
+    // and the test mode when they take the activation.
     QTest::newRow("miSave") << "miSave" << true;
     QTest::newRow("miSaveAs") << "miSaveAs" << true;
     QTest::newRow("miRead") << "miRead" << false;
@@ -448,9 +450,11 @@ void TestMainWindow::dispatchClosesEditorAndCommitsByRule_data() {
     QTest::newRow("miChinese") << "miChinese" << true;
     QTest::newRow("miEnglish") << "miEnglish" << true;
     QTest::newRow("miCommunicationPort") << "miCommunicationPort" << true;
-    QTest::newRow("miBatchEdit") << "miBatchEdit" << false;
-    QTest::newRow("miFunctionSet") << "miFunctionSet" << false;
-    QTest::newRow("miModel") << "miModel" << false;
+    // The batch window takes the activation, and the channel window commits when it loses it.
+    QTest::newRow("miBatchEdit") << "miBatchEdit" << true;
+    // The optional-features window takes the activation, and the channel window commits when
+    // it loses it.
+    QTest::newRow("miFunctionSet") << "miFunctionSet" << true;
     QTest::newRow("miTestMode") << "miTestMode" << false;
 }
 
@@ -461,6 +465,7 @@ void TestMainWindow::dispatchClosesEditorAndCommitsByRule() {
     QVERIFY(TypePendingRx(1, QStringLiteral("146.5")));
     QVERIFY(!ws_.ImageChanged());
 
+    DialogAnswerer dialogs;
     window_->bars().tool(tool)->trigger();
 
     QVERIFY(!TextEditor()->isVisible());
@@ -487,6 +492,9 @@ void TestMainWindow::dispatchOpensItsWindow_data() {
                              << "QPrintDialog" << QString();
     QTest::newRow("miPrintPreview") << "miPrintPreview"
                                     << "QPrintPreviewDialog" << QString();
+    QTest::newRow("miModel") << "miModel"
+                             << "kvm2::frmModel"
+                             << "Model Information";
     QTest::newRow("miAbout") << "miAbout"
                              << "kvm2::frmAbout"
                              << "About KV-M2";
@@ -536,6 +544,7 @@ void TestMainWindow::cloneDirection() {
     QFETCH(int, direction);
     Start();
     ws_.state.CloneDirection = static_cast<quint8>(before);
+    DialogAnswerer dialogs;
     window_->Dispatch(tool);
     QCOMPARE(int(ws_.state.CloneDirection), direction);
 }

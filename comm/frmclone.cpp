@@ -1,0 +1,203 @@
+#include "comm/frmclone.h"
+
+#include "channels/channelform.h"
+#include "channels/channelmodel.h"
+#include "comm/portslots.h"
+#include "comm/radiotransport.h"
+#include "comm/transport.h"
+#include "core/appstate.h"
+#include "core/texts.h"
+
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kvm2 {
+
+namespace {
+
+constexpr int TextReadCaption = 1246;
+constexpr int TextWriteCaption = 1247;
+constexpr int TextRead = 1116;
+constexpr int TextWrite = 1117;
+constexpr int TextCancel = 1157;
+constexpr int TextPercentage = 1330;
+constexpr int TextRetryOrCancel = 1331;
+constexpr int TextReadCompleted = 1332;
+constexpr int TextWriteCompleted = 1333;
+
+const QString ProgramTitle = QStringLiteral("KV-M2");
+
+// The frequency texts of the grid's rows 1-128 (empty beyond its channel count).
+GridFrequencies GridFrequencyTexts(const ChannelForm& channels) {
+    const ChannelTableModel& model = *channels.model();
+    GridFrequencies grid;
+    for (int n = 1; n <= std::min(model.channelCount(), ChannelCount); ++n) {
+        grid.rx[n - 1] = model.text(n, ColRx);
+        grid.tx[n - 1] = model.text(n, ColTx);
+    }
+    return grid;
+}
+
+} // namespace
+
+frmClone::frmClone(Workspace& workspace, ChannelForm& channels, Transport* transport,
+                   QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      ws_(workspace), channels_(channels),
+      direction_(workspace.state.CloneDirection == 0 ? CloneDirection::Read
+                                                     : CloneDirection::Write),
+      language_(workspace.state.LanguageIndex) {
+    const bool read = direction_ == CloneDirection::Read;
+    setObjectName(QStringLiteral("frmClone"));
+    setWindowTitle(LoadText(read ? TextReadCaption : TextWriteCaption, language_));
+
+    Transport* link = transport ? transport : NewRadioTransport();
+    session_ = new CloneSession(*link, this);
+    link->setParent(session_);
+    if (read) {
+        session_->prepareRead(ws_.image);
+    } else {
+        const GridFrequencies grid = GridFrequencyTexts(channels_);
+        session_->prepareWrite(BuildTransferCopy(ws_.image, grid.rx), grid);
+    }
+
+    lblPercent_ = new QLabel(this);
+    lblPercent_->setObjectName(QStringLiteral("lblPercent"));
+    prgPercent_ = new QProgressBar(this);
+    prgPercent_->setObjectName(QStringLiteral("prgPercent"));
+    prgPercent_->setTextVisible(false);
+    prgPercent_->setMinimumWidth(fontMetrics().averageCharWidth() * 48);
+    cmdBegin_ = new QPushButton(LoadText(read ? TextRead : TextWrite, language_), this);
+    cmdBegin_->setObjectName(QStringLiteral("CmdBegin"));
+    cmdBegin_->setDefault(true);
+    cmdCancel_ = new QPushButton(LoadText(TextCancel, language_), this);
+    cmdCancel_->setObjectName(QStringLiteral("CmdCancel"));
+    cmdCancel_->setAutoDefault(false);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdBegin_);
+    buttons->addWidget(cmdCancel_);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblPercent_);
+    layout->addWidget(prgPercent_);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    showProgress(0, session_->progressMaximum());
+
+    connect(cmdBegin_, &QPushButton::clicked, this, &frmClone::begin);
+    connect(cmdCancel_, &QPushButton::clicked, this, &frmClone::cancelTransfer);
+    connect(session_, &CloneSession::progressChanged, this, &frmClone::showProgress);
+    connect(session_, &CloneSession::stepFailed, this, &frmClone::askRetry);
+    connect(session_, &CloneSession::openFailed, this, &frmClone::onOpenFailed);
+    connect(session_, &CloneSession::completed, this, &frmClone::onCompleted);
+    connect(session_, &CloneSession::cancelled, this, [this] { cancelled_ = true; });
+}
+
+void frmClone::begin() {
+    if (phase_ != Phase::Idle)
+        return;
+    cmdBegin_->setEnabled(false);
+    if (session_->start(PortSlotDevice(ws_.state.PortNumber)))
+        phase_ = Phase::Running;
+}
+
+void frmClone::showProgress(int value, int maximum) {
+    lblPercent_->setText(LoadText(TextPercentage, language_) + QStringLiteral(":  ") +
+                         FormatPercent(value, maximum));
+    prgPercent_->setRange(0, maximum);
+    prgPercent_->setValue(value);
+}
+
+void frmClone::askRetry() {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"),
+                    LoadText(TextRetryOrCancel, language_),
+                    QMessageBox::Retry | QMessageBox::Cancel, this);
+    box.setDefaultButton(QMessageBox::Retry);
+    if (box.exec() == QMessageBox::Retry)
+        session_->retry();
+    else
+        cancelTransfer();
+}
+
+void frmClone::onOpenFailed(const QString& message) {
+    warn(message);
+    switch (phase_) {
+    case Phase::Idle:
+        // Nothing was sent: the user may try again, say after choosing another port.
+        cmdBegin_->setEnabled(true);
+        break;
+    case Phase::Running:
+        // The port would not open again for a retry: the transfer waits for the answer to
+        // the question as after a failed step.
+        askRetry();
+        break;
+    case Phase::Cancelling:
+    case Phase::Finished:
+        break;
+    }
+}
+
+void frmClone::onCompleted() {
+    phase_ = Phase::Finished;
+    const bool read = direction_ == CloneDirection::Read;
+    if (read)
+        showReadImage();
+    QMessageBox box(QMessageBox::Information, ProgramTitle,
+                    LoadText(read ? TextReadCompleted : TextWriteCompleted, language_),
+                    QMessageBox::Ok, this);
+    box.exec();
+    accept();
+}
+
+void frmClone::cancelTransfer() {
+    if (phase_ == Phase::Idle) {
+        // No transfer was started: the radio was never woken and the image is as it was.
+        QDialog::reject();
+        return;
+    }
+    if (phase_ != Phase::Running)
+        return;
+    phase_ = Phase::Cancelling;
+    session_->cancel();
+    if (direction_ == CloneDirection::Read)
+        showReadImage();
+    hide();
+    // Hiding ends the dialog's own event loop; this one runs on until the session has sent
+    // "DONE", given it 300 ms to go out and closed the port.
+    if (!cancelled_) {
+        QEventLoop untilCancelled;
+        connect(session_, &CloneSession::cancelled, &untilCancelled, &QEventLoop::quit);
+        untilCancelled.exec();
+    }
+    phase_ = Phase::Finished;
+    QDialog::reject();
+}
+
+void frmClone::reject() {
+    cancelTransfer();
+}
+
+void frmClone::showReadImage() {
+    ws_.CopyImageToShadow();
+    ws_.ResetBandLimits();
+    channels_.RefreshChannel();
+    emit imageRead();
+}
+
+void frmClone::warn(const QString& message) {
+    QMessageBox box(QMessageBox::Warning, ProgramTitle, message, QMessageBox::Ok, this);
+    box.exec();
+}
+
+} // namespace kvm2

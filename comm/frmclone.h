@@ -1,0 +1,63 @@
+#pragma once
+
+#include "comm/clonesession.h"
+
+#include <QDialog>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace kvm2 {
+
+class ChannelForm;
+class Transport;
+class Workspace;
+
+/// The clone dialog: reads the radio into the image (workspace.state.CloneDirection 0) or
+/// writes the image to it (1) over the device of port slot PortNumber. A completed or
+/// cancelled read refreshes the shadow copy, the band limits and the channel grid. The
+/// transfer itself is CloneSession's.
+class frmClone : public QDialog {
+    Q_OBJECT
+public:
+    /// For a write, the transfer copy is made now from the image and the grid's texts. Talks
+    /// over the given transport (taking ownership), or over a serial port of its own.
+    frmClone(Workspace& workspace, ChannelForm& channels, Transport* transport = nullptr,
+             QWidget* parent = nullptr);
+
+    /// Closing during a transfer cancels it (sending "DONE") first.
+    void reject() override;
+
+signals:
+    /// A read completed or was cancelled and the grid shows the image: the main window's
+    /// caption is due.
+    void imageRead();
+
+private:
+    enum class Phase { Idle, Running, Cancelling, Finished };
+
+    void begin();
+    void showProgress(int value, int maximum);
+    void askRetry();
+    void onOpenFailed(const QString& message);
+    void onCompleted();
+    void cancelTransfer();
+    void showReadImage();
+    void warn(const QString& message);
+
+    Workspace& ws_;
+    ChannelForm& channels_;
+    const CloneDirection direction_;
+    const int language_;
+    CloneSession* session_;
+    Phase phase_ = Phase::Idle;
+    bool cancelled_ = false;
+
+    QLabel* lblPercent_;
+    QProgressBar* prgPercent_;
+    QPushButton* cmdBegin_;
+    QPushButton* cmdCancel_;
+};
+
+} // namespace kvm2

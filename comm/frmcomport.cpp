@@ -1,0 +1,132 @@
+#include "comm/frmcomport.h"
+
+#include "comm/portprobe.h"
+#include "comm/portslots.h"
+#include "core/appstate.h"
+#include "core/texts.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace kvm2 {
+
+namespace {
+
+constexpr int TextCaption = 1248;
+constexpr int TextPort = 1249;
+constexpr int TextOk = 1156;
+constexpr int TextCancel = 1157;
+
+constexpr int ButtonsPerLine = 4;
+
+QString DeviceText(const PortSlot& slot) {
+    return slot.device.isEmpty() ? QStringLiteral("-") : slot.device;
+}
+
+QString DeviceToolTip(const PortSlot& slot) {
+    switch (slot.source) {
+    case PortSlot::Source::None:
+        return QString();
+    case PortSlot::Source::Pinned:
+        return QStringLiteral("%1 (set in %2)").arg(slot.device, PortPinValueName(slot.number));
+    case PortSlot::Source::Fixed:
+    case PortSlot::Source::Detected:
+        break;
+    }
+    return slot.description.isEmpty()
+               ? slot.device
+               : QStringLiteral("%1 (%2)").arg(slot.device, slot.description);
+}
+
+} // namespace
+
+frmComPort::frmComPort(AppState& state, PortProbe* probe, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      state_(state), probe_(probe ? probe : new PortProbe) {
+    const int language = state_.LanguageIndex;
+    setObjectName(QStringLiteral("frmComPort"));
+    setWindowTitle(LoadText(TextCaption, language));
+    probe_->setParent(this);
+
+    auto* frame = new QGroupBox(this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    auto* grid = new QGridLayout(frame);
+    grid->setVerticalSpacing(2);
+    const QList<PortSlot> table = PortSlots();
+    QFont small = font();
+    small.setPointSizeF(small.pointSizeF() * 0.8);
+    // Device names line up with the captions, past the round indicator.
+    const int indent = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
+                       style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing);
+    for (int i = 0; i < PortSlotCount; ++i) {
+        const PortSlot& slot = table.at(i);
+        auto* option =
+            new QRadioButton(LoadText(TextPort, language) + QString::number(i + 1), frame);
+        option->setObjectName(QStringLiteral("OptComPort(%1)").arg(i));
+        // Offered once its probe has succeeded.
+        option->setEnabled(false);
+        option->setToolTip(DeviceToolTip(slot));
+        auto* device = new QLabel(DeviceText(slot), frame);
+        device->setObjectName(QStringLiteral("LblDevice(%1)").arg(i));
+        device->setFont(small);
+        device->setContentsMargins(indent, 0, 0, 0);
+        device->setEnabled(false);
+        device->setToolTip(option->toolTip());
+        const int line = i / ButtonsPerLine;
+        const int column = i % ButtonsPerLine;
+        grid->addWidget(option, 2 * line, column);
+        grid->addWidget(device, 2 * line + 1, column);
+        optComPort_[i] = option;
+        lblDevice_[i] = device;
+    }
+    if (state_.PortNumber >= 1 && state_.PortNumber <= PortSlotCount)
+        optComPort_[state_.PortNumber - 1]->setChecked(true);
+
+    auto* ok = new QPushButton(LoadText(TextOk, language), this);
+    ok->setObjectName(QStringLiteral("CmdOk"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(LoadText(TextCancel, language), this);
+    cancel->setObjectName(QStringLiteral("CmdCancel"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(ok, &QPushButton::clicked, this, &frmComPort::confirm);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(probe_, &PortProbe::slotProbed, this, &frmComPort::onSlotProbed);
+    connect(probe_, &PortProbe::finished, this, [this] { probeFinished_ = true; });
+    probe_->probeAll();
+}
+
+void frmComPort::onSlotProbed(int slot, bool usable) {
+    if (slot < 1 || slot > PortSlotCount)
+        return;
+    optComPort_[slot - 1]->setEnabled(usable);
+    lblDevice_[slot - 1]->setEnabled(usable);
+}
+
+void frmComPort::confirm() {
+    for (int i = 0; i < PortSlotCount; ++i) {
+        if (optComPort_[i]->isChecked()) {
+            state_.PortNumber = static_cast<quint8>(i + 1);
+            break;
+        }
+    }
+    emit portChosen(state_.PortNumber);
+    accept();
+}
+
+} // namespace kvm2

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+
+class QLabel;
+class QRadioButton;
+
+namespace kvm2 {
+
+struct AppState;
+class PortProbe;
+
+/// The communication-port dialog: port slots COM1-COM20, each with the device it stands for.
+/// Every slot is probed again while the dialog is open, without holding up the window; a
+/// slot is offered once its device has opened and taken the probe. OK takes the selection as
+/// it stands, also while the probe still runs (slots not probed yet cannot be selected; the
+/// probe stops and lets go of its port).
+class frmComPort : public QDialog {
+    Q_OBJECT
+public:
+    /// Probes over the given probe (taking ownership), or over one with a serial port of its own.
+    explicit frmComPort(AppState& state, PortProbe* probe = nullptr, QWidget* parent = nullptr);
+
+    /// True once every slot has been probed.
+    bool probeFinished() const { return probeFinished_; }
+
+signals:
+    /// OK set PortNumber to this port (1-20): the status bar's port panel is due.
+    void portChosen(int port);
+
+private:
+    void onSlotProbed(int slot, bool usable);
+    void confirm();
+
+    AppState& state_;
+    PortProbe* probe_;
+    bool probeFinished_ = false;
+    std::array<QRadioButton*, 20> optComPort_{};
+    std::array<QLabel*, 20> lblDevice_{};
+};
+
+} // namespace kvm2

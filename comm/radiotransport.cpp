@@ -1,0 +1,22 @@
+#include "comm/radiotransport.h"
+
+#include "comm/hexdumptransport.h"
+#include "comm/serialtransport.h"
+
+namespace kvm2 {
+
+Transport* NewRadioTransport() {
+    auto* serial = new SerialTransport;
+    const QString logPath = TrafficLogPath();
+    if (logPath.isEmpty())
+        return serial;
+    auto* logged = new HexDumpTransport(serial, logPath);
+    // The log is a help for finding faults in the field; a log that cannot be written must
+    // not stop a transfer.
+    if (logged->logOpen())
+        return logged;
+    delete logged;
+    return new SerialTransport;
+}
+
+} // namespace kvm2

@@ -1,0 +1,584 @@
+#include "messageboxhelper.h"
+#include "modaldialoghelper.h"
+#include "simradio.h"
+
+#include "channels/channelform.h"
+#include "channels/channelmodel.h"
+#include "comm/frmclone.h"
+#include "comm/portslots.h"
+#include "comm/serialtransport.h"
+#include "core/appstate.h"
+#include "core/channelcodec.h"
+#include "core/texts.h"
+#include "shell/mainwindow.h"
+#include "sim/radiomemory.h"
+#include "storage/regkeys.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSerialPort>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <set>
+
+using namespace kvm2;
+using namespace kvm2::test;
+
+namespace {
+
+constexpr int Slot = 1;
+
+ChannelTexts Channel(const QString& rx, const QString& tx, const QString& name) {
+    ChannelTexts t;
+    const QStringList words = {
+        QStringLiteral("None"), QStringLiteral("None"), QStringLiteral("High"),
+        QStringLiteral("Wide"), QStringLiteral("Yes"),  QStringLiteral("Off"),
+        QStringLiteral("Off"),  QStringLiteral("Off"),  QStringLiteral("Off")};
+    t[ColRx] = rx;
+    t[ColTx] = tx;
+    for (int c = ColDec; c < ColName; ++c)
+        t[c] = words.at(c - ColDec);
+    t[ColName] = name;
+    return t;
+}
+
+QString Mhz(double mhz) {
+    return QString::number(mhz, 'f', 5);
+}
+
+// Every channel programmed, from `base` MHz upwards, named with a letter and its number.
+RadioImage FullImage(double base, char letter) {
+    RadioImage image = sim::DemoMemory();
+    for (int n = 1; n <= ChannelCount; ++n) {
+        const QString rx = Mhz(base + 0.025 * n);
+        EncodeChannel(image, n, Channel(rx, rx, QLatin1Char(letter) + QString::number(n)), English);
+    }
+    return image;
+}
+
+QByteArray Record(const RadioImage& image, int n) {
+    return QByteArray(reinterpret_cast<const char*>(image.data() + ChannelAddress(n)),
+                      ChannelRecordSize);
+}
+
+// Image addresses a read fetches: the channel records and rows 0xE9, 0xEB, 0xEC.
+std::set<int> ReadAddresses() {
+    std::set<int> addresses;
+    for (int n = 1; n <= ChannelCount; ++n)
+        for (int k = 0; k < ChannelRecordSize; ++k)
+            addresses.insert(ChannelAddress(n) + k);
+    for (int a = 0xE90; a <= 0xE9F; ++a)
+        addresses.insert(a);
+    for (int a = 0xEB0; a <= 0xECF; ++a)
+        addresses.insert(a);
+    return addresses;
+}
+
+// What the radio holds after a write of a transfer copy: the first 256 bytes of each 512-byte
+// block, row 0xE00, channel 128's tail 0xE10-0xE1B and row 0xE90 from the copy, and the fixed
+// bytes at 0xED3.
+RadioImage ExpectedRadioAfterWrite(const RadioImage& before, const RadioImage& copy) {
+    RadioImage radio = before;
+    std::set<int> written;
+    for (int block = 0; block < 0xE00; block += 0x200)
+        for (int a = block; a < block + 0x100; ++a)
+            written.insert(a);
+    for (int a = 0xE00; a <= 0xE1B; ++a)
+        written.insert(a);
+    for (int a = 0xE90; a <= 0xE9F; ++a)
+        written.insert(a);
+    for (const int a : written)
+        radio.set(a, copy.at(a));
+    radio.set(0xED3, 0x09);
+    radio.set(0xED4, 0x0A);
+    radio.set(0xED5, 0x1B);
+    return radio;
+}
+
+QString FirstDifference(const RadioImage& actual, const RadioImage& expected) {
+    for (int a = 0; a < RadioImage::Size; ++a)
+        if (actual.at(a) != expected.at(a))
+            return QStringLiteral("first difference at 0x%1: 0x%2, expected 0x%3")
+                .arg(a, 3, 16, QLatin1Char('0'))
+                .arg(actual.at(a), 2, 16, QLatin1Char('0'))
+                .arg(expected.at(a), 2, 16, QLatin1Char('0'));
+    return QString();
+}
+
+QPushButton* Button(QDialog& dialog, const char* name) {
+    return dialog.findChild<QPushButton*>(QLatin1String(name));
+}
+
+QProgressBar* Progress(QDialog& dialog) {
+    return dialog.findChild<QProgressBar*>(QStringLiteral("prgPercent"));
+}
+
+QLabel* Percent(QDialog& dialog) {
+    return dialog.findChild<QLabel*>(QStringLiteral("lblPercent"));
+}
+
+// Runs the event loop until the dialog has finished, for at most a minute; false on time-out.
+// (QTest::qWaitFor would sleep between its looks and hold up the transfer.)
+bool WaitUntilFinished(QDialog& dialog) {
+    if (!dialog.isVisible())
+        return true;
+    QEventLoop loop;
+    QObject::connect(&dialog, &QDialog::finished, &loop, [&loop] { loop.exit(0); });
+    QTimer::singleShot(60000, &loop, [&loop] { loop.exit(1); });
+    return loop.exec() == 0;
+}
+
+// Presses CmdCancel once the progress bar reaches a value.
+void CancelAtProgress(QDialog& dialog, int value) {
+    QPushButton* cancel = Button(dialog, "CmdCancel");
+    QObject::connect(Progress(dialog), &QProgressBar::valueChanged, cancel, [cancel, value](int v) {
+        if (v == value)
+            QTimer::singleShot(0, cancel, [cancel] { cancel->click(); });
+    });
+}
+
+} // namespace
+
+class TestCloneDialog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void captions_data();
+    void captions();
+    void fullReadFillsTheGrid();
+    void fullWriteReachesTheRadio();
+    void faultAsksAndRetryCompletes_data();
+    void faultAsksAndRetryCompletes();
+    void cancelAtStep40KeepsWhatWasRead();
+    void noCompletionAfterFailedWrite_data();
+    void noCompletionAfterFailedWrite();
+    void portThatCannotBeOpened_data();
+    void portThatCannotBeOpened();
+    void pendingEditCommittedByRule_data();
+    void pendingEditCommittedByRule();
+    void windowKeepsRunningDuringRead();
+
+private:
+    MDIForm1& Start();
+    ChannelTableModel& Model() { return *window_->channelForm().model(); }
+    // Runs a tool of the main window and hands its clone dialog to drive, then waits until
+    // the dialog has closed.
+    void RunTool(const QString& tool, const std::function<void(frmClone&)>& drive);
+    // Starts the transfer and lets it run to its end.
+    void RunTransfer(const QString& tool) {
+        RunTool(tool,
+                [](frmClone& d) { QTest::mouseClick(Button(d, "CmdBegin"), Qt::LeftButton); });
+    }
+    bool StartRadio(const QStringList& options);
+    QString Path(const QString& name) const { return dir_->filePath(name); }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    SimRadio sim_;
+    Workspace ws_;
+    std::unique_ptr<MDIForm1> window_;
+};
+
+void TestCloneDialog::init() {
+    for (const char* name : {"Model", "Language"})
+        QVERIFY(WriteRegValue(RegRoot::LocalMachine, ProgramKeyPath(), QLatin1String(name), {}));
+    for (int slot = 1; slot <= PortSlotCount; ++slot)
+        QVERIFY(SetPortPin(slot, QString()));
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+}
+
+void TestCloneDialog::cleanup() {
+    window_.reset();
+    sim_.stop();
+    dir_.reset();
+}
+
+MDIForm1& TestCloneDialog::Start() {
+    window_.reset();
+    ws_ = Workspace();
+    window_ = std::make_unique<MDIForm1>(ws_);
+    window_->show();
+    window_->activateWindow();
+    if (!QTest::qWaitForWindowActive(window_.get()))
+        qWarning("main window not active");
+    return *window_;
+}
+
+bool TestCloneDialog::StartRadio(const QStringList& options) {
+    if (!sim_.start(options))
+        return false;
+    ws_.state.PortNumber = Slot;
+    return SetPortPin(Slot, sim_.device());
+}
+
+void TestCloneDialog::RunTool(const QString& tool, const std::function<void(frmClone&)>& drive) {
+    ModalDialogDriver driver([&](QDialog* dialog) {
+        auto* clone = qobject_cast<frmClone*>(dialog);
+        QVERIFY(clone);
+        drive(*clone);
+        QVERIFY(WaitUntilFinished(*clone));
+    });
+    window_->Dispatch(tool);
+    QCOMPARE(driver.driven(), 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void TestCloneDialog::captions_data() {
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("begin");
+    QTest::addColumn<int>("maximum");
+    QTest::newRow("read, English") << 0 << int(English) << "Read data from radio"
+                                   << "Read" << 130;
+    // The write also sends the end of channel 128's record: one step more.
+    QTest::newRow("write, English") << 1 << int(English) << "Write data to radio"
+                                    << "Write" << 116;
+    QTest::newRow("read, Chinese")
+        << 0 << int(Chinese) << LoadText(1246, Chinese) << LoadText(1116, Chinese) << 130;
+    QTest::newRow("write, Chinese")
+        << 1 << int(Chinese) << LoadText(1247, Chinese) << LoadText(1117, Chinese) << 116;
+}
+
+void TestCloneDialog::captions() {
+    QFETCH(int, direction);
+    QFETCH(int, language);
+    QFETCH(QString, caption);
+    QFETCH(QString, begin);
+    QFETCH(int, maximum);
+    Start();
+    ws_.state.CloneDirection = quint8(direction);
+    ws_.state.LanguageIndex = quint8(language);
+    frmClone dialog(ws_, window_->channelForm(), nullptr, window_.get());
+    QCOMPARE(dialog.windowTitle(), caption);
+    QCOMPARE(Button(dialog, "CmdBegin")->text(), begin);
+    QVERIFY(Button(dialog, "CmdBegin")->isEnabled());
+    QCOMPARE(Button(dialog, "CmdCancel")->text(), LoadText(1157, language));
+    QCOMPARE(Percent(dialog)->text(), LoadText(1330, language) + QStringLiteral(":  0%"));
+    QCOMPARE(Progress(dialog)->minimum(), 0);
+    QCOMPARE(Progress(dialog)->maximum(), maximum);
+    QCOMPARE(Progress(dialog)->value(), 0);
+}
+
+void TestCloneDialog::fullReadFillsTheGrid() {
+    Start();
+    QVERIFY(StartRadio({QStringLiteral("--fast")}));
+    // A byte no read fetches: the four bytes after channels 1-18.
+    ws_.image.set(0x0FC, 0x5A);
+    ws_.CopyImageToShadow();
+    const RadioImage before = ws_.image;
+    QSignalSpy replaced(window_.get(), &MDIForm1::imageReplaced);
+    MessageBoxAnswerer boxes({QMessageBox::Ok});
+    QList<int> values;
+    QStringList labels;
+    RunTool(QStringLiteral("miRead"), [&](frmClone& d) {
+        connect(Progress(d), &QProgressBar::valueChanged, &d, [&](int v) {
+            values.append(v);
+            labels.append(Percent(d)->text());
+        });
+        QTest::mouseClick(Button(d, "CmdBegin"), Qt::LeftButton);
+    });
+
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.unexpected(), 0);
+    QCOMPARE(boxes.last().text, QStringLiteral("Reading completed!"));
+    QCOMPARE(boxes.last().title, QStringLiteral("KV-M2"));
+    QCOMPARE(boxes.last().icon, QMessageBox::Information);
+
+    const RadioImage radio = sim::DemoMemory();
+    RadioImage expected = before;
+    for (const int a : ReadAddresses())
+        expected.set(a, radio.at(a));
+    QVERIFY2(ws_.image == expected, qPrintable(FirstDifference(ws_.image, expected)));
+    QVERIFY(!ws_.ImageChanged());
+    for (int n = 1; n <= ChannelCount; ++n)
+        QCOMPARE(Model().texts(n), DecodeChannel(radio, n, English).texts);
+    QVERIFY(!Model().isEmpty(sim::DemoChannelCount));
+    QVERIFY(Model().isEmpty(sim::DemoChannelCount + 1));
+    QCOMPARE(window_->windowTitle(), ws_.BuildTitle());
+    QCOMPARE(replaced.count(), 1);
+    // One step of the bar for each data step, none for the access code; 100% before the end.
+    QList<int> steps;
+    for (int v = 1; v <= 130; ++v)
+        steps.append(v);
+    QCOMPARE(values, steps);
+    QCOMPARE(labels.at(64), QStringLiteral("Completion percentage:  50%"));
+    QCOMPARE(labels.last(), QStringLiteral("Completion percentage:  100%"));
+}
+
+void TestCloneDialog::fullWriteReachesTheRadio() {
+    Start();
+    const QString dump = Path(QStringLiteral("radio.dat"));
+    QVERIFY(StartRadio({QStringLiteral("--fast"), QStringLiteral("--dump"), dump}));
+    // Random bytes between the records and in the settings rows; channels inside the demo
+    // radio's band of 400-470 MHz, one outside it, one transmitting outside it, and channel 128,
+    // whose record ends past the channel rows.
+    RadioImage image = RandomImage(7);
+    for (int n = 1; n <= ChannelCount; ++n)
+        for (int k = 0; k < ChannelRecordSize; ++k)
+            image.set(ChannelAddress(n) + k, RadioImage::Erased);
+    EncodeChannel(image, 1, Channel("446.00625", "446.00625", "PMR1"), English);
+    EncodeChannel(image, 19, Channel("439.20000", "431.60000", "RPT"), English);
+    EncodeChannel(image, 57, Channel("480.00000", "480.00000", "OUT"), English);
+    EncodeChannel(image, 100, Channel("465.00000", "475.00000", "TXOUT"), English);
+    EncodeChannel(image, 128, Channel("470.95000", "462.55000", "LAST"), English);
+    ws_.image = image;
+    window_->channelForm().RefreshChannel();
+    MessageBoxAnswerer boxes({QMessageBox::Ok});
+    RunTransfer(QStringLiteral("miWrite"));
+
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.unexpected(), 0);
+    QCOMPARE(boxes.last().text, QStringLiteral("Writing completed!"));
+    QCOMPARE(boxes.last().icon, QMessageBox::Information);
+    QCOMPARE(boxes.last().title, QStringLiteral("KV-M2"));
+    QVERIFY(sim_.stop());
+
+    // The image is what the grid committed; the radio gets it fitted to its band.
+    RadioImage copy = ws_.image;
+    for (int k = 0; k < ChannelRecordSize; ++k)
+        copy.set(ChannelAddress(57) + k, RadioImage::Erased);
+    copy.set(ChannelAddress(100) + 3, 0x00);
+    copy.set(ChannelAddress(100) + 4, 0x00);
+    copy.set(ChannelAddress(100) + 5, copy.at(ChannelAddress(100) + 5) | 0xC0);
+    const RadioImage expected = ExpectedRadioAfterWrite(sim::DemoMemory(), copy);
+    const RadioImage radio = LoadImageFile(dump);
+    QVERIFY2(radio == expected, qPrintable(FirstDifference(radio, expected)));
+    QCOMPARE(Record(radio, 128), Record(ws_.image, 128));
+}
+
+void TestCloneDialog::faultAsksAndRetryCompletes_data() {
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("frame");
+    QTest::newRow("read, no answer to the access code") << 0 << "no-answer" << 0;
+    QTest::newRow("read, no answer at step 57") << 0 << "no-answer" << 57;
+    QTest::newRow("read, wrong ACK at step 1") << 0 << "wrong-ack" << 1;
+    QTest::newRow("read, garbage at step 130") << 0 << "garbage" << 130;
+    QTest::newRow("write, garbage at step 60") << 1 << "garbage" << 60;
+    QTest::newRow("write, wrong ACK at step 114") << 1 << "wrong-ack" << 114;
+    QTest::newRow("write, no answer at step 116") << 1 << "no-answer" << 116;
+}
+
+void TestCloneDialog::faultAsksAndRetryCompletes() {
+    QFETCH(int, direction);
+    QFETCH(QString, fault);
+    QFETCH(int, frame);
+    Start();
+    const QString dump = Path(QStringLiteral("radio.dat"));
+    const RadioImage radioBefore = FullImage(440.0, 'R');
+    const QString memory = Path(QStringLiteral("memory.dat"));
+    QVERIFY(SaveImageFile(memory, radioBefore));
+    QVERIFY(StartRadio({QStringLiteral("--fast"), QStringLiteral("--image"), memory,
+                        QStringLiteral("--dump"), dump, QStringLiteral("--fault"), fault,
+                        QStringLiteral("--fault-frame"), QString::number(frame),
+                        QStringLiteral("--fault-once")}));
+    ws_.image = FullImage(450.0, 'P');
+    window_->channelForm().RefreshChannel();
+    MessageBoxAnswerer boxes({QMessageBox::Retry, QMessageBox::Ok});
+    RunTransfer(QLatin1String(direction == 0 ? "miRead" : "miWrite"));
+
+    QCOMPARE(boxes.count(), 2);
+    QCOMPARE(boxes.unexpected(), 0);
+    const SeenMessageBox question = boxes.seen().at(0);
+    QCOMPARE(question.text, QStringLiteral("Check Connection. Retry or Cancel?"));
+    QCOMPARE(question.title, QStringLiteral("Error"));
+    QCOMPARE(question.icon, QMessageBox::Critical);
+    QCOMPARE(question.buttons, QMessageBox::Retry | QMessageBox::Cancel);
+    QCOMPARE(boxes.last().text,
+             QLatin1String(direction == 0 ? "Reading completed!" : "Writing completed!"));
+    QVERIFY(sim_.stop());
+    if (direction == 0) {
+        for (int n = 1; n <= ChannelCount; ++n)
+            QCOMPARE(Record(ws_.image, n), Record(radioBefore, n));
+        QVERIFY(!ws_.ImageChanged());
+    } else {
+        const RadioImage expected = ExpectedRadioAfterWrite(radioBefore, ws_.image);
+        const RadioImage radio = LoadImageFile(dump);
+        QVERIFY2(radio == expected, qPrintable(FirstDifference(radio, expected)));
+    }
+}
+
+void TestCloneDialog::cancelAtStep40KeepsWhatWasRead() {
+    Start();
+    const RadioImage radio = FullImage(440.0, 'R');
+    const QString memory = Path(QStringLiteral("memory.dat"));
+    QVERIFY(SaveImageFile(memory, radio));
+    // The simulator ends once a session has ended with "DONE" and the port is let go.
+    QVERIFY(StartRadio({QStringLiteral("--fast"), QStringLiteral("--image"), memory,
+                        QStringLiteral("--quit-after-sessions"), QStringLiteral("1")}));
+    const RadioImage old = FullImage(450.0, 'P');
+    ws_.image = old;
+    ws_.CopyImageToShadow();
+    window_->channelForm().RefreshChannel();
+    ws_.state.DataFilePath = QStringLiteral("before.dat");
+    QSignalSpy replaced(window_.get(), &MDIForm1::imageReplaced);
+    MessageBoxAnswerer boxes;
+    RunTool(QStringLiteral("miRead"), [](frmClone& d) {
+        // Channels 1-39 are in when the bar shows 39; step 40 is next.
+        CancelAtProgress(d, 39);
+        QTest::mouseClick(Button(d, "CmdBegin"), Qt::LeftButton);
+    });
+
+    QCOMPARE(boxes.count(), 0);
+    for (int n = 1; n <= 39; ++n)
+        QCOMPARE(Record(ws_.image, n), Record(radio, n));
+    for (int n = 40; n <= ChannelCount; ++n)
+        QCOMPARE(Record(ws_.image, n), Record(old, n));
+    QVERIFY(!ws_.ImageChanged());
+    QCOMPARE(Model().text(39, ColName), QStringLiteral("R39"));
+    QCOMPARE(Model().text(40, ColName), QStringLiteral("P40"));
+    QCOMPARE(window_->windowTitle(), ws_.BuildTitle());
+    QCOMPARE(replaced.count(), 1);
+    QVERIFY2(sim_.waitForExit(5000), "the radio did not get DONE");
+}
+
+void TestCloneDialog::noCompletionAfterFailedWrite_data() {
+    QTest::addColumn<bool>("retryFirst");
+    QTest::newRow("Cancel") << false;
+    QTest::newRow("Retry, fails again, Cancel") << true;
+}
+
+void TestCloneDialog::noCompletionAfterFailedWrite() {
+    QFETCH(bool, retryFirst);
+    Start();
+    // The radio refuses block 49 in every session; it ends once a session has ended with
+    // "DONE" and the port is let go.
+    QVERIFY(StartRadio({QStringLiteral("--fast"), QStringLiteral("--fault"),
+                        QStringLiteral("wrong-ack"), QStringLiteral("--fault-frame"),
+                        QStringLiteral("50"), QStringLiteral("--quit-after-sessions"),
+                        QStringLiteral("1")}));
+    ws_.image = FullImage(450.0, 'P');
+    window_->channelForm().RefreshChannel();
+    const std::unique_ptr<MessageBoxAnswerer> boxes(
+        retryFirst ? new MessageBoxAnswerer({QMessageBox::Retry, QMessageBox::Cancel})
+                   : new MessageBoxAnswerer({QMessageBox::Cancel}));
+    RunTransfer(QStringLiteral("miWrite"));
+
+    QCOMPARE(boxes->count(), retryFirst ? 2 : 1);
+    QCOMPARE(boxes->unexpected(), 0);
+    for (const SeenMessageBox& box : boxes->seen())
+        QCOMPARE(box.text, QStringLiteral("Check Connection. Retry or Cancel?"));
+    QTest::qWait(200);
+    QCOMPARE(boxes->count(), retryFirst ? 2 : 1);
+    QVERIFY2(sim_.waitForExit(5000), "the radio did not get DONE");
+}
+
+void TestCloneDialog::portThatCannotBeOpened_data() {
+    QTest::addColumn<bool>("busy");
+    QTest::newRow("no such device") << false;
+    QTest::newRow("held by another program") << true;
+}
+
+void TestCloneDialog::portThatCannotBeOpened() {
+    QFETCH(bool, busy);
+    Start();
+    QString device = Path(QStringLiteral("ttyNoSuchPort"));
+    QSerialPort holder;
+    if (busy) {
+        QVERIFY(sim_.start({QStringLiteral("--fast")}));
+        device = sim_.device();
+        holder.setPortName(device);
+        QVERIFY(holder.open(QIODevice::ReadWrite));
+    }
+    QVERIFY(SetPortPin(Slot, device));
+    ws_.state.PortNumber = Slot;
+    SerialTransport probe;
+    QVERIFY(!probe.open(device, RadioLine));
+    const QString serialText = probe.errorString();
+    QVERIFY(!serialText.isEmpty());
+
+    MessageBoxAnswerer boxes({QMessageBox::Ok});
+    RunTool(QStringLiteral("miRead"), [&](frmClone& d) {
+        QTest::mouseClick(Button(d, "CmdBegin"), Qt::LeftButton);
+        QCOMPARE(boxes.count(), 1);
+        // Nothing started: the user may try again or leave.
+        QVERIFY(d.isVisible());
+        QVERIFY(Button(d, "CmdBegin")->isEnabled());
+        QTest::mouseClick(Button(d, "CmdCancel"), Qt::LeftButton);
+    });
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.unexpected(), 0);
+    QCOMPARE(boxes.last().text, serialText);
+    QCOMPARE(boxes.last().title, QStringLiteral("KV-M2"));
+    QCOMPARE(boxes.last().icon, QMessageBox::Warning);
+}
+
+void TestCloneDialog::pendingEditCommittedByRule_data() {
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<bool>("commits");
+    QTest::newRow("miRead") << "miRead" << false;
+    QTest::newRow("miWrite") << "miWrite" << true;
+}
+
+void TestCloneDialog::pendingEditCommittedByRule() {
+    QFETCH(QString, tool);
+    QFETCH(bool, commits);
+    Start();
+    QTableView& grid = *window_->channelForm().grid();
+    grid.setFocus();
+    grid.setCurrentIndex(Model().cell(1, ColRx));
+    QTest::keyClick(&grid, '1');
+    auto* editor = window_->channelForm().findChild<QLineEdit*>(QStringLiteral("txtChannel"));
+    QVERIFY(editor && editor->isVisible());
+    QTest::keyClicks(editor, QStringLiteral("46.5"));
+
+    bool changedWhileOpen = !commits;
+    RunTool(tool, [&](frmClone& d) {
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        changedWhileOpen = ws_.ImageChanged();
+        QTest::mouseClick(Button(d, "CmdCancel"), Qt::LeftButton);
+    });
+    QCOMPARE(changedWhileOpen, commits);
+    QCOMPARE(ws_.ImageChanged(), commits);
+    QCOMPARE(DecodeChannel(ws_.image, 1, English).record.Empty, !commits);
+    // The edit itself stays in the grid either way.
+    QCOMPARE(Model().text(1, ColRx), QStringLiteral("146.50000"));
+}
+
+void TestCloneDialog::windowKeepsRunningDuringRead() {
+    Start();
+    // At the wire's own pace, as a radio answers.
+    QVERIFY(StartRadio({}));
+    QElapsedTimer clock;
+    qint64 lastTick = 0;
+    qint64 longestStall = 0;
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    probe.setInterval(1);
+    connect(&probe, &QTimer::timeout, this, [&] {
+        const qint64 now = clock.elapsed();
+        longestStall = std::max(longestStall, now - lastTick);
+        lastTick = now;
+    });
+    int reached = 0;
+    MessageBoxAnswerer boxes;
+    RunTool(QStringLiteral("miRead"), [&](frmClone& d) {
+        connect(Progress(d), &QProgressBar::valueChanged, &d, [&](int v) { reached = v; });
+        CancelAtProgress(d, 20);
+        clock.start();
+        probe.start();
+        QTest::mouseClick(Button(d, "CmdBegin"), Qt::LeftButton);
+    });
+    probe.stop();
+    qInfo("paced read of %d steps and a cancel: %lld ms, longest event-loop stall %lld ms", reached,
+          clock.elapsed(), longestStall);
+    QCOMPARE(boxes.count(), 0);
+    QCOMPARE(reached, 20);
+    QVERIFY2(longestStall <= 100, qPrintable(QString::number(longestStall)));
+}
+
+QTEST_MAIN(TestCloneDialog)
+#include "tst_clonedialog.moc"
