@@ -1,3 +1,4 @@
+#include "clirun.h"
 #include "storage/channelcsv.h"
 #include "storage/chirpcsv.h"
 #include "storage/compressor.h"
@@ -11,14 +12,9 @@
 #include <QtTest>
 
 using namespace kvm2;
+using Run = test::CliRun;
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
 
 ChannelTexts row(const QString& compact) {
     const QStringList parts = compact.split(QLatin1Char('|'));
@@ -123,18 +119,7 @@ void TestCli::init() {
 }
 
 Run TestCli::run(const QStringList& args) const {
-    QProcess process;
-    process.setWorkingDirectory(dir_->path());
-    process.start(QStringLiteral(KVM2_CLI_PATH), args);
-    Run result;
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
-        qWarning("kvm2-cli did not finish normally");
-        return result;
-    }
-    result.exitCode = process.exitCode();
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
+    return test::RunCli(dir_->path(), args);
 }
 
 void TestCli::writeFile(const QString& name, const QByteArray& bytes) const {

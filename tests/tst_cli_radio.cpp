@@ -1,3 +1,4 @@
+#include "clirun.h"
 #include "simradio.h"
 
 #include "comm/hexdumptransport.h"
@@ -17,12 +18,6 @@ using namespace kvm2;
 using namespace kvm2::test;
 
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
 
 RadioImage ExpectedRead(const RadioImage& before, const RadioImage& radio) {
     RadioImage expected = before;
@@ -89,18 +84,7 @@ void TestCliRadio::cleanup() {
 }
 
 CliRun TestCliRadio::run(const QStringList& args) const {
-    QProcess process;
-    process.setWorkingDirectory(dir_->path());
-    process.start(QStringLiteral(KVM2_CLI_PATH), args);
-    CliRun result;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
-        qWarning("kvm2-cli did not finish normally");
-        return result;
-    }
-    result.exitCode = process.exitCode();
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
+    return test::RunCli(dir_->path(), args, 120000);
 }
 
 QString TestCliRadio::memoryFile(const RadioImage& image) const {

@@ -1,3 +1,4 @@
+#include "clirun.h"
 #include "core/appstate.h"
 #include "core/channelcodec.h"
 #include "core/modelbands.h"
@@ -12,14 +13,9 @@
 #include <memory>
 
 using namespace kvm2;
+using Run = test::CliRun;
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
 
 RadioImage FreshImage() {
     RadioImage image;
@@ -94,18 +90,7 @@ void TestCliSettings::init() {
 }
 
 Run TestCliSettings::RunCli(const QStringList& args) const {
-    QProcess process;
-    process.setWorkingDirectory(dir_->path());
-    process.start(QStringLiteral(KVM2_CLI_PATH), args);
-    Run result;
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
-        qWarning("kvm2-cli did not finish normally");
-        return result;
-    }
-    result.exitCode = process.exitCode();
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
+    return test::RunCli(dir_->path(), args);
 }
 
 void TestCliSettings::Save(const QString& name, const RadioImage& image) const {
