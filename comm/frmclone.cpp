@@ -2,7 +2,6 @@
 
 #include "channels/channelform.h"
 #include "channels/channelmodel.h"
-#include "comm/portslots.h"
 #include "comm/radiotransport.h"
 #include "comm/transport.h"
 #include "core/appstate.h"
@@ -108,7 +107,7 @@ void frmClone::begin() {
     if (phase_ != Phase::Idle)
         return;
     cmdBegin_->setEnabled(false);
-    if (session_->start(PortSlotDevice(ws_.state.PortNumber)))
+    if (session_->start(RadioPortDevice(ws_.state.PortNumber)))
         phase_ = Phase::Running;
 }
 

@@ -1,6 +1,5 @@
 #include "comm/frmtestmode.h"
 
-#include "comm/portslots.h"
 #include "comm/radiotransport.h"
 #include "comm/transport.h"
 #include "core/appstate.h"
@@ -128,7 +127,7 @@ frmTestMode::frmTestMode(const AppState& state, Transport* transport, QWidget* p
     Transport* link = transport ? transport : NewRadioTransport();
     session_ = new TestModeSession(*link, this);
     link->setParent(session_);
-    session_->setDevice(PortSlotDevice(state.PortNumber));
+    session_->setDevice(RadioPortDevice(state.PortNumber));
     buildWidgets();
 
     connect(tree_, &QTreeWidget::currentItemChanged, this,

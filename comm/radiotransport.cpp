@@ -1,6 +1,7 @@
 #include "comm/radiotransport.h"
 
 #include "comm/hexdumptransport.h"
+#include "comm/portslots.h"
 #include "comm/serialtransport.h"
 
 namespace kvm2 {
@@ -17,6 +18,11 @@ Transport* NewRadioTransport() {
         return logged;
     delete logged;
     return new SerialTransport;
+}
+
+QString RadioPortDevice(int slot) {
+    const QString device = PortSlotDevice(slot);
+    return device.isEmpty() ? QStringLiteral("COM%1").arg(slot) : device;
 }
 
 } // namespace kvm2

@@ -477,24 +477,34 @@ void TestCloneDialog::noCompletionAfterFailedWrite() {
 }
 
 void TestCloneDialog::portThatCannotBeOpened_data() {
-    QTest::addColumn<bool>("busy");
-    QTest::newRow("no such device") << false;
-    QTest::newRow("held by another program") << true;
+    QTest::addColumn<QString>("port");
+    QTest::newRow("no such device") << "missing";
+    QTest::newRow("held by another program") << "busy";
+    QTest::newRow("slot without a device") << "empty";
 }
 
 void TestCloneDialog::portThatCannotBeOpened() {
-    QFETCH(bool, busy);
+    QFETCH(QString, port);
     Start();
+    int slot = Slot;
     QString device = Path(QStringLiteral("ttyNoSuchPort"));
     QSerialPort holder;
-    if (busy) {
+    if (port == QLatin1String("busy")) {
         QVERIFY(sim_.start({QStringLiteral("--fast")}));
         device = sim_.device();
         holder.setPortName(device);
         QVERIFY(holder.open(QIODevice::ReadWrite));
     }
-    QVERIFY(SetPortPin(Slot, device));
-    ws_.state.PortNumber = Slot;
+    if (port == QLatin1String("empty")) {
+        // The last slot, which only a machine with twenty serial devices fills.
+        slot = PortSlotCount;
+        if (!PortSlotDevice(slot).isEmpty())
+            QSKIP("every port slot of this machine has a device");
+        device = QStringLiteral("COM%1").arg(slot);
+    } else {
+        QVERIFY(SetPortPin(slot, device));
+    }
+    ws_.state.PortNumber = quint8(slot);
     SerialTransport probe;
     QVERIFY(!probe.open(device, RadioLine));
     const QString serialText = probe.errorString();
