@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program and the simulated radio in build/, attaches the
-# simulated radio to a port slot (slot 1 unless a real device has it) and starts the program.
+# simulated radio to a port slot (slot 1 unless a USB serial adapter has it) and starts the
+# program.
 # When the program exits, the simulated radio stops and the slot is given back.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -79,10 +80,20 @@ device=$(head -n 1 "$sim_out")
 if [ -z "$device" ]; then
     echo "kvm2-radio-sim did not start; kvm2 runs without it." >&2
 else
-    # The first slot without a device: slot 1 on a machine without serial ports. A pin left
-    # behind to a device that is gone counts as no device.
+    # Slot 1, unless a USB serial adapter (what a programming cable is) or a pin to a present
+    # device holds it: a built-in serial port there just moves up one slot. Otherwise the first
+    # slot without a device; a pin left behind to a device that is gone counts as none.
     while read -r number path source _; do
+        free=false
         if [ "$path" = "-" ] || { [ "$source" = "pinned" ] && [ ! -e "$path" ]; }; then
+            free=true
+        elif [ "$number" = 1 ] && [ "$source" = "detected" ]; then
+            case "$path" in
+            */ttyUSB* | */ttyACM* | */cu.usb* | */tty.usb*) ;;
+            *) free=true ;;
+            esac
+        fi
+        if $free; then
             slot=$number
             break
         fi
