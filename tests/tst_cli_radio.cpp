@@ -1,4 +1,5 @@
 #include "clirun.h"
+#include "cloneexpect.h"
 #include "simradio.h"
 
 #include "comm/hexdumptransport.h"
@@ -18,17 +19,6 @@ using namespace kvm2;
 using namespace kvm2::test;
 
 namespace {
-
-RadioImage ExpectedRead(const RadioImage& before, const RadioImage& radio) {
-    RadioImage expected = before;
-    for (int n = 1; n <= ChannelCount; ++n)
-        for (int k = 0; k < ChannelRecordSize; ++k)
-            expected.set(ChannelAddress(n) + k, radio.at(ChannelAddress(n) + k));
-    for (int a = 0xE90; a <= 0xECF; ++a)
-        if (a < 0xEA0 || a >= 0xEB0)
-            expected.set(a, radio.at(a));
-    return expected;
-}
 
 ChannelTexts Channel(const QString& rx, const QString& name) {
     ChannelTexts texts;

@@ -1,3 +1,4 @@
+#include "cloneexpect.h"
 #include "messageboxhelper.h"
 #include "modaldialoghelper.h"
 #include "simradio.h"
@@ -67,50 +68,6 @@ RadioImage FullImage(double base, char letter) {
 QByteArray Record(const RadioImage& image, int n) {
     return QByteArray(reinterpret_cast<const char*>(image.data() + ChannelAddress(n)),
                       ChannelRecordSize);
-}
-
-// Image addresses a read fetches: the channel records and rows 0xE9, 0xEB, 0xEC.
-std::set<int> ReadAddresses() {
-    std::set<int> addresses;
-    for (int n = 1; n <= ChannelCount; ++n)
-        for (int k = 0; k < ChannelRecordSize; ++k)
-            addresses.insert(ChannelAddress(n) + k);
-    for (int a = 0xE90; a <= 0xE9F; ++a)
-        addresses.insert(a);
-    for (int a = 0xEB0; a <= 0xECF; ++a)
-        addresses.insert(a);
-    return addresses;
-}
-
-// What the radio holds after a write of a transfer copy: the first 256 bytes of each 512-byte
-// block, row 0xE00, channel 128's tail 0xE10-0xE1B and row 0xE90 from the copy, and the fixed
-// bytes at 0xED3.
-RadioImage ExpectedRadioAfterWrite(const RadioImage& before, const RadioImage& copy) {
-    RadioImage radio = before;
-    std::set<int> written;
-    for (int block = 0; block < 0xE00; block += 0x200)
-        for (int a = block; a < block + 0x100; ++a)
-            written.insert(a);
-    for (int a = 0xE00; a <= 0xE1B; ++a)
-        written.insert(a);
-    for (int a = 0xE90; a <= 0xE9F; ++a)
-        written.insert(a);
-    for (const int a : written)
-        radio.set(a, copy.at(a));
-    radio.set(0xED3, 0x09);
-    radio.set(0xED4, 0x0A);
-    radio.set(0xED5, 0x1B);
-    return radio;
-}
-
-QString FirstDifference(const RadioImage& actual, const RadioImage& expected) {
-    for (int a = 0; a < RadioImage::Size; ++a)
-        if (actual.at(a) != expected.at(a))
-            return QStringLiteral("first difference at 0x%1: 0x%2, expected 0x%3")
-                .arg(a, 3, 16, QLatin1Char('0'))
-                .arg(actual.at(a), 2, 16, QLatin1Char('0'))
-                .arg(expected.at(a), 2, 16, QLatin1Char('0'));
-    return QString();
 }
 
 QPushButton* Button(QDialog& dialog, const char* name) {
@@ -353,7 +310,7 @@ void TestCloneDialog::fullWriteReachesTheRadio() {
     copy.set(ChannelAddress(100) + 3, 0x00);
     copy.set(ChannelAddress(100) + 4, 0x00);
     copy.set(ChannelAddress(100) + 5, copy.at(ChannelAddress(100) + 5) | 0xC0);
-    const RadioImage expected = ExpectedRadioAfterWrite(sim::DemoMemory(), copy);
+    const RadioImage expected = ExpectedWrite(sim::DemoMemory(), copy);
     const RadioImage radio = LoadImageFile(dump);
     QVERIFY2(radio == expected, qPrintable(FirstDifference(radio, expected)));
     QCOMPARE(Record(radio, 128), Record(ws_.image, 128));
@@ -405,7 +362,7 @@ void TestCloneDialog::faultAsksAndRetryCompletes() {
             QCOMPARE(Record(ws_.image, n), Record(radioBefore, n));
         QVERIFY(!ws_.ImageChanged());
     } else {
-        const RadioImage expected = ExpectedRadioAfterWrite(radioBefore, ws_.image);
+        const RadioImage expected = ExpectedWrite(radioBefore, ws_.image);
         const RadioImage radio = LoadImageFile(dump);
         QVERIFY2(radio == expected, qPrintable(FirstDifference(radio, expected)));
     }
