@@ -4,9 +4,22 @@
 
 #include <QAbstractTableModel>
 
+#include <map>
 #include <vector>
 
+class QUndoStack;
+
 namespace kvm2 {
+
+/// What one undoable step did, for the captions of Undo and Redo.
+struct ChannelChangeLabel {
+    int textId = 0;  ///< caption text: %1 the channels ("5" or "5-9"), %2 the column's header
+    int first = 0;   ///< first channel the step is about
+    int last = 0;    ///< last channel; first when it is about one
+    int column = -1; ///< grid column for %2; -1 for none
+
+    QString caption(int language) const;
+};
 
 /// The channel grid's working copy of the channel texts: row 0 is channel 1, columns follow
 /// GridColumn. Column 0 holds the channel number, which belongs to the row position and never
@@ -48,15 +61,53 @@ public:
     /// Every channel's record encoded from its texts, words compared in the given language.
     void commit(RadioImage& image, int language) const;
 
-    /// Header texts in the given language.
+    /// Header texts in the given language; the words that undo and redo put back follow it.
     void setLanguage(int language);
+    int language() const { return language_; }
+
+    /// The steps that undo and redo the changes made inside ChannelChange scopes. Changes
+    /// made outside one (fill) are no step; whoever replaces the image clears the stack.
+    QUndoStack* undoStack() const { return undoStack_; }
+    /// "Undo" / "Redo" captions of the next steps in a language, with what they do; the bare
+    /// word when there is none.
+    QString undoCaption(int language) const;
+    QString redoCaption(int language) const;
+
+signals:
+    /// An undo or redo put back the texts of these channels.
+    void channelsRestored(int first, int last);
 
 private:
+    friend class ChannelChange;
+    class Step;
+
     ChannelTexts& row(int channel);
+    ChannelTexts& changingRow(int channel);
     void rowsChanged(int first, int last);
+    void restoreRows(const std::map<int, ChannelTexts>& rows, int language);
 
     std::vector<ChannelTexts> rows_;
     int language_ = 0;
+    QUndoStack* undoStack_;
+    int changeDepth_ = 0;
+    std::map<int, ChannelTexts> changeBefore_; ///< rows of the open scope as they were
+    ChannelChangeLabel changeLabel_;
+};
+
+/// Makes every change of the grid while it lives one undo step; nested scopes join the
+/// outermost. Nothing is pushed when no text changed.
+class ChannelChange {
+public:
+    ChannelChange(ChannelTableModel& model, const ChannelChangeLabel& label);
+    ~ChannelChange();
+    ChannelChange(const ChannelChange&) = delete;
+    ChannelChange& operator=(const ChannelChange&) = delete;
+
+    /// Replaces the step's label, for operations that learn their range as they go.
+    void setLabel(const ChannelChangeLabel& label);
+
+private:
+    ChannelTableModel& model_;
 };
 
 } // namespace kvm2

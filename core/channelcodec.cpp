@@ -4,6 +4,7 @@
 #include "core/textvalue.h"
 #include "core/tonetable.h"
 
+#include <QStringList>
 #include <QtGlobal>
 
 #include <cmath>
@@ -170,6 +171,47 @@ QString option(int option, int language) {
                     language);
 }
 } // namespace ChannelWords
+
+namespace {
+
+// The words a column can hold in a language, in one order for both languages.
+QStringList ColumnWords(int column, int language) {
+    using namespace ChannelWords;
+    switch (column) {
+    case ColDec:
+    case ColEnc:
+        return {ToneText(Tone::None, language)};
+    case ColPower:
+        return {power(0, language), power(1, language), power(2, language)};
+    case ColWide:
+        return {wide(true, language), wide(false, language)};
+    case ColScan:
+        return {yesNo(true, language), yesNo(false, language)};
+    case ColBeatShift:
+        return {beatShift(0, language), beatShift(1, language), beatShift(2, language)};
+    case ColBcl:
+    case ColVox:
+        return {onOff(true, language), onOff(false, language)};
+    case ColOption:
+        return {option(0, language), option(1, language), option(2, language)};
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+ChannelTexts TranslateChannelTexts(const ChannelTexts& texts, int from, int to) {
+    if (from == to)
+        return texts;
+    ChannelTexts out = texts;
+    for (int c = ColDec; c <= ColOption; ++c) {
+        const qsizetype word = ColumnWords(c, from).indexOf(texts[c]);
+        if (word >= 0)
+            out[c] = ColumnWords(c, to).at(word);
+    }
+    return out;
+}
 
 ChannelTexts NewChannelTexts(const QString& rx, int language) {
     using namespace ChannelWords;

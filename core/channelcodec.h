@@ -95,4 +95,8 @@ QString option(int option, int language);   ///< 0 off, 1 compand, 2 scramble
 /// no tones, high power, wide, scanned, everything else off; no name (column 0 is left empty).
 ChannelTexts NewChannelTexts(const QString& rx, int language);
 
+/// The same channel with the words of the option columns and the tone "None" in another
+/// language; frequencies, tone values, names and texts that are no word of the column stay.
+ChannelTexts TranslateChannelTexts(const ChannelTexts& texts, int from, int to);
+
 } // namespace kvm2

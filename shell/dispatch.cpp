@@ -4,6 +4,7 @@
 
 #include "batch/frmbatch.h"
 #include "channels/channelform.h"
+#include "channels/channelmodel.h"
 #include "comm/frmclone.h"
 #include "comm/frmcomport.h"
 #include "comm/frmtestmode.h"
@@ -14,6 +15,8 @@
 #include "shell/mainbars.h"
 #include "shell/printcommands.h"
 #include "shell/statusbar.h"
+
+#include <QUndoStack>
 
 namespace kvm2 {
 
@@ -57,6 +60,9 @@ void MDIForm1::BuildCommands() {
           }}},
         {QStringLiteral("miSave"), {true, [this] { files_->SaveData(); }}},
         {QStringLiteral("miSaveAs"), {true, [this] { files_->SaveDataAs(); }}},
+        // Undo and redo put grid texts back; the image follows at the next commit.
+        {QStringLiteral("miUndo"), {false, [this] { channels_->model()->undoStack()->undo(); }}},
+        {QStringLiteral("miRedo"), {false, [this] { channels_->model()->undoStack()->redo(); }}},
         {QStringLiteral("miPrint"), {true, [this] { PrintChannels(ws_, this); }}},
         {QStringLiteral("miPrintPreview"), {true, [this] { PreviewChannels(ws_, this); }}},
         {QStringLiteral("miRead"), {false, [clone] { clone(0); }}},

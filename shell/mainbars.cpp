@@ -35,7 +35,16 @@ constexpr ToolDef kTools[] = {
     {"miSaveAs",            1005, NoText, "document-save-as",       QStyle::SP_DialogSaveButton,        "Ctrl+Shift+S", false},
     {"miPrint",             1006, 1115,   "document-print",         QStyle::SP_FileDialogDetailedView,  "Ctrl+P",       false},
     {"miPrintPreview",      1007, NoText, "document-print-preview", QStyle::SP_FileDialogContentsView,  nullptr,        false},
+    {"miImportCsv",         1520, NoText, "document-import",        QStyle::SP_CustomBase,              nullptr,        false},
+    {"miExportCsv",         1521, NoText, "document-export",        QStyle::SP_CustomBase,              nullptr,        false},
+    {"miOpenBackupFolder",  1522, NoText, "folder-open",            QStyle::SP_DirOpenIcon,             nullptr,        false},
     {"miExit",              1008, NoText, "application-exit",       QStyle::SP_DialogCloseButton,       "Ctrl+Q",       false},
+    {"miUndo",              1501, NoText, "edit-undo",              QStyle::SP_ArrowBack,               "Ctrl+Z",       false},
+    {"miRedo",              1502, NoText, "edit-redo",              QStyle::SP_ArrowForward,            "Ctrl+Y; Ctrl+Shift+Z", false},
+    {"miCut",               1503, NoText, "edit-cut",               QStyle::SP_CustomBase,              "Ctrl+X",       false},
+    {"miCopy",              1504, NoText, "edit-copy",              QStyle::SP_CustomBase,              "Ctrl+C",       false},
+    {"miPaste",             1505, NoText, "edit-paste",             QStyle::SP_CustomBase,              "Ctrl+V",       false},
+    {"miSelectAll",         1506, NoText, "edit-select-all",        QStyle::SP_CustomBase,              "Ctrl+A",       false},
     {"miCH-Information",    1012, NoText, nullptr,                  QStyle::SP_CustomBase,              nullptr,        true},
     {"miFunctionSet",       1013, NoText, nullptr,                  QStyle::SP_CustomBase,              nullptr,        true},
     {"miBatchEdit",         1044, NoText, nullptr,                  QStyle::SP_CustomBase,              nullptr,        true},
@@ -56,7 +65,7 @@ struct BandDef {
 };
 
 constexpr BandDef kBands[] = {
-    {"miFile", 1001},  {"miProgram", 1020}, {"miClone", 1040},
+    {"miFile", 1001},  {"miEdit", 1500},   {"miProgram", 1020}, {"miClone", 1040},
     {"miSetup", 1027}, {"miHelp", 1041},    {"miLanguage", 1029},
 };
 
@@ -75,7 +84,7 @@ MainBars::MainBars(QMainWindow& window) : QObject(&window) {
             action->setIcon(QIcon::fromTheme(QLatin1String(def.themeIcon),
                                              window.style()->standardIcon(def.fallbackIcon)));
         if (def.shortcut)
-            action->setShortcut(QKeySequence(QLatin1String(def.shortcut)));
+            action->setShortcuts(QKeySequence::listFromString(QLatin1String(def.shortcut)));
         action->setCheckable(def.checkable);
         connect(action, &QAction::triggered, this,
                 [this, name = action->objectName()] { emit toolClicked(name); });
@@ -107,8 +116,12 @@ MainBars::MainBars(QMainWindow& window) : QObject(&window) {
         }
     };
 
-    addTools(addBand(nullptr, "miFile"), {"miNew", "miOpen", "miSave", "miSaveAs", kSeparator,
-                                          "miPrint", "miPrintPreview", kSeparator, "miExit"});
+    addTools(addBand(nullptr, "miFile"),
+             {"miNew", "miOpen", "miSave", "miSaveAs", kSeparator, "miImportCsv", "miExportCsv",
+              kSeparator, "miOpenBackupFolder", kSeparator, "miPrint", "miPrintPreview",
+              kSeparator, "miExit"});
+    addTools(addBand(nullptr, "miEdit"), {"miUndo", "miRedo", kSeparator, "miCut", "miCopy",
+                                          "miPaste", kSeparator, "miSelectAll"});
     addTools(addBand(nullptr, "miProgram"), {"miCH-Information", "miFunctionSet", "miBatchEdit"});
     addTools(addBand(nullptr, "miClone"), {"miRead", "miWrite"});
     QMenu* setup = addBand(nullptr, "miSetup");
@@ -122,7 +135,8 @@ MainBars::MainBars(QMainWindow& window) : QObject(&window) {
     toolBar->setMovable(false);
     // The bar has no caption to list it by in the window's context menu.
     toolBar->toggleViewAction()->setVisible(false);
-    for (const char* name : {"miNew", "miOpen", "miSave", kSeparator, "miPrint", kSeparator,
+    for (const char* name : {"miNew", "miOpen", "miSave", kSeparator, "miUndo", "miRedo",
+                             kSeparator, "miPrint", kSeparator,
                              "miRead", "miWrite", kSeparator, "miAbout"}) {
         if (name != kSeparator)
             toolBar->addAction(tool(QLatin1String(name)));

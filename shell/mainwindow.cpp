@@ -1,6 +1,7 @@
 #include "shell/mainwindow.h"
 
 #include "channels/channelform.h"
+#include "channels/channelmodel.h"
 #include "core/appstate.h"
 #include "core/texts.h"
 #include "shell/filecommands.h"
@@ -13,6 +14,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QScreen>
+#include <QUndoStack>
 
 #include <algorithm>
 
@@ -57,9 +59,15 @@ MDIForm1::MDIForm1(Workspace& workspace, std::unique_ptr<FileDialogs> dialogs, Q
 
     connect(bars_, &MainBars::toolClicked, this, &MDIForm1::Dispatch);
     connect(status_, &MainStatusBar::hiddenItemsGesture, this, &MDIForm1::ToggleHiddenItems);
+    QUndoStack* undo = channels_->model()->undoStack();
+    connect(undo, &QUndoStack::indexChanged, this, &MDIForm1::RefreshUndoTools);
+    connect(undo, &QUndoStack::cleanChanged, this, &MDIForm1::RefreshUndoTools);
+    // Steps recorded on the image before would put its channels into an unrelated one.
+    connect(this, &MDIForm1::imageReplaced, undo, &QUndoStack::clear);
     connect(channels_, &ChannelForm::hiddenByUser, this,
             [this] { bars_->tool(QStringLiteral("miCH-Information"))->setChecked(false); });
 
+    RefreshUndoTools();
     bars_->tool(QStringLiteral("miCH-Information"))->setChecked(true);
     bars_->tool(QStringLiteral("miTestMode"))->setVisible(false);
     bars_->tool(QStringLiteral("miSeparator"))->setVisible(false);
@@ -74,6 +82,21 @@ void MDIForm1::SetBarCaptions() {
     bars_->tool(QStringLiteral("miEnglish"))->setChecked(language == English);
     bars_->tool(QStringLiteral("miChinese"))->setChecked(language == Chinese);
     status_->SetPortNumber(ws_.state.PortNumber);
+    RefreshUndoTools();
+}
+
+void MDIForm1::RefreshUndoTools() {
+    // Called once before the channel window exists, while the bars get their first captions.
+    if (!channels_)
+        return;
+    const ChannelTableModel& model = *channels_->model();
+    const int language = ws_.state.LanguageIndex;
+    QAction* undo = bars_->tool(QStringLiteral("miUndo"));
+    undo->setText(model.undoCaption(language));
+    undo->setEnabled(model.undoStack()->canUndo());
+    QAction* redo = bars_->tool(QStringLiteral("miRedo"));
+    redo->setText(model.redoCaption(language));
+    redo->setEnabled(model.undoStack()->canRedo());
 }
 
 void MDIForm1::SwitchLanguage(int language) {

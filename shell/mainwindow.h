@@ -66,6 +66,7 @@ private:
     void ToggleFunctionSet();
     void ChooseModel();
     void ToggleHiddenItems();
+    void RefreshUndoTools();
     void StoreSettings();
 
     Workspace& ws_;
@@ -73,7 +74,7 @@ private:
     MainBars* bars_;
     MainStatusBar* status_;
     QMdiArea* mdi_;
-    ChannelForm* channels_;
+    ChannelForm* channels_ = nullptr;
     std::unique_ptr<FileCommands> files_;
     QPointer<frmSet> set_;
     QHash<QString, Command> commands_;

@@ -42,13 +42,13 @@ void TestTexts::loadText() {
 void TestTexts::everyTextHasBothLanguages() {
     // Ids the windows and messages look up, English block and messages.
     QList<int> ids;
-    for (int id = 1001; id <= 1526; ++id)
+    for (int id = 1001; id <= 1999; ++id)
         if (HasText(id))
             ids << id;
     for (int id = 10000; id <= 10008; ++id)
         if (HasText(id))
             ids << id;
-    QCOMPARE(ids.size(), 141);
+    QCOMPARE(ids.size(), 185);
     for (int id : ids) {
         QVERIFY2(HasText(id + 1000), qPrintable(QString::number(id)));
         QVERIFY2(!LoadText(id, 1).isEmpty(), qPrintable(QString::number(id)));
