@@ -67,6 +67,8 @@ QString RoundAtCurrentCell(const QString& text, const AppState& state,
 void ApplyBatch(const BatchParameters& p, const AppState& state, ChannelTableModel& grid,
                 UniformRandom& random) {
     const int language = state.LanguageIndex;
+    constexpr int BatchStepText = 1515;
+    const ChannelChange step(grid, {BatchStepText, p.first, p.last});
     // Cells are written one by one, in column order: rounding in the Tx column reads the Rx
     // text of the current row, which may be a row this batch has just written.
     const auto write = [&grid](int channel, int column, const QString& text) {
