@@ -7,6 +7,7 @@
 #include "core/texts.h"
 #include "core/tonetable.h"
 
+#include <QUndoStack>
 #include <QtTest>
 
 using namespace kvm2;
@@ -104,6 +105,7 @@ private slots:
     void rowsOutsideTheRangeUntouched();
     void applyThenCommitGivesImageBytes_data();
     void applyThenCommitGivesImageBytes();
+    void applyIsOneUndoStep();
 
 private:
     AppState state;
@@ -563,6 +565,24 @@ void TstBatchApply::applyThenCommitGivesImageBytes() {
     for (int n = 1; n <= ChannelCount; ++n)
         if (n != 7)
             QCOMPARE(Record(image, n), Record(fresh, n));
+}
+
+void TstBatchApply::applyIsOneUndoStep() {
+    grid->setTexts(3, Programmed(QStringLiteral("145.00000"), QStringLiteral("KEEP")));
+    QList<ChannelTexts> before;
+    for (int n = 1; n <= 6; ++n)
+        before << grid->texts(n);
+    UniformRandom random;
+    ApplyBatch(Defaults(2, 5), state, *grid, random);
+    QCOMPARE(grid->undoStack()->count(), 1);
+    QCOMPARE(grid->undoCaption(English), QStringLiteral("&Undo Batch Edit of Channels 2-5"));
+    const QStringList applied = Column(*grid, ColRx, 2, 5);
+
+    grid->undoStack()->undo();
+    for (int n = 1; n <= 6; ++n)
+        QCOMPARE(grid->texts(n), before[n - 1]);
+    grid->undoStack()->redo();
+    QCOMPARE(Column(*grid, ColRx, 2, 5), applied);
 }
 
 QTEST_GUILESS_MAIN(TstBatchApply)
