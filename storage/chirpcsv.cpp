@@ -17,6 +17,47 @@ namespace {
 
 using Issue = ChirpReportEntry::Issue;
 
+namespace TextId {
+constexpr int SkippedLine = 1600;
+constexpr int SkippedLocation = 1601;
+constexpr int ChangedLine = 1602;
+constexpr int ChangedLocation = 1603;
+constexpr int NoHeader = 1605;
+constexpr int NoFrequencyColumn = 1606;
+constexpr int BadFrequency = 1610;
+constexpr int BadMode = 1611;
+constexpr int TransmitOff = 1612;
+constexpr int OutOfBand = 1613;
+constexpr int BadDuplex = 1614;
+constexpr int BadOffset = 1615;
+constexpr int TxOutOfBand = 1616;
+constexpr int NoChannelLeft = 1617;
+constexpr int BadLocation = 1618;
+constexpr int LocationNoChannel = 1619;
+constexpr int ChannelTaken = 1620;
+constexpr int NameChanged = 1630;
+constexpr int Snapped = 1631;
+constexpr int Rx = 1632;
+constexpr int Tx = 1633;
+constexpr int NoCtcss = 1634;
+constexpr int NoDcs = 1635;
+constexpr int BadToneMode = 1636;
+constexpr int BadCrossMode = 1637;
+constexpr int EncodeAdded = 1638;
+constexpr int PriorityScan = 1639;
+constexpr int BadSkip = 1640;
+constexpr int BadPower = 1641;
+constexpr int EncodeTone = 1645;
+constexpr int DecodeTone = 1646;
+constexpr int BothTone = 1647;
+constexpr int BothCode = 1648;
+constexpr int EncodeCode = 1649;
+constexpr int DecodeCode = 1650;
+constexpr int NoEncodeTone = 1651;
+constexpr int NoDecodeTone = 1652;
+constexpr int NoTones = 1653;
+} // namespace TextId
+
 // CHIRP's columns in the order it writes them.
 enum Field : int {
     FLocation,
@@ -201,6 +242,7 @@ public:
     void importRow(const CsvRecord& record, ChirpImport& out) {
         record_ = &record;
         entry_ = ChirpReportEntry();
+        entry_.language = language_;
         entry_.line = record.line;
         entry_.location = field(FLocation);
         changes_.clear();
@@ -216,6 +258,8 @@ public:
     }
 
 private:
+    QString text(int id) const { return LoadText(id, language_); }
+
     QString field(int f) const {
         const int i = index_[std::size_t(f)];
         return i >= 0 ? record_->fields.value(i).trimmed() : QString();
@@ -241,42 +285,33 @@ private:
         const QString frequency = field(FFrequency);
         qint64 rxHz = 0;
         if (!parseMegahertz(frequency, rxHz))
-            return skip(
-                Issue::Unreadable, frequency,
-                QStringLiteral("Frequency \"%1\" is not a frequency in MHz").arg(frequency));
+            return skip(Issue::Unreadable, frequency, text(TextId::BadFrequency).arg(frequency));
 
         const QString mode = field(FMode);
         const bool narrow = mode.compare(u"NFM", Qt::CaseInsensitive) == 0;
         if (!mode.isEmpty() && !narrow && mode.compare(u"FM", Qt::CaseInsensitive) != 0)
-            return skip(Issue::Mode, mode,
-                        QStringLiteral("mode %1 cannot be stored: the radio has FM and NFM only")
-                            .arg(mode));
+            return skip(Issue::Mode, mode, text(TextId::BadMode).arg(mode));
 
         const QString duplex = field(FDuplex).toLower();
         if (duplex == u"off")
-            return skip(Issue::TransmitOff, field(FDuplex),
-                        QStringLiteral("transmit off (Duplex \"off\") cannot be stored: the "
-                                       "radio transmits on every channel"));
+            return skip(Issue::TransmitOff, field(FDuplex), text(TextId::TransmitOff));
         if (!inBand(rxHz))
             return skip(Issue::OutOfBand, frequency,
-                        QStringLiteral("%1 MHz is outside %2").arg(frequency, bandText()));
+                        text(TextId::OutOfBand).arg(frequency, bandText()));
 
         qint64 txHz = rxHz;
         if (!duplex.isEmpty()) {
             if (duplex != u"+" && duplex != u"-" && duplex != u"split")
                 return skip(Issue::Unreadable, field(FDuplex),
-                            QStringLiteral("Duplex \"%1\" is not one of \"\", +, -, split, off")
-                                .arg(field(FDuplex)));
+                            text(TextId::BadDuplex).arg(field(FDuplex)));
             const QString offset = field(FOffset);
             qint64 offsetHz = 0;
             if ((duplex == u"split" || !offset.isEmpty()) && !parseMegahertz(offset, offsetHz))
-                return skip(Issue::Unreadable, offset,
-                            QStringLiteral("Offset \"%1\" is not a frequency in MHz").arg(offset));
+                return skip(Issue::Unreadable, offset, text(TextId::BadOffset).arg(offset));
             txHz = duplex == u"+" ? rxHz + offsetHz : duplex == u"-" ? rxHz - offsetHz : offsetHz;
             if (!inBand(txHz))
                 return skip(Issue::TxOutOfBand, formatMegahertz(txHz),
-                            QStringLiteral("Tx %1 MHz is outside %2")
-                                .arg(formatMegahertz(txHz), bandText()));
+                            text(TextId::TxOutOfBand).arg(formatMegahertz(txHz), bandText()));
         }
 
         if (!takeChannel(row.channel))
@@ -286,19 +321,19 @@ private:
         row.texts = NewChannelTexts(rx, language_);
         row.texts[ColChannel] = QString::number(row.channel);
         readName(row.texts[ColName]);
-        noteSnap(QStringLiteral("Rx"), rxHz, rx);
+        noteSnap(text(TextId::Rx), rxHz, rx);
         if (txHz != rxHz) {
             row.texts[ColTx] = RoundFrequency(formatMegahertz(txHz), ColTx, rx);
-            noteSnap(QStringLiteral("Tx"), txHz, row.texts[ColTx]);
+            noteSnap(text(TextId::Tx), txHz, row.texts[ColTx]);
         }
 
         int dec = Tone::None, enc = Tone::None;
         readTones(dec, enc);
         if (dec != Tone::None && enc == Tone::None) {
             enc = Tone::FirstCtcss;
-            change(Issue::EncodeAdded, ToneText(dec, language_), ToneText(enc, language_),
-                   QStringLiteral("decode %1 without encode tone: the radio sends %2 Hz")
-                       .arg(ToneText(dec, language_), ToneText(enc, language_)));
+            change(
+                Issue::EncodeAdded, ToneText(dec, language_), ToneText(enc, language_),
+                text(TextId::EncodeAdded).arg(ToneText(dec, language_), ToneText(enc, language_)));
         }
         row.texts[ColDec] = ToneText(dec, language_);
         row.texts[ColEnc] = ToneText(enc, language_);
@@ -316,28 +351,21 @@ private:
         if (nextChannel_ > 0) {
             if (nextChannel_ > ChannelCount)
                 return skip(Issue::Location, location,
-                            QStringLiteral("no channel left: the rows before fill the channels "
-                                           "up to %1")
-                                .arg(ChannelCount));
+                            text(TextId::NoChannelLeft).arg(ChannelCount));
             channel = nextChannel_++;
             return true;
         }
         static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
         if (!digits.match(location).hasMatch())
-            return skip(Issue::Unreadable, location,
-                        QStringLiteral("Location \"%1\" is not a number").arg(location));
+            return skip(Issue::Unreadable, location, text(TextId::BadLocation).arg(location));
         channel = location.toInt();
         if (channel < 1 || channel > ChannelCount)
             return skip(Issue::Location, location,
-                        QStringLiteral("location %1 is not a channel 1-%2 (a start channel puts "
-                                       "the rows in file order)")
-                            .arg(location)
-                            .arg(ChannelCount));
+                        text(TextId::LocationNoChannel).arg(location).arg(ChannelCount));
         const auto earlier = lineOfChannel_.constFind(channel);
         if (earlier != lineOfChannel_.constEnd())
-            return skip(
-                Issue::Location, location,
-                QStringLiteral("channel %1 is taken by line %2").arg(channel).arg(*earlier));
+            return skip(Issue::Location, location,
+                        text(TextId::ChannelTaken).arg(channel).arg(*earlier));
         lineOfChannel_.insert(channel, entry_.line);
         return true;
     }
@@ -345,27 +373,24 @@ private:
     void noteSnap(const QString& which, qint64 hz, const QString& stored) {
         if (FrequencyValue(stored) * HzPerTenHz != hz)
             change(Issue::Snapped, formatMegahertz(hz), stored,
-                   QStringLiteral("%1 %2 MHz is off the channel raster: %3 MHz")
-                       .arg(which, formatMegahertz(hz), stored));
+                   text(TextId::Snapped).arg(which, formatMegahertz(hz), stored));
     }
 
-    int ctcss(int f, const QString& role, const QString& lost) {
+    int ctcss(int f, int role, int lost) {
         const QString value = field(f);
         const int index = ctcssIndex(value);
         if (index == Tone::None)
             change(Issue::Tone, value, ToneText(Tone::None, language_),
-                   QStringLiteral("%1 \"%2\" (%3) is not a CTCSS tone the radio has: %4")
-                       .arg(role, value, fieldName(f), lost));
+                   text(TextId::NoCtcss).arg(text(role), value, fieldName(f), text(lost)));
         return index;
     }
 
-    int dcs(int f, QChar polarity, const QString& role, const QString& lost) {
+    int dcs(int f, QChar polarity, int role, int lost) {
         const QString value = field(f);
         const int index = dcsIndex(value, polarity);
         if (index == Tone::None)
             change(Issue::Tone, value, ToneText(Tone::None, language_),
-                   QStringLiteral("%1 \"%2\" (%3) is not a DCS code the radio has: %4")
-                       .arg(role, value, fieldName(f), lost));
+                   text(TextId::NoDcs).arg(text(role), value, fieldName(f), text(lost)));
         return index;
     }
 
@@ -378,19 +403,18 @@ private:
         if (mode.isEmpty())
             return;
         if (mode == u"tone") {
-            enc =
-                ctcss(FRToneFreq, QStringLiteral("encode tone"), QStringLiteral("no encode tone"));
+            enc = ctcss(FRToneFreq, TextId::EncodeTone, TextId::NoEncodeTone);
         } else if (mode == u"tsql") {
-            enc = dec = ctcss(FCToneFreq, QStringLiteral("tone"), QStringLiteral("no tones"));
+            enc = dec = ctcss(FCToneFreq, TextId::BothTone, TextId::NoTones);
         } else if (mode == u"dtcs") {
-            enc = dcs(FDtcsCode, txPolarity, QStringLiteral("code"), QStringLiteral("no tones"));
+            enc = dcs(FDtcsCode, txPolarity, TextId::BothCode, TextId::NoTones);
             if (enc != Tone::None)
                 dec = dcsIndex(field(FDtcsCode), rxPolarity);
         } else if (mode == u"cross") {
             readCrossTones(txPolarity, rxPolarity, dec, enc);
         } else {
             change(Issue::Tone, field(FTone), ToneText(Tone::None, language_),
-                   QStringLiteral("tone mode \"%1\" cannot be stored: no tones").arg(field(FTone)));
+                   text(TextId::BadToneMode).arg(field(FTone)));
         }
     }
 
@@ -404,22 +428,19 @@ private:
             return side.isEmpty() || side == u"tone" || side == u"dtcs";
         };
         if (arrow < 0 || !isSide(tx) || !isSide(rx) || (tx.isEmpty() && rx.isEmpty())) {
-            change(
-                Issue::Tone, cross, ToneText(Tone::None, language_),
-                QStringLiteral("cross mode \"%1\" is not one CHIRP writes: no tones").arg(cross));
+            change(Issue::Tone, cross, ToneText(Tone::None, language_),
+                   text(TextId::BadCrossMode).arg(cross));
             return;
         }
-        const QString noEncode = QStringLiteral("no encode tone");
-        const QString noDecode = QStringLiteral("no decode tone");
         if (tx == u"tone")
-            enc = ctcss(FRToneFreq, QStringLiteral("encode tone"), noEncode);
+            enc = ctcss(FRToneFreq, TextId::EncodeTone, TextId::NoEncodeTone);
         else if (tx == u"dtcs")
-            enc = dcs(FDtcsCode, txPolarity, QStringLiteral("encode code"), noEncode);
+            enc = dcs(FDtcsCode, txPolarity, TextId::EncodeCode, TextId::NoEncodeTone);
         if (rx == u"tone")
-            dec = ctcss(FCToneFreq, QStringLiteral("decode tone"), noDecode);
+            dec = ctcss(FCToneFreq, TextId::DecodeTone, TextId::NoDecodeTone);
         else if (rx == u"dtcs")
             dec = dcs(index_[FRxDtcsCode] >= 0 ? FRxDtcsCode : FDtcsCode, rxPolarity,
-                      QStringLiteral("decode code"), noDecode);
+                      TextId::DecodeCode, TextId::NoDecodeTone);
     }
 
     void readScan(QString& cell) {
@@ -429,9 +450,8 @@ private:
         } else if (!skipValue.isEmpty()) {
             change(Issue::Scan, skipValue, cell,
                    skipValue.compare(u"P", Qt::CaseInsensitive) == 0
-                       ? QStringLiteral("priority scan (Skip \"P\") cannot be stored: scanned")
-                       : QStringLiteral("Skip \"%1\" is not one CHIRP writes: scanned")
-                             .arg(skipValue));
+                       ? text(TextId::PriorityScan)
+                       : text(TextId::BadSkip).arg(skipValue));
         }
     }
 
@@ -441,8 +461,7 @@ private:
             return;
         const int level = powerLevel(label);
         if (level < 0)
-            change(Issue::Power, label, cell,
-                   QStringLiteral("power \"%1\" names no level: %2").arg(label, cell));
+            change(Issue::Power, label, cell, text(TextId::BadPower).arg(label, cell));
         else
             cell = ChannelWords::power(level, language_);
     }
@@ -451,8 +470,7 @@ private:
         const QString name = field(FName);
         cell = radioName(name);
         if (cell != name)
-            change(Issue::Name, name, cell,
-                   QStringLiteral("name \"%1\" stored as \"%2\"").arg(name, cell));
+            change(Issue::Name, name, cell, text(TextId::NameChanged).arg(name, cell));
     }
 
     std::array<int, FieldCount> index_;
@@ -574,12 +592,18 @@ ChirpReportEntry::Severity ChirpReportEntry::severity() const {
 }
 
 QString ChirpReportEntry::text() const {
-    QString where = QStringLiteral("line %1").arg(line);
-    if (!location.isEmpty())
-        where += QStringLiteral(", location %1").arg(location);
-    if (severity() == Severity::Skipped)
-        return QStringLiteral("%1: skipped: %2").arg(where, message);
-    return QStringLiteral("%1, channel %2: changed: %3").arg(where).arg(channel).arg(message);
+    // One multi-argument arg() each, so that a % in the location or the message stays as it is.
+    const QString lineNumber = QString::number(line);
+    if (severity() == Severity::Skipped) {
+        if (location.isEmpty())
+            return LoadText(TextId::SkippedLine, language).arg(lineNumber, message);
+        return LoadText(TextId::SkippedLocation, language).arg(lineNumber, location, message);
+    }
+    const QString channelNumber = QString::number(channel);
+    if (location.isEmpty())
+        return LoadText(TextId::ChangedLine, language).arg(lineNumber, channelNumber, message);
+    return LoadText(TextId::ChangedLocation, language)
+        .arg(lineNumber, location, channelNumber, message);
 }
 
 bool ChirpImport::hasSkipped() const {
@@ -605,15 +629,13 @@ ChirpImport ParseChirpCsv(const QString& text, int language, int startChannel) {
         return out;
     }
     if (csv.records.isEmpty()) {
-        out.error = {1, 0, QString(), QStringLiteral("the header line is missing")};
+        out.error = {1, 0, QString(), LoadText(TextId::NoHeader, language)};
         return out;
     }
     const CsvRecord& header = csv.records.first();
     RowImporter importer(header.fields, language, startChannel);
     if (!importer.hasFrequency()) {
-        out.error = {header.line, 0, QString(),
-                     QStringLiteral("the header has no Frequency column: this is not a CHIRP "
-                                    "channel list")};
+        out.error = {header.line, 0, QString(), LoadText(TextId::NoFrequencyColumn, language)};
         return out;
     }
     for (qsizetype r = 1; r < csv.records.size(); ++r)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/radioimage.h"
+#include "core/texts.h"
 #include "storage/channelcsv.h"
 
 #include <QByteArray>
@@ -33,22 +34,24 @@ struct ChirpReportEntry {
     };
 
     Issue issue = Issue::Unreadable;
-    int line = 0;     ///< the line of the CSV text the row starts on
-    QString location; ///< the row's Location as written
-    int channel = 0;  ///< the channel the row went to; 0 when skipped
-    QString found;    ///< the value in the file the entry is about
-    QString stored;   ///< what the channel holds instead; empty when skipped
-    QString message;  ///< what happened, in English
+    int line = 0;           ///< the line of the CSV text the row starts on
+    QString location;       ///< the row's Location as written
+    int channel = 0;        ///< the channel the row went to; 0 when skipped
+    QString found;          ///< the value in the file the entry is about
+    QString stored;         ///< what the channel holds instead; empty when skipped
+    QString message;        ///< what happened, in the language
+    int language = English; ///< the language of the parse, for message and text()
 
     Severity severity() const;
-    /// "line L, location X (channel N): changed: message", or "...: skipped: message".
+    /// "line L, location X, channel N: changed: message", or "line L, location X: skipped:
+    /// message", in the language.
     QString text() const;
 };
 
 /// A CHIRP channel list turned into grid rows.
 struct ChirpImport {
     bool ok = false; ///< false: the file as a whole cannot be read, see error
-    CsvError error;
+    CsvError error;  ///< header faults in the language; quoting and UTF-8 faults in English
     QList<ChannelCsvRow> rows;      ///< rows to commit, in file order, grid texts in the language
     QList<ChirpReportEntry> report; ///< in file order; Skipped entries stand alone for their row
     int rowCount = 0;               ///< data rows in the file

@@ -175,6 +175,11 @@ private slots:
     void exportDropsWhatChirpCannotHold();
     void reportText_data();
     void reportText();
+    void chineseReport_data();
+    void chineseReport();
+    void chineseFileRefusals_data();
+    void chineseFileRefusals();
+    void chineseReportHasNoEnglishWords();
 };
 
 void TestChirpCsv::header() {
@@ -975,6 +980,146 @@ void TestChirpCsv::reportText() {
     e.channel = channel;
     e.message = QStringLiteral("m");
     QCOMPARE(e.text(), text);
+}
+
+void TestChirpCsv::chineseReport_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QString>("report"); // the entries' texts, one a line
+    const QString h = fullHeader + "\n";
+    QTest::newRow("skipped: outside the band")
+        << h + chirpLine({{"Frequency", "99.995000"}}) << 0
+        << "第 2 行，位置 1：已跳过：99.995000 MHz 不在 100-550 MHz 范围内";
+    QTest::newRow("skipped: unreadable location")
+        << h + chirpLine({{"Location", "A1"}}) << 0
+        << "第 2 行，位置 A1：已跳过：Location “A1”不是数字";
+    QTest::newRow("skipped: channel taken")
+        << h + chirpLine({{"Location", "7"}}) + "\n" + chirpLine({{"Location", "7"}}) << 0
+        << "第 3 行，位置 7：已跳过：信道 7 已被第 2 行占用";
+    QTest::newRow("skipped: no channel left")
+        << h + chirpLine({}) + "\n" + chirpLine({{"Location", "2"}}) << 128
+        << "第 3 行，位置 2：已跳过：没有剩余信道：前面的行已占满至信道 128";
+    QTest::newRow("skipped, no location")
+        << QStringLiteral("Frequency\n851.0125\n") << 0
+        << "第 2 行：已跳过：851.0125 MHz 不在 100-550 MHz 范围内";
+    QTest::newRow("changed name") << h + chirpLine({{"Location", "3"}, {"Name", "2m Call"}}) << 0
+                                  << "第 2 行，位置 3，信道 3：已更改：别名“2m Call”存为“2MCAL”";
+    QTest::newRow("changed name, no location")
+        << QStringLiteral("Frequency,Name\n146.52,abc\n") << 5
+        << "第 2 行，信道 5：已更改：别名“abc”存为“ABC”";
+    QTest::newRow("tone the radio lacks")
+        << h + chirpLine({{"Tone", "Tone"}, {"rToneFreq", "69.4"}}) << 0
+        << "第 2 行，位置 1，信道 1：已更改：发射亚音“69.4”（rToneFreq）不是对讲机支持的 CTCSS "
+           "亚音：无发射亚音";
+    QTest::newRow("decode code the radio lacks")
+        << h + chirpLine({{"Tone", "Cross"},
+                          {"CrossMode", "Tone->DTCS"},
+                          {"rToneFreq", "100.0"},
+                          {"RxDtcsCode", "024"}})
+        << 0
+        << "第 2 行，位置 1，信道 1：已更改：接收 DCS 码“024”（RxDtcsCode）不是对讲机支持的 DCS "
+           "码：无接收亚音";
+    QTest::newRow("encode tone added")
+        << h + chirpLine({{"Tone", "Cross"}, {"CrossMode", "->Tone"}, {"cToneFreq", "123.0"}}) << 0
+        << "第 2 行，位置 1，信道 1：已更改：有接收亚音 123.0 而无发射亚音：对讲机发射 67.0 Hz";
+    QTest::newRow("Rx and Tx snapped")
+        << h + chirpLine({{"Frequency", "145.003100"}, {"Duplex", "+"}, {"Offset", "0.600100"}})
+        << 0
+        << "第 2 行，位置 1，信道 1：已更改：接收频率 145.003100 MHz 不符合信道步进：存为 "
+           "145.00500 "
+           "MHz\n"
+           "第 2 行，位置 1，信道 1：已更改：发射频率 145.603200 MHz 不符合信道步进：存为 "
+           "145.60500 "
+           "MHz";
+    QTest::newRow("power label in the grid's words")
+        << h + chirpLine({{"Power", "Turbo"}}) << 0
+        << "第 2 行，位置 1，信道 1：已更改：功率“Turbo”不对应任何档位：存为高";
+}
+
+void TestChirpCsv::chineseReport() {
+    QFETCH(QString, text);
+    QFETCH(int, start);
+    QFETCH(QString, report);
+    const ChirpImport result = ParseChirpCsv(text, Chinese, start);
+    QVERIFY(result.ok);
+    QStringList got;
+    for (const ChirpReportEntry& e : result.report)
+        got << e.text();
+    QCOMPARE(got.join(u'\n'), report);
+}
+
+void TestChirpCsv::chineseFileRefusals_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no header") << QByteArray("# a\r\n") << 1 << "缺少标题行";
+    QTest::newRow("no Frequency column") << QByteArray("# x\r\nLocation,Name\r\n1,A\r\n") << 2
+                                         << "标题行中没有 Frequency 列：这不是 CHIRP 信道列表";
+}
+
+void TestChirpCsv::chineseFileRefusals() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, line);
+    QFETCH(QString, reason);
+    const ChirpImport result = ParseChirpCsvBytes(bytes, Chinese);
+    QVERIFY(!result.ok);
+    QCOMPARE(result.error.line, line);
+    QCOMPARE(result.error.reason, reason);
+}
+
+void TestChirpCsv::chineseReportHasNoEnglishWords() {
+    const QString h = fullHeader + "\n";
+    const auto at = [](const char* location, QHash<QString, QString> fields) {
+        fields.insert(QStringLiteral("Location"), QString::fromLatin1(location));
+        return chirpLine(fields) + "\n";
+    };
+    const QString byLocation =
+        h + at("1", {{"Frequency", "abc"}}) + at("1", {{"Mode", "AM"}}) +
+        at("1", {{"Duplex", "off"}}) + at("1", {{"Frequency", "99.995000"}}) +
+        at("1", {{"Duplex", "x"}}) + at("1", {{"Duplex", "+"}, {"Offset", "0.6 MHz"}}) +
+        at("1", {{"Duplex", "-"}, {"Offset", "200.000000"}}) + at("A1", {}) + at("0", {}) +
+        at("5", {}) + at("5", {}) + at("10", {{"Name", "2m Call"}}) +
+        at("11", {{"Frequency", "145.003100"}, {"Duplex", "+"}, {"Offset", "0.600100"}}) +
+        at("12", {{"Tone", "Tone"}, {"rToneFreq", "69.4"}}) +
+        at("13", {{"Tone", "TSQL"}, {"cToneFreq", "88.55"}}) +
+        at("14", {{"Tone", "DTCS"}, {"DtcsCode", "024"}}) +
+        at("15", {{"Tone", "Cross"},
+                  {"CrossMode", "DTCS->Tone"},
+                  {"DtcsCode", "024"},
+                  {"cToneFreq", "69.4"}}) +
+        at("16", {{"Tone", "Cross"},
+                  {"CrossMode", "Tone->DTCS"},
+                  {"rToneFreq", "100.0"},
+                  {"RxDtcsCode", "024"}}) +
+        at("17", {{"Tone", "TSQL-R"}}) + at("18", {{"Tone", "Cross"}, {"CrossMode", "Tone->X"}}) +
+        at("19", {{"Tone", "Cross"}, {"CrossMode", "->Tone"}, {"cToneFreq", "123.0"}}) +
+        at("20", {{"Skip", "P"}}) + at("21", {{"Skip", "X"}}) + at("22", {{"Power", "Turbo"}});
+    QList<ChirpReportEntry> report = ParseChirpCsv(byLocation, Chinese).report;
+    report += ParseChirpCsv(h + at("1", {}) + at("2", {}), Chinese, 128).report;
+    report += ParseChirpCsv(QStringLiteral("Frequency,Name\n99.9,\n146.52,abc\n"), Chinese).report;
+    QCOMPARE(issueNames(report),
+             QStringLiteral("Unreadable,Mode,TransmitOff,OutOfBand,Unreadable,Unreadable,"
+                            "TxOutOfBand,Unreadable,Location,Location,Name,Snapped,Snapped,Tone,"
+                            "Tone,Tone,Tone,Tone,Tone,Tone,Tone,EncodeAdded,Scan,Scan,Power,"
+                            "Location,OutOfBand,Name"));
+
+    // What the Chinese keeps in Latin letters: the file's own words and the radio's units.
+    QSet<QString> kept;
+    for (const QString& column : ChirpCsvHeader())
+        kept << column;
+    for (const char* word : {"MHz", "Hz", "CTCSS", "DCS", "FM", "NFM", "CHIRP", "split", "off"})
+        kept << QString::fromLatin1(word);
+    static const QRegularExpression latinWord(QStringLiteral("[A-Za-z]+"));
+    static const QRegularExpression han(QStringLiteral("\\p{Han}"));
+    for (const ChirpReportEntry& e : report) {
+        QSet<QString> allowed = kept;
+        for (const QString& value : {e.found, e.stored, e.location})
+            for (const QRegularExpressionMatch& m : latinWord.globalMatch(value))
+                allowed << m.captured();
+        QVERIFY2(e.message.contains(han), qPrintable(e.text()));
+        for (const QRegularExpressionMatch& m : latinWord.globalMatch(e.text()))
+            QVERIFY2(allowed.contains(m.captured()), qPrintable(m.captured() + ": " + e.text()));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestChirpCsv)
