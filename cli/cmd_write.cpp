@@ -2,10 +2,15 @@
 
 #include "comm/clonesession.h"
 #include "core/channelcodec.h"
+#include "core/texts.h"
+
+#include <QDir>
 
 namespace kvm2::cli {
 
 namespace {
+
+constexpr int TextMixedChannels = 1552;
 
 int runWrite(const Arguments& args) {
     RadioArguments radio;
@@ -22,11 +27,25 @@ int runWrite(const Arguments& args) {
         grid.tx[n - 1] = texts[ColTx];
     }
     const RadioImage transferCopy = BuildTransferCopy(image, grid.rx);
+    // Without an earlier read the radio's own data is unknown: the data file's image is kept
+    // instead, and the write does not go ahead without it.
+    const QString backup = SaveRadioBackup(image, BackupKind::BeforeWrite);
+    if (backup.isEmpty())
+        return ExitFailure;
+    bool dataSent = false;
     const int status = RunTransfer(radio, QStringLiteral("writing"), [&](CloneSession& session) {
         session.prepareWrite(transferCopy, grid);
+        // Every failure passes through a failed step; step 0 is the access code, so a failure
+        // at a later one comes after data went out.
+        QObject::connect(&session, &CloneSession::stepFailed, &session,
+                         [&dataSent](int step) { dataSent = dataSent || step >= 1; });
     });
     if (status == ExitOk)
         WriteErr(QStringLiteral("Writing completed.\n"));
+    else if (status == ExitTransfer && dataSent)
+        WriteErr(
+            QStringLiteral("kvm2-cli: %1\n")
+                .arg(LoadText(TextMixedChannels, English).arg(QDir::toNativeSeparators(backup))));
     return status;
 }
 
@@ -42,6 +61,11 @@ const Command WriteCommand = {
     "frequency lies outside the band the radio reports are sent empty, and channels whose\n"
     "transmit frequency lies outside are sent to transmit on their receive frequency (whole\n"
     "MHz are compared). With no programmed channel the radio is set to VFO mode.\n"
+    "Before anything is sent, the image of IN.dat is saved as a backup in the backup folder\n"
+    "(the settings value BackupFolder, else KV-M2/Backups in the user's data folder) and its\n"
+    "path goes to standard error; when it cannot be saved, nothing is sent (exit status 1).\n"
+    "A write that fails after data went out warns that the radio may hold a mix of old and\n"
+    "new channels and names the backup again.\n"
     "\n" KVM2_RADIO_OPTIONS_HELP,
     runWrite};
 

@@ -5,6 +5,7 @@
 #include "comm/portslots.h"
 #include "comm/serialtransport.h"
 
+#include <QDir>
 #include <QEventLoop>
 
 #include <memory>
@@ -208,6 +209,16 @@ int RunTransfer(const RadioArguments& args, const QString& verb,
     running = true;
     loop.exec();
     return status;
+}
+
+QString SaveRadioBackup(const RadioImage& image, BackupKind kind) {
+    const BackupResult backup = SaveBackup(image, kind);
+    if (backup.ok())
+        WriteErr(QStringLiteral("Backup: %1\n").arg(QDir::toNativeSeparators(backup.path)));
+    else
+        WriteErr(
+            QStringLiteral("kvm2-cli: the backup could not be saved: %1\n").arg(backup.errorText));
+    return backup.path;
 }
 
 } // namespace kvm2::cli

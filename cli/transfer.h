@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/cli.h"
+#include "storage/backups.h"
 
 #include <functional>
 
@@ -45,5 +46,9 @@ int ParseRadioArguments(const Arguments& args, bool isRead, int operandCount, Ra
 /// failed, ExitFailure when the port or the log cannot be opened.
 int RunTransfer(const RadioArguments& args, const QString& verb,
                 const std::function<void(CloneSession&)>& prepare);
+
+/// Saves the image as a backup and names the file on standard error: its path, or the empty
+/// text with the reason reported.
+QString SaveRadioBackup(const RadioImage& image, BackupKind kind);
 
 } // namespace kvm2::cli

@@ -6,7 +6,9 @@
 #include "comm/transport.h"
 #include "core/appstate.h"
 #include "core/texts.h"
+#include "storage/backups.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,6 +32,10 @@ constexpr int TextPercentage = 1330;
 constexpr int TextRetryOrCancel = 1331;
 constexpr int TextReadCompleted = 1332;
 constexpr int TextWriteCompleted = 1333;
+constexpr int TextWriteWithoutBackup = 1550;
+constexpr int TextReadBackupFailed = 1551;
+constexpr int TextMixedChannels = 1552;
+constexpr int TextMixedChannelsNoBackup = 1553;
 
 const QString ProgramTitle = QStringLiteral("KV-M2");
 
@@ -107,8 +113,44 @@ void frmClone::begin() {
     if (phase_ != Phase::Idle)
         return;
     cmdBegin_->setEnabled(false);
+    // A Begin again after a port that would not open needs no second backup: nothing was sent.
+    if (direction_ == CloneDirection::Write && !writeCleared_) {
+        if (!backUpBeforeWrite()) {
+            cmdBegin_->setEnabled(true);
+            return;
+        }
+        writeCleared_ = true;
+    }
     if (session_->start(RadioPortDevice(ws_.state.PortNumber)))
         phase_ = Phase::Running;
+}
+
+bool frmClone::backUpBeforeWrite() {
+    // The radio's data is known only from a read; without one, the image to be written is
+    // kept, so the user's own data survives a write that breaks off.
+    const RadioImage& replaced = ws_.lastReadImage ? *ws_.lastReadImage : ws_.image;
+    const BackupResult backup = SaveBackup(replaced, BackupKind::BeforeWrite);
+    if (backup.ok()) {
+        backupPath_ = backup.path;
+        return true;
+    }
+    QMessageBox box(QMessageBox::Question, ProgramTitle,
+                    LoadText(TextWriteWithoutBackup, language_).arg(backup.errorText),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void frmClone::backUpRead() {
+    const BackupResult backup = SaveBackup(ws_.image, BackupKind::Read);
+    if (!backup.ok())
+        warn(LoadText(TextReadBackupFailed, language_).arg(backup.errorText));
+}
+
+void frmClone::noteDataSent() {
+    // Step 0 is the access code; any later step has sent data. Sticky, as a retry starts over
+    // from step 0.
+    dataSent_ = dataSent_ || session_->cloneStep() >= 1;
 }
 
 void frmClone::showProgress(int value, int maximum) {
@@ -119,6 +161,7 @@ void frmClone::showProgress(int value, int maximum) {
 }
 
 void frmClone::askRetry() {
+    noteDataSent();
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"),
                     LoadText(TextRetryOrCancel, language_),
                     QMessageBox::Retry | QMessageBox::Cancel, this);
@@ -150,8 +193,11 @@ void frmClone::onOpenFailed(const QString& message) {
 void frmClone::onCompleted() {
     phase_ = Phase::Finished;
     const bool read = direction_ == CloneDirection::Read;
-    if (read)
+    if (read) {
+        ws_.lastReadImage = ws_.image;
         showReadImage();
+        backUpRead();
+    }
     QMessageBox box(QMessageBox::Information, ProgramTitle,
                     LoadText(read ? TextReadCompleted : TextWriteCompleted, language_),
                     QMessageBox::Ok, this);
@@ -168,6 +214,7 @@ void frmClone::cancelTransfer() {
     if (phase_ != Phase::Running)
         return;
     phase_ = Phase::Cancelling;
+    noteDataSent();
     session_->cancel();
     if (direction_ == CloneDirection::Read)
         showReadImage();
@@ -180,6 +227,10 @@ void frmClone::cancelTransfer() {
         untilCancelled.exec();
     }
     phase_ = Phase::Finished;
+    if (direction_ == CloneDirection::Write && dataSent_)
+        warn(backupPath_.isEmpty() ? LoadText(TextMixedChannelsNoBackup, language_)
+                                   : LoadText(TextMixedChannels, language_)
+                                         .arg(QDir::toNativeSeparators(backupPath_)));
     QDialog::reject();
 }
 

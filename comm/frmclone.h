@@ -16,8 +16,10 @@ class Workspace;
 
 /// The clone dialog: reads the radio into the image (workspace.state.CloneDirection 0) or
 /// writes the image to it (1) over the device of port slot PortNumber. A completed or
-/// cancelled read refreshes the shadow copy, the band limits and the channel grid. The
-/// transfer itself is CloneSession's.
+/// cancelled read refreshes the shadow copy, the band limits and the channel grid. A
+/// completed read is saved as a backup, and so, before a write, is the data it replaces: the
+/// last image read in this run, else the image to be written. The transfer itself is
+/// CloneSession's.
 class frmClone : public QDialog {
     Q_OBJECT
 public:
@@ -38,6 +40,9 @@ private:
     enum class Phase { Idle, Running, Cancelling, Finished };
 
     void begin();
+    bool backUpBeforeWrite();
+    void backUpRead();
+    void noteDataSent();
     void showProgress(int value, int maximum);
     void askRetry();
     void onOpenFailed(const QString& message);
@@ -53,6 +58,10 @@ private:
     CloneSession* session_;
     Phase phase_ = Phase::Idle;
     bool cancelled_ = false;
+    // Set once the backup before the write was saved or the user chose to go on without it.
+    bool writeCleared_ = false;
+    QString backupPath_;
+    bool dataSent_ = false;
 
     QLabel* lblPercent_;
     QProgressBar* prgPercent_;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace kvm2 {
 
 /// The process-wide application values.
@@ -41,6 +43,8 @@ public:
     RadioImage image;
     RadioImage shadow;
     AppState state;
+    /// The image as the last completed read from the radio in this run left it.
+    std::optional<RadioImage> lastReadImage;
 
     /// Start-up steps: settings conversion, band names, untitled file, fresh image, shadow copy.
     void StartUp(const QString& modelSetting, const QString& languageSetting);

@@ -11,6 +11,7 @@
 #include "core/appstate.h"
 #include "core/texts.h"
 #include "shell/aboutdialog.h"
+#include "shell/backupcommands.h"
 #include "shell/filecommands.h"
 #include "shell/mainbars.h"
 #include "shell/printcommands.h"
@@ -60,6 +61,8 @@ void MDIForm1::BuildCommands() {
           }}},
         {QStringLiteral("miSave"), {true, [this] { files_->SaveData(); }}},
         {QStringLiteral("miSaveAs"), {true, [this] { files_->SaveDataAs(); }}},
+        {QStringLiteral("miOpenBackupFolder"),
+         {false, [this] { OpenBackupFolder(ws_.state.LanguageIndex, this); }}},
         // Undo and redo put grid texts back; the image follows at the next commit.
         {QStringLiteral("miUndo"), {false, [this] { channels_->model()->undoStack()->undo(); }}},
         {QStringLiteral("miRedo"), {false, [this] { channels_->model()->undoStack()->redo(); }}},

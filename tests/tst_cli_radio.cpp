@@ -6,10 +6,14 @@
 #include "comm/portslots.h"
 #include "core/channelcodec.h"
 #include "core/texts.h"
+#include "storage/backups.h"
 #include "storage/regkeys.h"
 
+#include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSerialPort>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -27,6 +31,13 @@ ChannelTexts Channel(const QString& rx, const QString& name) {
     for (int c = ColRx; c < GridColumnCount; ++c)
         texts[c] = values.at(c - 1);
     return texts;
+}
+
+// The path of the "Backup: PATH" line on standard error; empty when there is none.
+QString BackupLine(const QByteArray& err) {
+    static const QRegularExpression line(QStringLiteral("^Backup: (.+)$"),
+                                         QRegularExpression::MultilineOption);
+    return line.match(QString::fromUtf8(err)).captured(1);
 }
 
 } // namespace
@@ -53,11 +64,19 @@ private slots:
     void trafficLog();
     void usageErrors_data();
     void usageErrors();
+    void readSavesABackup_data();
+    void readSavesABackup();
+    void writeBacksUpBeforeSending();
+    void backupFailure_data();
+    void backupFailure();
+    void writeBrokenOff_data();
+    void writeBrokenOff();
 
 private:
     CliRun run(const QStringList& args) const;
     QString path(const QString& name) const { return dir_->filePath(name); }
     QString memoryFile(const RadioImage& image) const;
+    QString backupFolder() const { return path(QStringLiteral("backups")); }
 
     std::unique_ptr<QTemporaryDir> dir_;
 };
@@ -65,12 +84,15 @@ private:
 void TestCliRadio::init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
+    QVERIFY(WriteRegValue(RegRoot::LocalMachine, ProgramKeyPath(), BackupFolderValueName(),
+                          backupFolder()));
 }
 
 void TestCliRadio::cleanup() {
     for (int n = 1; n <= PortSlotCount; ++n)
         SetPortPin(n, QString());
     WriteRegValue(RegRoot::LocalMachine, ProgramKeyPath(), TrafficLogValueName(), QString());
+    WriteRegValue(RegRoot::LocalMachine, ProgramKeyPath(), BackupFolderValueName(), QString());
 }
 
 CliRun TestCliRadio::run(const QStringList& args) const {
@@ -335,6 +357,139 @@ void TestCliRadio::usageErrors() {
     QVERIFY2(result.err.startsWith("kvm2-cli: " + message + "\n"), result.err.constData());
     QVERIFY2(result.err.contains("Usage: kvm2-cli " + args.first().toUtf8() + " --port PORT"),
              result.err.constData());
+}
+
+void TestCliRadio::readSavesABackup_data() {
+    QTest::addColumn<bool>("fromSetting");
+    QTest::newRow("BackupFolder setting") << true;
+    // The window's folder: this process runs under another application name than kvm2-cli.
+    QTest::newRow("default folder") << false;
+}
+
+void TestCliRadio::readSavesABackup() {
+    QFETCH(bool, fromSetting);
+    const QString folder =
+        fromSetting ? backupFolder()
+                    : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                          QStringLiteral("/KV-M2/Backups");
+    if (!fromSetting)
+        QVERIFY(WriteRegValue(RegRoot::LocalMachine, ProgramKeyPath(), BackupFolderValueName(),
+                              QString()));
+    SimRadio sim;
+    QVERIFY(sim.start(
+        {QStringLiteral("--fast"), QStringLiteral("--image"), memoryFile(RandomImage(121))}));
+    const CliRun result = run({QStringLiteral("read"), QStringLiteral("--port"), sim.device(),
+                               QStringLiteral("-o"), QStringLiteral("out.dat")});
+    QCOMPARE(result.exitCode, 0);
+    const QString backup = QDir::fromNativeSeparators(BackupLine(result.err));
+    QVERIFY2(!backup.isEmpty(), result.err.constData());
+    QCOMPARE(QFileInfo(backup).absolutePath(), folder);
+    QVERIFY2(QFileInfo(backup).fileName().endsWith(QLatin1String(" read.dat")), qPrintable(backup));
+    QVERIFY(LoadImageFile(backup) == LoadImageFile(path(QStringLiteral("out.dat"))));
+    if (!fromSetting)
+        QVERIFY(QFile::remove(backup));
+}
+
+void TestCliRadio::writeBacksUpBeforeSending() {
+    RadioImage source = RandomImage(122);
+    QVERIFY(SaveImageFile(path(QStringLiteral("in.dat")), source));
+    SimRadio sim;
+    QVERIFY(sim.start({QStringLiteral("--fast")}));
+    const CliRun result = run({QStringLiteral("write"), QStringLiteral("--port"), sim.device(),
+                               QStringLiteral("in.dat")});
+    QCOMPARE(result.exitCode, 0);
+    const QString backup = BackupLine(result.err);
+    QVERIFY2(result.err.startsWith("Backup: " + backup.toUtf8() + "\nwriting: 0%\n"),
+             result.err.constData());
+    QCOMPARE(QFileInfo(backup).absolutePath(), backupFolder());
+    QVERIFY(QFileInfo(backup).fileName().endsWith(QLatin1String(" before write.dat")));
+    // Without a read the data file's own image is what there is to keep.
+    QVERIFY(LoadImageFile(backup) == source);
+}
+
+void TestCliRadio::backupFailure_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("read") << "read" << 0;
+    QTest::newRow("write") << "write" << 1;
+}
+
+void TestCliRadio::backupFailure() {
+    QFETCH(QString, command);
+    QFETCH(int, exitCode);
+    // A file where the folder would go: no one, not even root, can make the folder.
+    QFile plain(path(QStringLiteral("plain")));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString folder = path(QStringLiteral("plain/Backups"));
+    QVERIFY(
+        WriteRegValue(RegRoot::LocalMachine, ProgramKeyPath(), BackupFolderValueName(), folder));
+    const RadioImage radio = RandomImage(123);
+    RadioImage source;
+    InitImage(source);
+    EncodeChannel(source, 1, Channel(QStringLiteral("446.00625"), QStringLiteral("PMR1")), English);
+    QVERIFY(SaveImageFile(path(QStringLiteral("in.dat")), source));
+    const QString dump = path(QStringLiteral("dump.dat"));
+    SimRadio sim;
+    QVERIFY(sim.start({QStringLiteral("--fast"), QStringLiteral("--image"), memoryFile(radio),
+                       QStringLiteral("--dump"), dump}));
+    const QStringList args =
+        command == QLatin1String("read")
+            ? QStringList{QStringLiteral("read"), QStringLiteral("--port"), sim.device(),
+                          QStringLiteral("-o"), QStringLiteral("out.dat")}
+            : QStringList{QStringLiteral("write"), QStringLiteral("--port"), sim.device(),
+                          QStringLiteral("in.dat")};
+    const CliRun result = run(args);
+    QCOMPARE(result.exitCode, exitCode);
+    const QByteArray message = QStringLiteral("kvm2-cli: the backup could not be saved: the folder "
+                                              "%1 cannot be created\n")
+                                   .arg(QDir::toNativeSeparators(folder))
+                                   .toUtf8();
+    QVERIFY2(result.err.contains(message), result.err.constData());
+    QVERIFY(BackupLine(result.err).isEmpty());
+    QVERIFY(sim.stop());
+    if (command == QLatin1String("read")) {
+        // The read itself went well.
+        QVERIFY(QFile::exists(path(QStringLiteral("out.dat"))));
+    } else {
+        QCOMPARE(result.err, message);
+        QVERIFY(LoadImageFile(dump) == radio);
+    }
+}
+
+void TestCliRadio::writeBrokenOff_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("frame");
+    QTest::addColumn<bool>("warns");
+    QTest::newRow("garbage at step 60") << "garbage" << 60 << true;
+    QTest::newRow("no answer at step 1") << "no-answer" << 1 << true;
+    QTest::newRow("no answer to the access code") << "no-answer" << 0 << false;
+}
+
+void TestCliRadio::writeBrokenOff() {
+    QFETCH(QString, fault);
+    QFETCH(int, frame);
+    QFETCH(bool, warns);
+    RadioImage source;
+    InitImage(source);
+    QVERIFY(SaveImageFile(path(QStringLiteral("in.dat")), source));
+    SimRadio sim;
+    QVERIFY(sim.start({QStringLiteral("--fast"), QStringLiteral("--fault"), fault,
+                       QStringLiteral("--fault-frame"), QString::number(frame)}));
+    const CliRun result =
+        run({QStringLiteral("write"), QStringLiteral("--port"), sim.device(),
+             QStringLiteral("--retries"), QStringLiteral("0"), QStringLiteral("in.dat")});
+    QCOMPARE(result.exitCode, 3);
+    const QString backup = BackupLine(result.err);
+    QVERIFY(QFile::exists(backup));
+    const QByteArray warning =
+        QStringLiteral("kvm2-cli: The write did not finish: the radio may now hold a mix of old "
+                       "and new channels.\nThe last backup is:\n%1\n")
+            .arg(backup)
+            .toUtf8();
+    QCOMPARE(result.err.contains("mix of old and new channels"), warns);
+    if (warns)
+        QVERIFY2(result.err.endsWith(warning), result.err.constData());
 }
 
 QTEST_GUILESS_MAIN(TestCliRadio)

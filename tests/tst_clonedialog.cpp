@@ -13,19 +13,24 @@
 #include "core/texts.h"
 #include "shell/mainwindow.h"
 #include "sim/radiomemory.h"
+#include "storage/backups.h"
 #include "storage/regkeys.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSerialPort>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -93,6 +98,14 @@ bool WaitUntilFinished(QDialog& dialog) {
     return loop.exec() == 0;
 }
 
+QStringList FilesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+bool SetBackupFolder(const QString& folder) {
+    return WriteRegValue(RegRoot::LocalMachine, ProgramKeyPath(), BackupFolderValueName(), folder);
+}
+
 // Presses CmdCancel once the progress bar reaches a value.
 void CancelAtProgress(QDialog& dialog, int value) {
     QPushButton* cancel = Button(dialog, "CmdCancel");
@@ -125,6 +138,14 @@ private slots:
     void pendingEditCommittedByRule_data();
     void pendingEditCommittedByRule();
     void windowKeepsRunningDuringRead();
+    void completedReadIsBackedUp_data();
+    void completedReadIsBackedUp();
+    void writeBacksUpWhatItReplaces_data();
+    void writeBacksUpWhatItReplaces();
+    void backupThatCannotBeSaved_data();
+    void backupThatCannotBeSaved();
+    void writeBrokenOff_data();
+    void writeBrokenOff();
 
 private:
     MDIForm1& Start();
@@ -139,6 +160,9 @@ private:
     }
     bool StartRadio(const QStringList& options);
     QString Path(const QString& name) const { return dir_->filePath(name); }
+    QString BackupDir() const { return Path(QStringLiteral("backups")); }
+    // Makes the backup folder impossible to create: a file stands where it would go.
+    bool BlockBackupFolder();
 
     std::unique_ptr<QTemporaryDir> dir_;
     SimRadio sim_;
@@ -153,12 +177,22 @@ void TestCloneDialog::init() {
         QVERIFY(SetPortPin(slot, QString()));
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
+    QVERIFY(SetBackupFolder(BackupDir()));
 }
 
 void TestCloneDialog::cleanup() {
     window_.reset();
     sim_.stop();
+    SetBackupFolder(QString());
     dir_.reset();
+}
+
+bool TestCloneDialog::BlockBackupFolder() {
+    QFile plain(Path(QStringLiteral("plain")));
+    if (!plain.open(QIODevice::WriteOnly))
+        return false;
+    plain.close();
+    return SetBackupFolder(Path(QStringLiteral("plain/Backups")));
 }
 
 MDIForm1& TestCloneDialog::Start() {
@@ -400,6 +434,9 @@ void TestCloneDialog::cancelAtStep40KeepsWhatWasRead() {
     QCOMPARE(window_->windowTitle(), ws_.BuildTitle());
     QCOMPARE(replaced.count(), 1);
     QVERIFY2(sim_.waitForExit(5000), "the radio did not get DONE");
+    // A cancelled read is no read of the radio: no backup, nothing for a write to keep.
+    QVERIFY(FilesIn(BackupDir()).isEmpty());
+    QVERIFY(!ws_.lastReadImage);
 }
 
 void TestCloneDialog::noCompletionAfterFailedWrite_data() {
@@ -420,16 +457,19 @@ void TestCloneDialog::noCompletionAfterFailedWrite() {
     ws_.image = FullImage(450.0, 'P');
     window_->channelForm().RefreshChannel();
     const std::unique_ptr<MessageBoxAnswerer> boxes(
-        retryFirst ? new MessageBoxAnswerer({QMessageBox::Retry, QMessageBox::Cancel})
-                   : new MessageBoxAnswerer({QMessageBox::Cancel}));
+        retryFirst
+            ? new MessageBoxAnswerer({QMessageBox::Retry, QMessageBox::Cancel, QMessageBox::Ok})
+            : new MessageBoxAnswerer({QMessageBox::Cancel, QMessageBox::Ok}));
     RunTransfer(QStringLiteral("miWrite"));
 
-    QCOMPARE(boxes->count(), retryFirst ? 2 : 1);
+    QCOMPARE(boxes->count(), retryFirst ? 3 : 2);
     QCOMPARE(boxes->unexpected(), 0);
-    for (const SeenMessageBox& box : boxes->seen())
+    for (const SeenMessageBox& box : boxes->seen().mid(0, boxes->count() - 1))
         QCOMPARE(box.text, QStringLiteral("Check Connection. Retry or Cancel?"));
+    // Blocks 1-48 went out: the radio holds part of the new data.
+    QVERIFY(boxes->last().text.startsWith(QLatin1String("The write did not finish")));
     QTest::qWait(200);
-    QCOMPARE(boxes->count(), retryFirst ? 2 : 1);
+    QCOMPARE(boxes->count(), retryFirst ? 3 : 2);
     QVERIFY2(sim_.waitForExit(5000), "the radio did not get DONE");
 }
 
@@ -545,6 +585,233 @@ void TestCloneDialog::windowKeepsRunningDuringRead() {
     QCOMPARE(boxes.count(), 0);
     QCOMPARE(reached, 20);
     QVERIFY2(longestStall <= 100, qPrintable(QString::number(longestStall)));
+}
+
+void TestCloneDialog::completedReadIsBackedUp_data() {
+    QTest::addColumn<bool>("fromSetting");
+    QTest::newRow("BackupFolder setting") << true;
+    QTest::newRow("default folder") << false;
+}
+
+void TestCloneDialog::completedReadIsBackedUp() {
+    QFETCH(bool, fromSetting);
+    const QString folder =
+        fromSetting ? BackupDir()
+                    : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                          QStringLiteral("/KV-M2/Backups");
+    if (!fromSetting)
+        QVERIFY(SetBackupFolder(QString()));
+    const QStringList before = FilesIn(folder);
+    Start();
+    const QString memory = Path(QStringLiteral("memory.dat"));
+    QVERIFY(SaveImageFile(memory, FullImage(440.0, 'R')));
+    QVERIFY(StartRadio({QStringLiteral("--fast"), QStringLiteral("--image"), memory}));
+    const qint64 started = QDateTime::currentSecsSinceEpoch();
+    MessageBoxAnswerer boxes({QMessageBox::Ok});
+    RunTransfer(QStringLiteral("miRead"));
+    const qint64 ended = QDateTime::currentSecsSinceEpoch();
+
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.last().text, QStringLiteral("Reading completed!"));
+    QStringList added = FilesIn(folder);
+    for (const QString& name : before)
+        added.removeOne(name);
+    QCOMPARE(added.size(), 1);
+    const QString backup = QDir(folder).filePath(added.first());
+    const QRegularExpressionMatch name =
+        QRegularExpression(
+            QStringLiteral("^KV-M2 (\\d{4}-\\d\\d-\\d\\d \\d\\d-\\d\\d-\\d\\d) read\\.dat$"))
+            .match(added.first());
+    QVERIFY2(name.hasMatch(), qPrintable(added.first()));
+    const qint64 stamp =
+        QDateTime::fromString(name.captured(1), QStringLiteral("yyyy-MM-dd HH-mm-ss"))
+            .toSecsSinceEpoch();
+    QVERIFY(stamp >= started && stamp <= ended);
+    QVERIFY(LoadImageFile(backup) == ws_.image);
+    QVERIFY(ws_.lastReadImage && *ws_.lastReadImage == ws_.image);
+    if (!fromSetting)
+        QVERIFY(QFile::remove(backup));
+}
+
+void TestCloneDialog::writeBacksUpWhatItReplaces_data() {
+    QTest::addColumn<bool>("readFirst");
+    QTest::newRow("after a read") << true;
+    QTest::newRow("without a read") << false;
+}
+
+void TestCloneDialog::writeBacksUpWhatItReplaces() {
+    QFETCH(bool, readFirst);
+    Start();
+    const QString memory = Path(QStringLiteral("memory.dat"));
+    QVERIFY(SaveImageFile(memory, FullImage(440.0, 'R')));
+    QVERIFY(StartRadio({QStringLiteral("--fast"), QStringLiteral("--image"), memory}));
+    if (readFirst) {
+        MessageBoxAnswerer boxes({QMessageBox::Ok});
+        RunTransfer(QStringLiteral("miRead"));
+        QCOMPARE(boxes.count(), 1);
+    }
+    const RadioImage read = ws_.image;
+    // The user's edits since: the image is no longer what the radio holds.
+    ws_.image = FullImage(450.0, 'P');
+    window_->channelForm().RefreshChannel();
+    const QStringList before = FilesIn(BackupDir());
+    MessageBoxAnswerer boxes({QMessageBox::Ok});
+    RunTransfer(QStringLiteral("miWrite"));
+
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.last().text, QStringLiteral("Writing completed!"));
+    QStringList added = FilesIn(BackupDir());
+    for (const QString& name : before)
+        added.removeOne(name);
+    QCOMPARE(added.size(), 1);
+    QVERIFY2(added.first().endsWith(QLatin1String(" before write.dat")), qPrintable(added.first()));
+    const RadioImage backup = LoadImageFile(QDir(BackupDir()).filePath(added.first()));
+    QVERIFY(ws_.image != read);
+    QVERIFY(backup == (readFirst ? read : ws_.image));
+}
+
+void TestCloneDialog::backupThatCannotBeSaved_data() {
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("read") << 0 << int(QMessageBox::Ok);
+    QTest::newRow("write, No") << 1 << int(QMessageBox::No);
+    QTest::newRow("write, Yes") << 1 << int(QMessageBox::Yes);
+}
+
+void TestCloneDialog::backupThatCannotBeSaved() {
+    QFETCH(int, direction);
+    QFETCH(int, answer);
+    const bool read = direction == 0;
+    Start();
+    QVERIFY(BlockBackupFolder());
+    const QString reason =
+        QStringLiteral("the folder %1 cannot be created")
+            .arg(QDir::toNativeSeparators(Path(QStringLiteral("plain/Backups"))));
+    const RadioImage radio = FullImage(440.0, 'R');
+    const QString memory = Path(QStringLiteral("memory.dat"));
+    QVERIFY(SaveImageFile(memory, radio));
+    const QString dump = Path(QStringLiteral("radio.dat"));
+    QVERIFY(StartRadio({QStringLiteral("--fast"), QStringLiteral("--image"), memory,
+                        QStringLiteral("--dump"), dump}));
+    const RadioImage before = FullImage(450.0, 'P');
+    ws_.image = before;
+    window_->channelForm().RefreshChannel();
+    MessageBoxAnswerer boxes({QMessageBox::StandardButton(answer), QMessageBox::Ok});
+    RunTool(QLatin1String(read ? "miRead" : "miWrite"), [&](frmClone& d) {
+        QTest::mouseClick(Button(d, "CmdBegin"), Qt::LeftButton);
+        if (answer != QMessageBox::No)
+            return;
+        // Nothing went out: the dialog waits as before Begin.
+        QCOMPARE(boxes.count(), 1);
+        QVERIFY(d.isVisible());
+        QVERIFY(Button(d, "CmdBegin")->isEnabled());
+        QCOMPARE(Progress(d)->value(), 0);
+        QTest::mouseClick(Button(d, "CmdCancel"), Qt::LeftButton);
+    });
+
+    QCOMPARE(boxes.unexpected(), 0);
+    const SeenMessageBox first = boxes.seen().value(0);
+    QCOMPARE(first.title, QStringLiteral("KV-M2"));
+    QVERIFY(sim_.stop());
+    if (read) {
+        QCOMPARE(boxes.count(), 2);
+        QCOMPARE(first.text,
+                 QStringLiteral("The backup of the data read could not be saved: ") + reason);
+        QCOMPARE(first.icon, QMessageBox::Warning);
+        // The read counts all the same.
+        QCOMPARE(boxes.last().text, QStringLiteral("Reading completed!"));
+        QVERIFY(ws_.image == ExpectedRead(before, radio));
+        QVERIFY(ws_.lastReadImage && *ws_.lastReadImage == ws_.image);
+        return;
+    }
+    QCOMPARE(first.text, QStringLiteral("The backup could not be saved: ") + reason +
+                             QStringLiteral("\nWrite to the radio anyway?"));
+    QCOMPARE(first.icon, QMessageBox::Question);
+    QCOMPARE(first.buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(first.defaultButton, QMessageBox::No);
+    const RadioImage written = LoadImageFile(dump);
+    if (answer == QMessageBox::No) {
+        QCOMPARE(boxes.count(), 1);
+        QVERIFY2(written == radio, qPrintable(FirstDifference(written, radio)));
+    } else {
+        QCOMPARE(boxes.count(), 2);
+        QCOMPARE(boxes.last().text, QStringLiteral("Writing completed!"));
+        const RadioImage expected = ExpectedWrite(radio, ws_.image);
+        QVERIFY2(written == expected, qPrintable(FirstDifference(written, expected)));
+    }
+}
+
+void TestCloneDialog::writeBrokenOff_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("frame");
+    QTest::addColumn<int>("cancelAt");
+    QTest::addColumn<bool>("backupSaved");
+    QTest::addColumn<int>("warning");
+    QTest::newRow("wrong ACK at step 50, Cancel") << "wrong-ack" << 50 << -1 << true << 1552;
+    QTest::newRow("no answer at step 1, Cancel") << "no-answer" << 1 << -1 << true << 1552;
+    QTest::newRow("cancelled by the user at step 30") << QString() << 0 << 30 << true << 1552;
+    QTest::newRow("connection lost at step 50, Cancel") << "hang-up" << 50 << -1 << true << 1552;
+    QTest::newRow("without a backup") << "wrong-ack" << 50 << -1 << false << 1553;
+    // The access code is all that went out: the radio's data is untouched.
+    QTest::newRow("no answer to the access code, Cancel") << "no-answer" << 0 << -1 << true << 0;
+}
+
+void TestCloneDialog::writeBrokenOff() {
+    QFETCH(QString, fault);
+    QFETCH(int, frame);
+    QFETCH(int, cancelAt);
+    QFETCH(bool, backupSaved);
+    QFETCH(int, warning);
+    Start();
+    if (!backupSaved)
+        QVERIFY(BlockBackupFolder());
+    QStringList options = {QStringLiteral("--fast"), QStringLiteral("--quit-after-sessions"),
+                           QStringLiteral("1")};
+    if (!fault.isEmpty())
+        options += {QStringLiteral("--fault"), fault, QStringLiteral("--fault-frame"),
+                    QString::number(frame)};
+    QVERIFY(StartRadio(options));
+    ws_.image = FullImage(450.0, 'P');
+    window_->channelForm().RefreshChannel();
+    std::unique_ptr<MessageBoxAnswerer> boxes;
+    if (!backupSaved)
+        boxes.reset(
+            new MessageBoxAnswerer({QMessageBox::Yes, QMessageBox::Cancel, QMessageBox::Ok}));
+    else if (cancelAt >= 0)
+        boxes.reset(new MessageBoxAnswerer({QMessageBox::Ok}));
+    else if (fault == QLatin1String("hang-up"))
+        // The port is gone, so "DONE" cannot go out either: that is reported first.
+        boxes.reset(
+            new MessageBoxAnswerer({QMessageBox::Cancel, QMessageBox::Ok, QMessageBox::Ok}));
+    else
+        boxes.reset(new MessageBoxAnswerer({QMessageBox::Cancel, QMessageBox::Ok}));
+    RunTool(QStringLiteral("miWrite"), [&](frmClone& d) {
+        if (cancelAt >= 0)
+            CancelAtProgress(d, cancelAt);
+        QTest::mouseClick(Button(d, "CmdBegin"), Qt::LeftButton);
+    });
+    QVERIFY2(sim_.waitForExit(5000), "the radio did not get DONE");
+
+    const QList<SeenMessageBox>& seen = boxes->seen();
+    const auto warned = std::find_if(seen.cbegin(), seen.cend(), [](const SeenMessageBox& box) {
+        return box.text.startsWith(QLatin1String("The write did not finish"));
+    });
+    if (warning == 0) {
+        QCOMPARE(boxes->count(), 1);
+        QVERIFY(warned == seen.cend());
+        return;
+    }
+    QCOMPARE(boxes->unexpected(), 0);
+    QVERIFY(warned == seen.cend() - 1);
+    QCOMPARE(warned->icon, QMessageBox::Warning);
+    const QStringList backups = FilesIn(BackupDir());
+    QCOMPARE(backups.size(), backupSaved ? 1 : 0);
+    const QString expected =
+        backupSaved
+            ? LoadText(1552, English)
+                  .arg(QDir::toNativeSeparators(QDir(BackupDir()).filePath(backups.value(0))))
+            : LoadText(1553, English);
+    QCOMPARE(warned->text, expected);
 }
 
 QTEST_MAIN(TestCloneDialog)
