@@ -12,6 +12,7 @@
 #include "core/texts.h"
 #include "shell/aboutdialog.h"
 #include "shell/backupcommands.h"
+#include "shell/csvcommands.h"
 #include "shell/filecommands.h"
 #include "shell/mainbars.h"
 #include "shell/printcommands.h"
@@ -61,6 +62,9 @@ void MDIForm1::BuildCommands() {
           }}},
         {QStringLiteral("miSave"), {true, [this] { files_->SaveData(); }}},
         {QStringLiteral("miSaveAs"), {true, [this] { files_->SaveDataAs(); }}},
+        {QStringLiteral("miImportCsv"),
+         {false, [this] { ImportCsv(ws_, *channels_, *dialogs_, this); }}},
+        {QStringLiteral("miExportCsv"), {true, [this] { ExportCsv(ws_, *dialogs_, this); }}},
         {QStringLiteral("miOpenBackupFolder"),
          {false, [this] { OpenBackupFolder(ws_.state.LanguageIndex, this); }}},
         // Undo and redo put grid texts back; the image follows at the next commit.

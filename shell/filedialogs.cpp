@@ -1,6 +1,7 @@
 #include "shell/filedialogs.h"
 
 #include <QFileDialog>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace kvm2 {
@@ -14,7 +15,32 @@ QString ChosenFile(QFileDialog& dialog) {
     return files.isEmpty() ? QString() : files.first();
 }
 
+QString FirstFilter(const QString& filters) {
+    return filters.section(QStringLiteral(";;"), 0, 0);
+}
+
+// "csv" of "Tables (*.csv *.txt)"; empty for "All files (*)".
+QString FilterSuffix(const QString& filter) {
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
+    return pattern.match(filter).captured(1);
+}
+
+void PrepareSave(QFileDialog& dialog, const QString& proposed, const QString& suffix) {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The dialog adds the suffix itself, before it asks about replacing a file, so the
+    // question is about the name that will really be written.
+    dialog.setDefaultSuffix(suffix);
+    dialog.selectFile(proposed);
+}
+
 } // namespace
+
+QString FileDialogs::getSaveFileNameAndFilter(QWidget* parent, const QString& proposed,
+                                              const QString& filters, QString& chosenFilter) {
+    chosenFilter = FirstFilter(filters);
+    return getSaveFileName(parent, proposed, filters);
+}
 
 QString StandardFileDialogs::getOpenFileName(QWidget* parent, const QString& filter) {
     QFileDialog dialog(parent, QString(), QString(), filter);
@@ -26,13 +52,18 @@ QString StandardFileDialogs::getOpenFileName(QWidget* parent, const QString& fil
 QString StandardFileDialogs::getSaveFileName(QWidget* parent, const QString& proposed,
                                              const QString& filter) {
     QFileDialog dialog(parent, QString(), QString(), filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    // The dialog adds the suffix itself, before it asks about replacing a file, so the
-    // question is about the name that will really be written.
-    dialog.setDefaultSuffix(QStringLiteral("dat"));
-    dialog.selectFile(proposed);
+    PrepareSave(dialog, proposed, QStringLiteral("dat"));
     return ChosenFile(dialog);
+}
+
+QString StandardFileDialogs::getSaveFileNameAndFilter(QWidget* parent, const QString& proposed,
+                                                      const QString& filters,
+                                                      QString& chosenFilter) {
+    QFileDialog dialog(parent, QString(), QString(), filters);
+    PrepareSave(dialog, proposed, FilterSuffix(FirstFilter(filters)));
+    const QString file = ChosenFile(dialog);
+    chosenFilter = dialog.selectedNameFilter();
+    return file;
 }
 
 } // namespace kvm2

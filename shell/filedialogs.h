@@ -16,14 +16,21 @@ public:
     /// existing file has been confirmed by the user.
     virtual QString getSaveFileName(QWidget* parent, const QString& proposed,
                                     const QString& filter) = 0;
+    /// The same with filters separated by ";;", the first one proposed; chosenFilter receives
+    /// the one the user chose. By default the answer of getSaveFileName with the first filter.
+    virtual QString getSaveFileNameAndFilter(QWidget* parent, const QString& proposed,
+                                             const QString& filters, QString& chosenFilter);
 };
 
-/// The toolkit's file dialogs. A name saved without an extension gets ".dat".
+/// The toolkit's file dialogs. A name saved without an extension gets ".dat", or with
+/// getSaveFileNameAndFilter the extension of the first filter's first pattern.
 class StandardFileDialogs : public FileDialogs {
 public:
     QString getOpenFileName(QWidget* parent, const QString& filter) override;
     QString getSaveFileName(QWidget* parent, const QString& proposed,
                             const QString& filter) override;
+    QString getSaveFileNameAndFilter(QWidget* parent, const QString& proposed,
+                                     const QString& filters, QString& chosenFilter) override;
 };
 
 } // namespace kvm2
