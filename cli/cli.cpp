@@ -3,7 +3,6 @@
 #include "storage/datafile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -66,12 +65,10 @@ bool ReadWholeFile(const QString& path, QByteArray& bytes) {
 }
 
 bool WriteWholeFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        ReportError(path, file.errorString());
-        return false;
-    }
-    return true;
+    const WriteResult written = SaveFileBytes(path, bytes);
+    if (!written.ok)
+        ReportError(path, written.errorText);
+    return written.ok;
 }
 
 bool LoadImage(const QString& path, RadioImage& image) {

@@ -6,12 +6,12 @@
 #include "core/texts.h"
 #include "shell/csvimportdialog.h"
 #include "shell/filedialogs.h"
+#include "storage/datafile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -215,13 +215,10 @@ bool ExportCsv(const Workspace& workspace, FileDialogs& dialogs, QWidget* parent
     const QString text = chosenFilter == LoadText(TextId::TableFilter, language)
                              ? ChannelCsvText(workspace.image, language)
                              : ChirpCsvText(workspace.image);
-    const QByteArray bytes = text.toUtf8();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        Warn(parent, LoadText(TextId::CannotWrite, language).arg(file.errorString()));
-        return false;
-    }
-    return true;
+    const WriteResult written = SaveFileBytes(path, text.toUtf8());
+    if (!written.ok)
+        Warn(parent, LoadText(TextId::CannotWrite, language).arg(written.errorText));
+    return written.ok;
 }
 
 } // namespace kvm2

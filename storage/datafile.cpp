@@ -36,14 +36,8 @@ bool EncodeDataFile(const RadioImage& image, QByteArray& fileBytes) {
     return true;
 }
 
-WriteResult WriteDataFile(const QString& path, const RadioImage& image) {
+WriteResult SaveFileBytes(const QString& path, const QByteArray& bytes) {
     WriteResult result;
-    QByteArray bytes;
-    if (!EncodeDataFile(image, bytes)) {
-        result.errorText = QStringLiteral(
-            "The data cannot be saved: it would need more than 255 compression passes.");
-        return result;
-    }
     // QSaveFile writes a temporary file and renames it over the target in commit(), so a
     // failure before that leaves the old file as it was; leaving without commit() discards the
     // temporary file.
@@ -69,6 +63,17 @@ WriteResult WriteDataFile(const QString& path, const RadioImage& image) {
     }
     result.ok = true;
     return result;
+}
+
+WriteResult WriteDataFile(const QString& path, const RadioImage& image) {
+    WriteResult result;
+    QByteArray bytes;
+    if (!EncodeDataFile(image, bytes)) {
+        result.errorText = QStringLiteral(
+            "The data cannot be saved: it would need more than 255 compression passes.");
+        return result;
+    }
+    return SaveFileBytes(path, bytes);
 }
 
 LoadResult LoadDataFile(const QString& path) {

@@ -24,6 +24,9 @@ struct WriteResult {
 /// Writes the image as a data file, replacing the file atomically: a failed write leaves any
 /// existing file as it was.
 WriteResult WriteDataFile(const QString& path, const RadioImage& image);
+/// Replaces the file with the bytes, or leaves it as it was: written to a temporary file that
+/// is renamed over it only when every byte reached the disk.
+WriteResult SaveFileBytes(const QString& path, const QByteArray& bytes);
 
 enum class LoadStatus {
     Ok,
