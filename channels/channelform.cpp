@@ -1,6 +1,7 @@
 #include "channels/channelform.h"
 
 #include "channels/cellinput.h"
+#include "channels/channelclipboard.h"
 #include "channels/channelgridview.h"
 #include "channels/channelmodel.h"
 #include "core/channelcodec.h"
@@ -9,6 +10,7 @@
 #include "core/tonetable.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHeaderView>
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -34,6 +37,19 @@ constexpr int OutOfRange = 1321;
 constexpr int ChannelUp = 1400;
 constexpr int ChannelDown = 1401;
 constexpr int ChannelDelete = 1402;
+constexpr int EditStep = 1510;
+constexpr int MoveUpStep = 1511;
+constexpr int MoveDownStep = 1512;
+constexpr int DeleteStep = 1513;
+constexpr int DeleteRangeStep = 1514;
+constexpr int PasteStep = 1516;
+constexpr int PasteRangeStep = 1517;
+constexpr int CutStep = 1518;
+constexpr int CutRangeStep = 1519;
+constexpr int NoChannelsToPaste = 1545;
+constexpr int ReplaceProgrammed = 1546;
+constexpr int OnlySomeFit = 1547;
+constexpr int TextNotPasted = 1548;
 } // namespace TextId
 
 // Layout of the window in the units it was designed in (1/1440 inch); only the proportions
@@ -184,7 +200,7 @@ public:
     QSize natural;
     bool initialSizeSet = false;
     bool exiting = false;
-    bool warning = false;
+    bool messageShown = false;
     bool deactivationCommitHeld = false;
 
     int language() const { return ws.state.LanguageIndex; }
@@ -217,6 +233,12 @@ public:
     QString checkedFrequency(const QString& typed, int row, int column, bool* clamped) const;
     void applyNewChannelDefaults(int row, const QString& rx);
     void warnOutOfRange();
+    QMessageBox::StandardButton
+    showMessage(QMessageBox::Icon icon, const QString& text,
+                QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+    bool confirm(const QString& text, QMessageBox::StandardButton defaultButton);
+    ChannelChangeLabel editLabel() const { return {TextId::EditStep, editRow, editRow, editCol}; }
     void commitList();
     void discardEditor();
     void hideEditor(QWidget* editor);
@@ -229,6 +251,11 @@ public:
     void channelUp();
     void channelDown();
     void channelDelete();
+    void emptyChannels(int first, int last, int oneTextId, int rangeTextId);
+    std::pair<int, int> selection() const;
+    void copyChannels(int first, int last);
+    void pasteChannels();
+    void showRestored(int first);
 };
 
 ChannelForm::Private::Private(ChannelForm* form, Workspace& workspace) : q(form), ws(workspace) {
@@ -248,6 +275,8 @@ void ChannelForm::Private::connectHandlers() {
     connect(grid, &ChannelGridView::leftButtonReleased, this, [this] { onGridRelease(); });
     connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& index) { takeCurrentCell(index); });
+    connect(model, &ChannelTableModel::channelsRestored, this,
+            [this](int first) { showRestored(first); });
     connect(upButton, &QPushButton::clicked, this, [this] { channelUp(); });
     connect(downButton, &QPushButton::clicked, this, [this] { channelDown(); });
     connect(deleteButton, &QPushButton::clicked, this, [this] { channelDelete(); });
@@ -502,8 +531,14 @@ void ChannelForm::Private::commitTextEditor() {
     openEditor = Editor::None;
     const QString typed = textEditor->text();
     hideEditor(textEditor);
-    // The cells are written before the warning shows, so the grid is whole while it is up.
-    if (applyTypedText(editRow, editCol, typed))
+    // The cells are written and their undo step is complete before the warning shows, so the
+    // grid is whole while it is up.
+    bool clamped = false;
+    {
+        const ChannelChange step(*model, editLabel());
+        clamped = applyTypedText(editRow, editCol, typed);
+    }
+    if (clamped)
         warnOutOfRange();
 }
 
@@ -553,11 +588,25 @@ void ChannelForm::Private::applyNewChannelDefaults(int row, const QString& rx) {
 }
 
 void ChannelForm::Private::warnOutOfRange() {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("KV-M2"),
-                    LoadText(TextId::OutOfRange, language()), QMessageBox::Ok, q);
-    warning = true;
-    box.exec();
-    warning = false;
+    showMessage(QMessageBox::Warning, LoadText(TextId::OutOfRange, language()));
+}
+
+QMessageBox::StandardButton
+ChannelForm::Private::showMessage(QMessageBox::Icon icon, const QString& text,
+                                  QMessageBox::StandardButtons buttons,
+                                  QMessageBox::StandardButton defaultButton) {
+    QMessageBox box(icon, QStringLiteral("KV-M2"), text, buttons, q);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    messageShown = true;
+    const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
+    messageShown = false;
+    return answer;
+}
+
+bool ChannelForm::Private::confirm(const QString& text, QMessageBox::StandardButton defaultButton) {
+    return showMessage(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No,
+                       defaultButton) == QMessageBox::Yes;
 }
 
 void ChannelForm::Private::commitList() {
@@ -567,6 +616,7 @@ void ChannelForm::Private::commitList() {
     QComboBox* list = lists[static_cast<std::size_t>(openList)];
     const QString text = list->currentText();
     hideEditor(list);
+    const ChannelChange step(*model, editLabel());
     model->setText(editRow, editCol, text);
 }
 
@@ -637,6 +687,7 @@ void ChannelForm::Private::channelUp() {
     const int row = ws.state.CurrentRow;
     if (row < 2 || row > model->channelCount())
         return;
+    const ChannelChange step(*model, {TextId::MoveUpStep, row, row});
     model->swapChannels(row, row - 1);
     moveTo(row - 1, currentCol());
 }
@@ -646,16 +697,89 @@ void ChannelForm::Private::channelDown() {
     const int row = ws.state.CurrentRow;
     if (row == 0 || row >= model->channelCount())
         return;
+    const ChannelChange step(*model, {TextId::MoveDownStep, row, row});
     model->swapChannels(row, row + 1);
     moveTo(row + 1, currentCol());
 }
 
 void ChannelForm::Private::channelDelete() {
     endEdit();
+    if (const auto range = grid->selectedRowRange()) {
+        emptyChannels(range->first + 1, range->second + 1, TextId::DeleteStep,
+                      TextId::DeleteRangeStep);
+        return;
+    }
     const int row = ws.state.CurrentRow;
     if (row == 0 || row > model->channelCount())
         return;
-    model->clearChannel(row);
+    emptyChannels(row, row, TextId::DeleteStep, TextId::DeleteRangeStep);
+}
+
+void ChannelForm::Private::emptyChannels(int first, int last, int oneTextId, int rangeTextId) {
+    const ChannelChange step(*model, {first == last ? oneTextId : rangeTextId, first, last});
+    for (int n = first; n <= last; ++n)
+        model->clearChannel(n);
+}
+
+std::pair<int, int> ChannelForm::Private::selection() const {
+    if (const auto range = grid->selectedRowRange())
+        return {range->first + 1, range->second + 1};
+    return {currentRow(), currentRow()};
+}
+
+void ChannelForm::Private::copyChannels(int first, int last) {
+    QGuiApplication::clipboard()->setMimeData(ChannelsToMimeData(*model, first, last));
+}
+
+void ChannelForm::Private::pasteChannels() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const ClipboardChannels pasted =
+        data ? ReadClipboardChannels(*data, language()) : ClipboardChannels();
+    if (!pasted.ok || pasted.channels.isEmpty()) {
+        if (pasted.error.isEmpty())
+            showMessage(QMessageBox::Information, LoadText(TextId::NoChannelsToPaste, language()));
+        else
+            showMessage(QMessageBox::Warning,
+                        LoadText(TextId::TextNotPasted, language()).arg(pasted.error));
+        return;
+    }
+    const int first = selection().first;
+    int count = int(pasted.channels.size());
+    const int room = model->channelCount() - first + 1;
+    if (count > room) {
+        if (!confirm(LoadText(TextId::OnlySomeFit, language()).arg(room).arg(count).arg(first),
+                     QMessageBox::Yes))
+            return;
+        count = room;
+    }
+    const int last = first + count - 1;
+    int programmed = 0;
+    for (int n = first; n <= last; ++n)
+        programmed += model->isEmpty(n) ? 0 : 1;
+    if (programmed > 0 &&
+        !confirm(LoadText(TextId::ReplaceProgrammed, language()).arg(programmed).arg(first),
+                 QMessageBox::No))
+        return;
+    {
+        const ChannelChange step(
+            *model, {count == 1 ? TextId::PasteStep : TextId::PasteRangeStep, first, last});
+        for (int i = 0; i < count; ++i) {
+            const ChannelTexts& texts = pasted.channels[i];
+            if (texts[ColRx].isEmpty())
+                model->clearChannel(first + i);
+            else
+                model->setTexts(first + i, texts);
+        }
+    }
+    moveTo(first, currentCol());
+    grid->selectRows(first - 1, last - 1);
+}
+
+// What an undo or redo put back is shown; an editor still open would write into other texts.
+void ChannelForm::Private::showRestored(int first) {
+    discardEditor();
+    moveTo(first, currentCol());
+    grid->scrollTo(model->cell(first, currentCol()));
 }
 
 bool ChannelForm::Private::eventFilter(QObject* watched, QEvent* event) {
@@ -681,12 +805,12 @@ bool ChannelForm::Private::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-// The window's own warning is part of the edit, not another window taking over. A window going
-// away with the whole program has nothing left to commit to: the main window commits before it
-// exits, and an editor's warning must not appear during teardown.
+// The window's own message boxes are part of its work, not another window taking over. A
+// window going away with the whole program has nothing left to commit to: the main window
+// commits before it exits, and an editor's warning must not appear during teardown.
 bool ChannelForm::Private::mayCommitOnDeactivation() const {
-    return !warning && !exiting && !deactivationCommitHeld && !QCoreApplication::closingDown() &&
-           q->window()->isVisible();
+    return !messageShown && !exiting && !deactivationCommitHeld &&
+           !QCoreApplication::closingDown() && q->window()->isVisible();
 }
 
 ChannelForm::ChannelForm(Workspace& workspace, QWidget* parent)
@@ -739,6 +863,32 @@ void ChannelForm::HoldDeactivationCommit(bool hold) {
     d->deactivationCommitHeld = hold;
 }
 
+std::pair<int, int> ChannelForm::selectedChannels() const {
+    return d->selection();
+}
+
+void ChannelForm::SelectAllChannels() {
+    d->grid->selectAll();
+}
+
+void ChannelForm::CopyChannels() {
+    TransferFocus();
+    const auto [first, last] = d->selection();
+    d->copyChannels(first, last);
+}
+
+void ChannelForm::CutChannels() {
+    TransferFocus();
+    const auto [first, last] = d->selection();
+    d->copyChannels(first, last);
+    d->emptyChannels(first, last, TextId::CutStep, TextId::CutRangeStep);
+}
+
+void ChannelForm::PasteChannels() {
+    TransferFocus();
+    d->pasteChannels();
+}
+
 ChannelTableModel* ChannelForm::model() const {
     return d->model;
 }
@@ -775,6 +925,7 @@ bool ChannelForm::event(QEvent* event) {
 
 void ChannelForm::showEvent(QShowEvent* event) {
     QMdiSubWindow::showEvent(event);
+    emit visibilityChanged(true);
     if (d->initialSizeSet)
         return;
     d->initialSizeSet = true;
@@ -783,6 +934,11 @@ void ChannelForm::showEvent(QShowEvent* event) {
     if (const QMdiArea* area = mdiArea())
         width = qMin(width, area->viewport()->width());
     resize(width, d->initialHeight());
+}
+
+void ChannelForm::hideEvent(QHideEvent* event) {
+    QMdiSubWindow::hideEvent(event);
+    emit visibilityChanged(false);
 }
 
 } // namespace kvm2

@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 
 #include <memory>
+#include <utility>
 
 class QTableView;
 
@@ -44,6 +45,20 @@ public:
     /// uncommitted: for dialogs whose command does not commit (a read from the radio).
     void HoldDeactivationCommit(bool hold);
 
+    /// First and last channel of the selected range of whole channels; the current channel
+    /// twice when no range is selected.
+    std::pair<int, int> selectedChannels() const;
+    /// Selects every channel as a range.
+    void SelectAllChannels();
+    /// Ends an open cell edit, then puts the selected channels on the clipboard.
+    void CopyChannels();
+    /// Copies the selected channels, then empties them: one undo step.
+    void CutChannels();
+    /// Ends an open cell edit, then writes the clipboard's channels from the first selected
+    /// channel on, asking first when they do not all fit or would replace programmed
+    /// channels: one undo step, after which the pasted channels are selected.
+    void PasteChannels();
+
     ChannelTableModel* model() const;
     QTableView* grid() const;
     /// The grid's size when the window has room for it: all columns and 16 channel rows.
@@ -52,11 +67,14 @@ public:
 signals:
     /// The user closed the window: it is only hidden and the menu check must go.
     void hiddenByUser();
+    /// The window was shown or hidden.
+    void visibilityChanged(bool visible);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     class Private;

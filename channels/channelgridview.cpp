@@ -12,6 +12,8 @@
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 namespace kvm2 {
 
 namespace {
@@ -44,6 +46,24 @@ public:
     }
 };
 
+bool isNavigationKey(const QKeyEvent& event) {
+    switch (event.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 ChannelGridView::ChannelGridView(QWidget* parent) : QTableView(parent) {
@@ -61,15 +81,42 @@ ChannelGridView::ChannelGridView(QWidget* parent) : QTableView(parent) {
     setItemDelegateForColumn(ColChannel, new HeaderColumnDelegate(this));
 }
 
+std::optional<std::pair<int, int>> ChannelGridView::selectedRowRange() const {
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return std::nullopt;
+    const auto [first, last] = std::minmax_element(
+        rows.begin(), rows.end(),
+        [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    return std::make_pair(first->row(), last->row());
+}
+
+void ChannelGridView::selectRows(int first, int last) {
+    const QItemSelection rows(model()->index(first, 0),
+                              model()->index(last, model()->columnCount() - 1));
+    selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
+}
+
+void ChannelGridView::selectAll() {
+    if (model() && model()->rowCount() > 0)
+        selectRows(0, model()->rowCount() - 1);
+}
+
 void ChannelGridView::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         emit enterPressed();
         event->accept();
         return;
     }
+    if (extendByKey(*event)) {
+        event->accept();
+        return;
+    }
     const QChar c = TypedCharacter(*event);
     if (c.isNull()) {
         QTableView::keyPressEvent(event);
+        if (isNavigationKey(*event))
+            collapseToCurrent();
         return;
     }
     // Characters never search the grid: they start an edit or are dropped.
@@ -77,10 +124,103 @@ void ChannelGridView::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
+bool ChannelGridView::extendByKey(const QKeyEvent& event) {
+    const QModelIndex current = currentIndex();
+    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::ShiftModifier || !current.isValid())
+        return false;
+    QModelIndex target;
+    switch (event.key()) {
+    case Qt::Key_Up:
+        target = moveCursor(MoveUp, Qt::NoModifier);
+        break;
+    case Qt::Key_Down:
+        target = moveCursor(MoveDown, Qt::NoModifier);
+        break;
+    case Qt::Key_PageUp:
+        target = moveCursor(MovePageUp, Qt::NoModifier);
+        break;
+    case Qt::Key_PageDown:
+        target = moveCursor(MovePageDown, Qt::NoModifier);
+        break;
+    // A range runs from row to row: Home and End go to the first and last row.
+    case Qt::Key_Home:
+        target = model()->index(0, current.column());
+        break;
+    case Qt::Key_End:
+        target = model()->index(model()->rowCount() - 1, current.column());
+        break;
+    default:
+        return false;
+    }
+    if (target.isValid())
+        extendTo(target);
+    return true;
+}
+
+void ChannelGridView::extendTo(const QModelIndex& index) {
+    extending_ = true;
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    extending_ = false;
+    selectRows(std::min(anchorRow_, index.row()), std::max(anchorRow_, index.row()));
+}
+
+void ChannelGridView::collapseToCurrent() {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return;
+    anchorRow_ = current.row();
+    if (selectedRowRange())
+        selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+}
+
+void ChannelGridView::mousePressEvent(QMouseEvent* event) {
+    shiftPressed_ = event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier);
+    if (shiftPressed_) {
+        const QModelIndex index = indexAt(event->position().toPoint());
+        if (index.isValid())
+            extendTo(index);
+        event->accept();
+        return;
+    }
+    QTableView::mousePressEvent(event);
+    collapseToCurrent();
+}
+
+void ChannelGridView::mouseMoveEvent(QMouseEvent* event) {
+    if (shiftPressed_ && (event->buttons() & Qt::LeftButton)) {
+        const QModelIndex index = indexAt(event->position().toPoint());
+        if (index.isValid() && index != currentIndex())
+            extendTo(index);
+        return;
+    }
+    QTableView::mouseMoveEvent(event);
+}
+
 void ChannelGridView::mouseReleaseEvent(QMouseEvent* event) {
+    if (shiftPressed_ && event->button() == Qt::LeftButton) {
+        shiftPressed_ = false;
+        event->accept();
+        return;
+    }
     QTableView::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid())
         emit leftButtonReleased();
+}
+
+// The second click of a double click is a click like the first.
+void ChannelGridView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier)) {
+        mousePressEvent(event);
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(event);
+    collapseToCurrent();
+}
+
+void ChannelGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (!extending_ && current.isValid())
+        anchorRow_ = current.row();
 }
 
 } // namespace kvm2

@@ -70,6 +70,11 @@ void MDIForm1::BuildCommands() {
         // Undo and redo put grid texts back; the image follows at the next commit.
         {QStringLiteral("miUndo"), {false, [this] { channels_->model()->undoStack()->undo(); }}},
         {QStringLiteral("miRedo"), {false, [this] { channels_->model()->undoStack()->redo(); }}},
+        // Whole channels between the grid and the clipboard; the image follows at the next commit.
+        {QStringLiteral("miCut"), {false, [this] { channels_->CutChannels(); }}},
+        {QStringLiteral("miCopy"), {false, [this] { channels_->CopyChannels(); }}},
+        {QStringLiteral("miPaste"), {false, [this] { channels_->PasteChannels(); }}},
+        {QStringLiteral("miSelectAll"), {false, [this] { channels_->SelectAllChannels(); }}},
         {QStringLiteral("miPrint"), {true, [this] { PrintChannels(ws_, this); }}},
         {QStringLiteral("miPrintPreview"), {true, [this] { PreviewChannels(ws_, this); }}},
         {QStringLiteral("miRead"), {false, [clone] { clone(0); }}},

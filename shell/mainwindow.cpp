@@ -64,17 +64,28 @@ MDIForm1::MDIForm1(Workspace& workspace, std::unique_ptr<FileDialogs> dialogs, Q
     connect(undo, &QUndoStack::cleanChanged, this, &MDIForm1::RefreshUndoTools);
     // Steps recorded on the image before would put its channels into an unrelated one.
     connect(this, &MDIForm1::imageReplaced, undo, &QUndoStack::clear);
+    // Cut, Copy, Paste and Select All act on channels: only while the channel window is the
+    // one in front, so their keys in another child window do not reach the grid.
+    connect(mdi_, &QMdiArea::subWindowActivated, this, &MDIForm1::RefreshChannelEditTools);
+    connect(channels_, &ChannelForm::visibilityChanged, this, &MDIForm1::RefreshChannelEditTools);
     connect(channels_, &ChannelForm::hiddenByUser, this,
             [this] { bars_->tool(QStringLiteral("miCH-Information"))->setChecked(false); });
 
     RefreshUndoTools();
+    RefreshChannelEditTools();
     bars_->tool(QStringLiteral("miCH-Information"))->setChecked(true);
     bars_->tool(QStringLiteral("miTestMode"))->setVisible(false);
     bars_->tool(QStringLiteral("miSeparator"))->setVisible(false);
     setWindowTitle(ws_.BuildTitle());
 }
 
-MDIForm1::~MDIForm1() = default;
+// The child windows outlive the bars: their last signals (the undo stack clears itself as it
+// goes) must not reach the frame.
+MDIForm1::~MDIForm1() {
+    disconnect(channels_->model()->undoStack(), nullptr, this, nullptr);
+    disconnect(channels_, nullptr, this, nullptr);
+    disconnect(mdi_, nullptr, this, nullptr);
+}
 
 void MDIForm1::SetBarCaptions() {
     const int language = ws_.state.LanguageIndex;
@@ -97,6 +108,12 @@ void MDIForm1::RefreshUndoTools() {
     QAction* redo = bars_->tool(QStringLiteral("miRedo"));
     redo->setText(model.redoCaption(language));
     redo->setEnabled(model.undoStack()->canRedo());
+}
+
+void MDIForm1::RefreshChannelEditTools() {
+    const bool channelsInFront = mdi_->currentSubWindow() == channels_ && channels_->isVisible();
+    for (const char* name : {"miCut", "miCopy", "miPaste", "miSelectAll"})
+        bars_->tool(QLatin1String(name))->setEnabled(channelsInFront);
 }
 
 void MDIForm1::SwitchLanguage(int language) {

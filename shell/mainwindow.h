@@ -67,6 +67,7 @@ private:
     void ChooseModel();
     void ToggleHiddenItems();
     void RefreshUndoTools();
+    void RefreshChannelEditTools();
     void StoreSettings();
 
     Workspace& ws_;
