@@ -26,7 +26,9 @@ struct AppState {
 };
 
 /// The name a data file has until it is first saved or opened.
-inline QString UntitledFileName() { return QStringLiteral("Untitled.dat"); }
+inline QString UntitledFileName() {
+    return QStringLiteral("Untitled.dat");
+}
 
 /// The 13 band descriptions of the model dialog, band 1 first.
 QStringList DefaultBandNames();

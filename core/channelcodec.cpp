@@ -51,7 +51,9 @@ struct RecordBytes {
     }
 };
 
-std::uint8_t lowByte(std::int64_t v) { return static_cast<std::uint8_t>(v & 0xFF); }
+std::uint8_t lowByte(std::int64_t v) {
+    return static_cast<std::uint8_t>(v & 0xFF);
+}
 
 int stepFromCode(std::uint8_t byte9) {
     const int stepCode = byte9 >> 5;
@@ -77,9 +79,9 @@ std::uint8_t toneByte(int index) {
 QString decodeName(const std::uint8_t* b) {
     if (b[10] == 0xFF)
         return QString();
-    const int codes[NameCharset::MaxLength] = {
-        b[10] >> 2, ((b[10] & 0x03) << 4) | (b[11] >> 4), ((b[11] & 0x0F) << 2) | (b[12] >> 6),
-        b[12] & 0x3F, b[13] >> 2};
+    const int codes[NameCharset::MaxLength] = {b[10] >> 2, ((b[10] & 0x03) << 4) | (b[11] >> 4),
+                                               ((b[11] & 0x0F) << 2) | (b[12] >> 6), b[12] & 0x3F,
+                                               b[13] >> 2};
     QString name;
     for (int code : codes) {
         const QChar c = NameCharset::character(code);
@@ -148,7 +150,9 @@ QString FormatFrequency(qint64 tenHz) {
         .arg(magnitude % 100000, 5, 10, QLatin1Char('0'));
 }
 
-qint64 FrequencyValue(const QString& text) { return RoundHalfEvenToInt(NumericValue(text) * 1e5); }
+qint64 FrequencyValue(const QString& text) {
+    return RoundHalfEvenToInt(NumericValue(text) * 1e5);
+}
 
 namespace ChannelWords {
 QString power(int level, int language) {
@@ -157,8 +161,12 @@ QString power(int level, int language) {
 QString wide(bool wide, int language) {
     return LoadText(wide ? TextId::Wide : TextId::Narrow, language);
 }
-QString yesNo(bool yes, int language) { return LoadText(yes ? TextId::Yes : TextId::No, language); }
-QString onOff(bool on, int language) { return LoadText(on ? TextId::On : TextId::Off, language); }
+QString yesNo(bool yes, int language) {
+    return LoadText(yes ? TextId::Yes : TextId::No, language);
+}
+QString onOff(bool on, int language) {
+    return LoadText(on ? TextId::On : TextId::Off, language);
+}
 QString beatShift(int shift, int language) {
     if (shift == 1 || shift == 2)
         return LoadText(TextId::BeatShift, language) + QString::number(shift);

@@ -83,7 +83,7 @@ qint64 FrequencyValue(const QString& text);
 
 /// The texts a grid cell may hold for the word-valued columns, in the given language.
 namespace ChannelWords {
-QString power(int level, int language);    ///< 0 low, 1 mid, 2 high
+QString power(int level, int language); ///< 0 low, 1 mid, 2 high
 QString wide(bool wide, int language);
 QString yesNo(bool yes, int language);
 QString onOff(bool on, int language);

@@ -13,7 +13,9 @@ constexpr int vhfModelOfBand[4] = {1, 2, 0, 3};
 constexpr int uhfModelOfBand[9] = {10, 11, 12, 8, 4, 9, 7, 5, 6};
 } // namespace
 
-QStringList ModelNames() { return {QStringLiteral("KV-M2(VHF)"), QStringLiteral("KV-M2(UHF)")}; }
+QStringList ModelNames() {
+    return {QStringLiteral("KV-M2(VHF)"), QStringLiteral("KV-M2(UHF)")};
+}
 
 ModelSelection SelectionForModelIndex(int modelIndex) {
     if (modelIndex < 0 || modelIndex > 12)

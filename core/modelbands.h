@@ -27,6 +27,8 @@ QStringList BandListForModel(int modelEntry, const QStringList& bandNames);
 QString BandNameForModelIndex(int modelIndex, const QStringList& bandNames);
 
 /// Indices 4 and above are UHF models.
-inline bool IsUhfModel(int modelIndex) { return modelIndex >= 4; }
+inline bool IsUhfModel(int modelIndex) {
+    return modelIndex >= 4;
+}
 
 } // namespace kvm2

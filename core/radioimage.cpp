@@ -6,7 +6,9 @@
 
 namespace kvm2 {
 
-RadioImage::RadioImage() { bytes_.fill(Erased); }
+RadioImage::RadioImage() {
+    bytes_.fill(Erased);
+}
 
 int RadioImage::checkedAddress(int address) {
     // Out-of-range access is a caller bug; stop loudly in every build instead of wrapping.
@@ -21,13 +23,17 @@ int RadioImage::checkedAddress(int row, int column) {
     return row * Columns + column;
 }
 
-std::uint8_t RadioImage::at(int address) const { return bytes_[checkedAddress(address)]; }
+std::uint8_t RadioImage::at(int address) const {
+    return bytes_[checkedAddress(address)];
+}
 
 std::uint8_t RadioImage::at(int row, int column) const {
     return bytes_[checkedAddress(row, column)];
 }
 
-void RadioImage::set(int address, std::uint8_t value) { bytes_[checkedAddress(address)] = value; }
+void RadioImage::set(int address, std::uint8_t value) {
+    bytes_[checkedAddress(address)] = value;
+}
 
 void RadioImage::set(int row, int column, std::uint8_t value) {
     bytes_[checkedAddress(row, column)] = value;

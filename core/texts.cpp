@@ -8,7 +8,9 @@
 #include <QtGlobal>
 
 // The table lives in a static library's resources; they must be registered explicitly.
-static void initTextResources() { Q_INIT_RESOURCE(kvm2_texts); }
+static void initTextResources() {
+    Q_INIT_RESOURCE(kvm2_texts);
+}
 
 namespace kvm2 {
 
@@ -47,6 +49,8 @@ QString LoadText(int baseId, int language) {
     return *it;
 }
 
-bool HasText(int id) { return textTable().contains(id); }
+bool HasText(int id) {
+    return textTable().contains(id);
+}
 
 } // namespace kvm2

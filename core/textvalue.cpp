@@ -7,7 +7,9 @@ namespace kvm2 {
 
 namespace {
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
 
 // The text with every blank removed: blanks are skipped anywhere inside the number.
 QString withoutBlanks(const QString& text) {
@@ -79,7 +81,9 @@ double NumericValue(const QString& text) {
     return std::isfinite(value) ? value : 0;
 }
 
-double RoundHalfAwayFromZero(double value) { return std::round(value); }
+double RoundHalfAwayFromZero(double value) {
+    return std::round(value);
+}
 
 double RoundHalfEven(double value) {
     const double lower = std::floor(value);

@@ -15,8 +15,12 @@ constexpr int FirstDcs = 51;
 constexpr int FirstInvertedDcs = 158;
 constexpr int Count = 265;
 constexpr int DcsCodeCount = 107;
-inline bool isCtcss(int index) { return index >= FirstCtcss && index <= LastCtcss; }
-inline bool isDcs(int index) { return index >= FirstDcs && index < Count; }
+inline bool isCtcss(int index) {
+    return index >= FirstCtcss && index <= LastCtcss;
+}
+inline bool isDcs(int index) {
+    return index >= FirstDcs && index < Count;
+}
 } // namespace Tone
 
 /// The 265 tone texts in index order; index 0 is "None" in the given language.

@@ -65,8 +65,8 @@ struct BandDef {
 };
 
 constexpr BandDef kBands[] = {
-    {"miFile", 1001},  {"miEdit", 1500},   {"miProgram", 1020}, {"miClone", 1040},
-    {"miSetup", 1027}, {"miHelp", 1041},    {"miLanguage", 1029},
+    {"miFile", 1001},  {"miEdit", 1500}, {"miProgram", 1020},  {"miClone", 1040},
+    {"miSetup", 1027}, {"miHelp", 1041}, {"miLanguage", 1029},
 };
 
 // A plain separator in the lists of tools below.
@@ -118,8 +118,8 @@ MainBars::MainBars(QMainWindow& window) : QObject(&window) {
 
     addTools(addBand(nullptr, "miFile"),
              {"miNew", "miOpen", "miSave", "miSaveAs", kSeparator, "miImportCsv", "miExportCsv",
-              kSeparator, "miOpenBackupFolder", kSeparator, "miPrint", "miPrintPreview",
-              kSeparator, "miExit"});
+              kSeparator, "miOpenBackupFolder", kSeparator, "miPrint", "miPrintPreview", kSeparator,
+              "miExit"});
     addTools(addBand(nullptr, "miEdit"), {"miUndo", "miRedo", kSeparator, "miCut", "miCopy",
                                           "miPaste", kSeparator, "miSelectAll"});
     addTools(addBand(nullptr, "miProgram"), {"miCH-Information", "miFunctionSet", "miBatchEdit"});
@@ -135,9 +135,9 @@ MainBars::MainBars(QMainWindow& window) : QObject(&window) {
     toolBar->setMovable(false);
     // The bar has no caption to list it by in the window's context menu.
     toolBar->toggleViewAction()->setVisible(false);
-    for (const char* name : {"miNew", "miOpen", "miSave", kSeparator, "miUndo", "miRedo",
-                             kSeparator, "miPrint", kSeparator,
-                             "miRead", "miWrite", kSeparator, "miAbout"}) {
+    for (const char* name :
+         {"miNew", "miOpen", "miSave", kSeparator, "miUndo", "miRedo", kSeparator, "miPrint",
+          kSeparator, "miRead", "miWrite", kSeparator, "miAbout"}) {
         if (name != kSeparator)
             toolBar->addAction(tool(QLatin1String(name)));
         else

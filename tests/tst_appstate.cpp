@@ -85,10 +85,14 @@ void TestAppState::languageSetting() {
 void TestAppState::buildTitle_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("storedPath");
-    QTest::newRow("plain") << "C:\\radios\\fleet.dat" << "C:\\radios\\fleet.dat";
-    QTest::newRow("one backslash") << "C:\\radios\\" << "C:\\radios";
-    QTest::newRow("two backslashes") << "C:\\radios\\\\" << "C:\\radios\\";
-    QTest::newRow("slash kept") << "/home/d/x/" << "/home/d/x/";
+    QTest::newRow("plain") << "C:\\radios\\fleet.dat"
+                           << "C:\\radios\\fleet.dat";
+    QTest::newRow("one backslash") << "C:\\radios\\"
+                                   << "C:\\radios";
+    QTest::newRow("two backslashes") << "C:\\radios\\\\"
+                                     << "C:\\radios\\";
+    QTest::newRow("slash kept") << "/home/d/x/"
+                                << "/home/d/x/";
 }
 
 void TestAppState::buildTitle() {

@@ -124,18 +124,39 @@ void TestChannelCodec::tones_data() {
     QTest::addColumn<int>("encByte");
     QTest::addColumn<QString>("decBack");
     QTest::addColumn<QString>("encBack");
-    QTest::newRow("none none") << "None" << "None" << 6 << 0 << 0 << "None" << "None";
-    QTest::newRow("none ctcss") << "None" << "254.1" << 0 << 0 << 49 << "None" << "254.1";
-    QTest::newRow("none dcs") << "None" << "D017N" << 2 << 0 << 0 << "None" << "D017N";
-    QTest::newRow("ctcss none") << "88.5" << "None" << 1 << 8 << 0 << "88.5" << "67.0";
-    QTest::newRow("dcs none") << "D023N" << "None" << 4 << 1 << 0 << "D023N" << "67.0";
-    QTest::newRow("ctcss ctcss") << "67.0" << "100.0" << 1 << 0 << 12 << "67.0" << "100.0";
-    QTest::newRow("dcs ctcss") << "D025N" << "71.9" << 4 << 2 << 2 << "D025N" << "71.9";
-    QTest::newRow("ctcss dcs") << "67.0" << "D017I" << 5 << 0 << 107 << "67.0" << "D017I";
-    QTest::newRow("dcs dcs") << "D023I" << "D754N" << 3 << 108 << 106 << "D023I" << "D754N";
-    QTest::newRow("last inverted code") << "D754I" << "D754I" << 3 << 213 << 213 << "D754I"
+    QTest::newRow("none none") << "None"
+                               << "None" << 6 << 0 << 0 << "None"
+                               << "None";
+    QTest::newRow("none ctcss") << "None"
+                                << "254.1" << 0 << 0 << 49 << "None"
+                                << "254.1";
+    QTest::newRow("none dcs") << "None"
+                              << "D017N" << 2 << 0 << 0 << "None"
+                              << "D017N";
+    QTest::newRow("ctcss none") << "88.5"
+                                << "None" << 1 << 8 << 0 << "88.5"
+                                << "67.0";
+    QTest::newRow("dcs none") << "D023N"
+                              << "None" << 4 << 1 << 0 << "D023N"
+                              << "67.0";
+    QTest::newRow("ctcss ctcss") << "67.0"
+                                 << "100.0" << 1 << 0 << 12 << "67.0"
+                                 << "100.0";
+    QTest::newRow("dcs ctcss") << "D025N"
+                               << "71.9" << 4 << 2 << 2 << "D025N"
+                               << "71.9";
+    QTest::newRow("ctcss dcs") << "67.0"
+                               << "D017I" << 5 << 0 << 107 << "67.0"
+                               << "D017I";
+    QTest::newRow("dcs dcs") << "D023I"
+                             << "D754N" << 3 << 108 << 106 << "D023I"
+                             << "D754N";
+    QTest::newRow("last inverted code") << "D754I"
+                                        << "D754I" << 3 << 213 << 213 << "D754I"
                                         << "D754I";
-    QTest::newRow("empty texts") << "" << "" << 6 << 0 << 0 << "None" << "None";
+    QTest::newRow("empty texts") << ""
+                                 << "" << 6 << 0 << 0 << "None"
+                                 << "None";
 }
 
 void TestChannelCodec::tones() {
@@ -200,31 +221,59 @@ void TestChannelCodec::decodeOddRecords_data() {
     QTest::addColumn<QString>("enc");
     QTest::addColumn<QString>("name");
     QTest::newRow("empty whatever follows")
-        << QByteArray::fromHex("ff00000000000000000000000000") << "" << "" << "" << "" << "";
+        << QByteArray::fromHex("ff00000000000000000000000000") << ""
+        << ""
+        << ""
+        << ""
+        << "";
     QTest::newRow("direction 00 reads simplex")
-        << QByteArray::fromHex("05abe51234050000fe6effffffff") << "145.12500" << "145.12500"
-        << "None" << "None" << "";
+        << QByteArray::fromHex("05abe51234050000fe6effffffff") << "145.12500"
+        << "145.12500"
+        << "None"
+        << "None"
+        << "";
     QTest::newRow("tone type 7 ignores tone bytes")
-        << QByteArray::fromHex("05abe5000ae00509fe6fffffffff") << "145.12500" << "145.12500"
-        << "None" << "None" << "";
+        << QByteArray::fromHex("05abe5000ae00509fe6fffffffff") << "145.12500"
+        << "145.12500"
+        << "None"
+        << "None"
+        << "";
     QTest::newRow("ctcss byte past the table")
-        << QByteArray::fromHex("05abe5000ae03c3cfe69ffffffff") << "145.12500" << "145.12500"
-        << "None" << "None" << "";
+        << QByteArray::fromHex("05abe5000ae03c3cfe69ffffffff") << "145.12500"
+        << "145.12500"
+        << "None"
+        << "None"
+        << "";
     QTest::newRow("dcs byte past the table")
-        << QByteArray::fromHex("05abe5000ae0d6d6fe6bffffffff") << "145.12500" << "145.12500"
-        << "None" << "None" << "";
+        << QByteArray::fromHex("05abe5000ae0d6d6fe6bffffffff") << "145.12500"
+        << "145.12500"
+        << "None"
+        << "None"
+        << "";
     QTest::newRow("huge Rx count")
-        << QByteArray::fromHex("feffe5000ae00000fe6effffffff") << "6527.92500" << "6527.92500"
-        << "None" << "None" << "";
+        << QByteArray::fromHex("feffe5000ae00000fe6effffffff") << "6527.92500"
+        << "6527.92500"
+        << "None"
+        << "None"
+        << "";
     QTest::newRow("offset below zero")
-        << QByteArray::fromHex("0001e0ffffbf0000fe6effffffff") << "0.10000" << "0.00000"
-        << "None" << "None" << "";
+        << QByteArray::fromHex("0001e0ffffbf0000fe6effffffff") << "0.10000"
+        << "0.00000"
+        << "None"
+        << "None"
+        << "";
     QTest::newRow("remainder past 100 kHz")
-        << QByteArray::fromHex("05abff000ae00000fe6effffffff") << "145.25500" << "145.25500"
-        << "None" << "None" << "";
+        << QByteArray::fromHex("05abff000ae00000fe6effffffff") << "145.25500"
+        << "145.25500"
+        << "None"
+        << "None"
+        << "";
     QTest::newRow("name codes without characters")
-        << QByteArray::fromHex("05abe5000ae00000fe6ea6aaaaa8") << "145.12500" << "145.12500"
-        << "None" << "None" << "";
+        << QByteArray::fromHex("05abe5000ae00000fe6ea6aaaaa8") << "145.12500"
+        << "145.12500"
+        << "None"
+        << "None"
+        << "";
 }
 
 void TestChannelCodec::decodeOddRecords() {
@@ -292,8 +341,8 @@ void TestChannelCodec::beatShiftTwoOverShiftOne() {
 
 void TestChannelCodec::emptyTxKeepsTheTxBytes() {
     RadioImage image;
-    EncodeChannel(image, 5,
-                  row("446.00625|441.00625|None|None|High|Wide|Yes|Off|Off|Off|Off|"), English);
+    EncodeChannel(image, 5, row("446.00625|441.00625|None|None|High|Wide|Yes|Off|Off|Off|Off|"),
+                  English);
     EncodeChannel(image, 5, row("446.00625||None||High|Wide|Yes|Off|Off|Off|Off|"), English);
     QCOMPARE(recordBytes(image, 5).mid(3, 3).toHex(), QByteArray("0032a0"));
     QCOMPARE(DecodeChannel(image, 5, English).texts[ColTx], QStringLiteral("441.00625"));
@@ -301,8 +350,8 @@ void TestChannelCodec::emptyTxKeepsTheTxBytes() {
 
 void TestChannelCodec::chineseWords() {
     RadioImage image;
-    const ChannelTexts zh = row(QString::fromUtf8(
-        "145.12500|145.12500|无|无|低|窄带|否|拍频偏移2|开|开|扰频|CH-1"));
+    const ChannelTexts zh =
+        row(QString::fromUtf8("145.12500|145.12500|无|无|低|窄带|否|拍频偏移2|开|开|扰频|CH-1"));
     EncodeChannel(image, 9, zh, Chinese);
     const DecodedChannel d = DecodeChannel(image, 9, Chinese);
     ChannelTexts expected = zh;
@@ -333,18 +382,28 @@ void TestChannelCodec::roundFrequency_data() {
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("rowRx");
     QTest::addColumn<QString>("result");
-    QTest::newRow("rx to 5 kHz") << "145.0031" << 1 << "" << "145.00500";
-    QTest::newRow("rx to 6.25 kHz") << "145.0065" << 1 << "" << "145.00625";
-    QTest::newRow("rx on raster") << "446.00625" << 1 << "" << "446.00625";
+    QTest::newRow("rx to 5 kHz") << "145.0031" << 1 << ""
+                                 << "145.00500";
+    QTest::newRow("rx to 6.25 kHz") << "145.0065" << 1 << ""
+                                    << "145.00625";
+    QTest::newRow("rx on raster") << "446.00625" << 1 << ""
+                                  << "446.00625";
     QTest::newRow("rx tie goes to 5 kHz, half away from zero") << "145.0025" << 1 << ""
                                                                << "145.00500";
-    QTest::newRow("tx follows 6.25 kHz rx") << "441.0031" << 2 << "446.00625" << "441.00000";
-    QTest::newRow("tx follows 5 kHz rx") << "441.0031" << 2 << "446.00000" << "441.00500";
-    QTest::newRow("tx half away from zero") << "145.0025" << 2 << "145.00000" << "145.00500";
-    QTest::newRow("tx with empty rx uses 5 kHz") << "145.0065" << 2 << "" << "145.00500";
-    QTest::newRow("whole MHz") << "146" << 1 << "" << "146.00000";
-    QTest::newRow("other column unchanged") << "145.0031" << 3 << "" << "145.0031";
-    QTest::newRow("name column unchanged") << "ab" << 12 << "" << "ab";
+    QTest::newRow("tx follows 6.25 kHz rx") << "441.0031" << 2 << "446.00625"
+                                            << "441.00000";
+    QTest::newRow("tx follows 5 kHz rx") << "441.0031" << 2 << "446.00000"
+                                         << "441.00500";
+    QTest::newRow("tx half away from zero") << "145.0025" << 2 << "145.00000"
+                                            << "145.00500";
+    QTest::newRow("tx with empty rx uses 5 kHz") << "145.0065" << 2 << ""
+                                                 << "145.00500";
+    QTest::newRow("whole MHz") << "146" << 1 << ""
+                               << "146.00000";
+    QTest::newRow("other column unchanged") << "145.0031" << 3 << ""
+                                            << "145.0031";
+    QTest::newRow("name column unchanged") << "ab" << 12 << ""
+                                           << "ab";
 }
 
 void TestChannelCodec::roundFrequency() {
