@@ -1,0 +1,405 @@
+// A dealer's work in one main window, from a CHIRP channel list to the radio and
+// back: import, write, an accidental delete undone, read, export for CHIRP. The steps run in
+// order on one window and one simulated radio; each checks what the user would see.
+
+#include "cloneexpect.h"
+#include "messageboxhelper.h"
+#include "modaldialoghelper.h"
+#include "simradio.h"
+
+#include "channels/channelform.h"
+#include "channels/channelmodel.h"
+#include "comm/frmclone.h"
+#include "comm/portslots.h"
+#include "core/appstate.h"
+#include "core/channelcodec.h"
+#include "core/texts.h"
+#include "shell/filedialogs.h"
+#include "shell/mainbars.h"
+#include "shell/mainwindow.h"
+#include "sim/radiomemory.h"
+#include "storage/backups.h"
+#include "storage/chirpcsv.h"
+#include "storage/datafile.h"
+#include "storage/regkeys.h"
+
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <map>
+#include <memory>
+#include <utility>
+
+using namespace kvm2;
+using namespace kvm2::test;
+
+namespace {
+
+constexpr int Slot = 1;
+constexpr int TextChirpFilter = 1536;
+
+// Answers the file questions as the dealer would: this file to import, this name to save
+// under in the form named by saveFilter. A save question without that form is cancelled.
+class DealerDialogs : public FileDialogs {
+public:
+    QString openAnswer;
+    QString saveAnswer;
+    QString saveFilter;
+    QString offeredFilters;
+
+    QString getOpenFileName(QWidget*, const QString&) override { return openAnswer; }
+    QString getSaveFileName(QWidget*, const QString&, const QString&) override {
+        return saveAnswer;
+    }
+    QString getSaveFileNameAndFilter(QWidget*, const QString&, const QString& filters,
+                                     QString& chosenFilter) override {
+        offeredFilters = filters;
+        if (!filters.split(QStringLiteral(";;")).contains(saveFilter))
+            return QString();
+        chosenFilter = saveFilter;
+        return saveAnswer;
+    }
+};
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The programmed channels of an image, as the grid shows them.
+std::map<int, ChannelTexts> ImageChannels(const RadioImage& image) {
+    std::map<int, ChannelTexts> channels;
+    for (int n = 1; n <= ChannelCount; ++n) {
+        const DecodedChannel decoded = DecodeChannel(image, n, English);
+        if (!decoded.record.Empty)
+            channels[n] = decoded.texts;
+    }
+    return channels;
+}
+
+// The rows of a CHIRP import, keyed by the channel each went to.
+std::map<int, ChannelTexts> ImportedChannels(const ChirpImport& parsed) {
+    std::map<int, ChannelTexts> channels;
+    for (const ChannelCsvRow& row : parsed.rows) {
+        ChannelTexts texts = row.texts;
+        texts[ColChannel] = QString::number(row.channel);
+        channels[row.channel] = texts;
+    }
+    return channels;
+}
+
+QStringList ReportTexts(const QList<ChirpReportEntry>& report) {
+    QStringList texts;
+    for (const ChirpReportEntry& entry : report)
+        texts.append(entry.text());
+    return texts;
+}
+
+// Runs the event loop until the dialog has finished, for at most a minute; false on time-out.
+// (QTest::qWaitFor would sleep between its looks and hold up the transfer.)
+bool WaitUntilFinished(QDialog& dialog) {
+    if (!dialog.isVisible())
+        return true;
+    QEventLoop loop;
+    QObject::connect(&dialog, &QDialog::finished, &loop, [&loop] { loop.exit(0); });
+    QTimer::singleShot(60000, &loop, [&loop] { loop.exit(1); });
+    return loop.exec() == 0;
+}
+
+// The backups a step added to the folder.
+QStringList Added(const QStringList& before, const QString& folder) {
+    QStringList added = QDir(folder).entryList(QDir::Files, QDir::Name);
+    for (const QString& name : before)
+        added.removeOne(name);
+    return added;
+}
+
+bool IsBackupName(const QString& name, const char* kind) {
+    return QRegularExpression(
+               QStringLiteral("^KV-M2 \\d{4}-\\d\\d-\\d\\d \\d\\d-\\d\\d-\\d\\d %1\\.dat$")
+                   .arg(QLatin1String(kind)))
+        .match(name)
+        .hasMatch();
+}
+
+bool SetBackupFolder(const QString& folder) {
+    return WriteRegValue(RegRoot::LocalMachine, ProgramKeyPath(), BackupFolderValueName(), folder);
+}
+
+} // namespace
+
+class TestDealerSession : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    // The dealer's steps, in order.
+    void importChirpList();
+    void writeToRadio();
+    void undoAccidentalDelete();
+    void readBack();
+    void exportForChirp();
+
+private:
+    ChannelForm& Form() const { return window_->channelForm(); }
+    ChannelTableModel& Model() const { return *Form().model(); }
+    QTableView& Grid() const { return *Form().grid(); }
+    QAction* Tool(const char* name) const { return window_->bars().tool(QLatin1String(name)); }
+    QString Path(const QString& name) const { return dir_->filePath(name); }
+    std::map<int, ChannelTexts> GridChannels() const;
+    bool StartRadio(const QStringList& options);
+    void ClickCell(int channel, int column, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Chooses a clone tool, presses Begin and lets the transfer run to its end; the dialog's
+    // result, or -1 when no clone dialog opened or it did not close.
+    int RunTransfer(const char* tool);
+    // A message box leaves no window active on the offscreen platform; shortcuts need one.
+    bool Reactivate();
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    SimRadio sim_;
+    Workspace ws_;
+    DealerDialogs* dialogs_ = nullptr;
+    std::unique_ptr<MDIForm1> window_;
+    bool stepFailed_ = false;
+    // What the CHIRP list brought, and what the radio held after the write.
+    std::map<int, ChannelTexts> imported_;
+    RadioImage radio_;
+};
+
+void TestDealerSession::initTestCase() {
+    for (const char* name : {"Model", "Language"})
+        QVERIFY(WriteRegValue(RegRoot::LocalMachine, ProgramKeyPath(), QLatin1String(name), {}));
+    for (int slot = 1; slot <= PortSlotCount; ++slot)
+        QVERIFY(SetPortPin(slot, QString()));
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    QVERIFY(SetBackupFolder(Path(QStringLiteral("backups"))));
+
+    auto dialogs = std::make_unique<DealerDialogs>();
+    dialogs_ = dialogs.get();
+    window_ = std::make_unique<MDIForm1>(ws_, std::move(dialogs));
+    window_->show();
+    QVERIFY(Reactivate());
+    window_->mdiArea().setActiveSubWindow(&Form());
+    QVERIFY(StartRadio(
+        {QStringLiteral("--fast"), QStringLiteral("--dump"), Path(QStringLiteral("radio.dat"))}));
+}
+
+void TestDealerSession::init() {
+    // Each step works on what the ones before it left.
+    if (stepFailed_)
+        QSKIP("an earlier step failed");
+}
+
+void TestDealerSession::cleanup() {
+    stepFailed_ = stepFailed_ || QTest::currentTestFailed();
+}
+
+void TestDealerSession::cleanupTestCase() {
+    window_.reset();
+    sim_.stop();
+    SetPortPin(Slot, QString());
+    SetBackupFolder(QString());
+    dir_.reset();
+}
+
+std::map<int, ChannelTexts> TestDealerSession::GridChannels() const {
+    std::map<int, ChannelTexts> channels;
+    for (int n = 1; n <= Model().channelCount(); ++n)
+        if (!Model().isEmpty(n))
+            channels[n] = Model().texts(n);
+    return channels;
+}
+
+bool TestDealerSession::StartRadio(const QStringList& options) {
+    if (!sim_.start(options))
+        return false;
+    ws_.state.PortNumber = Slot;
+    return SetPortPin(Slot, sim_.device());
+}
+
+void TestDealerSession::ClickCell(int channel, int column, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex index = Model().cell(channel, column);
+    Grid().scrollTo(index);
+    QTest::mouseClick(Grid().viewport(), Qt::LeftButton, modifiers,
+                      Grid().visualRect(index).center());
+}
+
+int TestDealerSession::RunTransfer(const char* tool) {
+    int result = -1;
+    ModalDialogDriver driver([&result](QDialog* dialog) {
+        auto* clone = qobject_cast<frmClone*>(dialog);
+        if (!clone)
+            return;
+        QTest::mouseClick(clone->findChild<QPushButton*>(QStringLiteral("CmdBegin")),
+                          Qt::LeftButton);
+        if (WaitUntilFinished(*clone))
+            result = clone->result();
+    });
+    Tool(tool)->trigger();
+    return driver.driven() == 1 ? result : -1;
+}
+
+bool TestDealerSession::Reactivate() {
+    window_->activateWindow();
+    return QTest::qWaitForWindowActive(window_.get());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+// File > Import CSV with the list the dealer keeps for CHIRP: the report names what did not
+// come across as it stands, and OK fills the grid.
+void TestDealerSession::importChirpList() {
+    const QString list = QStringLiteral(KVM2_TEST_DATA_DIR "/chirp/us-frs-gmrs.csv");
+    const ChirpImport parsed = ParseChirpCsvBytes(ReadBytes(list), English);
+    QVERIFY(parsed.ok);
+    QVERIFY(!parsed.report.isEmpty());
+    dialogs_->openAnswer = list;
+    QString dialogName;
+    QStringList report;
+    ModalDialogDriver driver([&](QDialog* d) {
+        dialogName = d->objectName();
+        const QListWidget* lines = d->findChild<QListWidget*>(QStringLiteral("lstReport"));
+        for (int i = 0; lines && i < lines->count(); ++i)
+            report.append(lines->item(i)->text());
+        QTest::mouseClick(d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
+    });
+    MessageBoxAnswerer boxes;
+    Tool("miImportCsv")->trigger();
+
+    QCOMPARE(driver.driven(), 1);
+    QCOMPARE(boxes.count(), 0);
+    QCOMPARE(dialogName, QStringLiteral("frmImportCsv"));
+    QCOMPARE(report, ReportTexts(parsed.report));
+    imported_ = ImportedChannels(parsed);
+    QCOMPARE(int(imported_.size()), 52);
+    QCOMPARE(GridChannels(), imported_);
+    QCOMPARE(Model().text(45, ColTx), QStringLiteral("467.55000"));
+}
+
+// Write to Radio: the radio then holds the imported channels, and the data it held before
+// cannot be lost: with nothing read yet, the backup is the data about to be written.
+void TestDealerSession::writeToRadio() {
+    const QString folder = BackupFolder();
+    QCOMPARE(folder, Path(QStringLiteral("backups")));
+    const QStringList before = QDir(folder).entryList(QDir::Files);
+    MessageBoxAnswerer boxes({QMessageBox::Ok});
+    QCOMPARE(RunTransfer("miWrite"), int(QDialog::Accepted));
+
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.unexpected(), 0);
+    QCOMPARE(boxes.last().text, QStringLiteral("Writing completed!"));
+    // The write committed the grid first.
+    QCOMPARE(ImageChannels(ws_.image), imported_);
+
+    const QStringList added = Added(before, folder);
+    QCOMPARE(added.size(), 1);
+    QVERIFY2(IsBackupName(added.first(), "before write"), qPrintable(added.first()));
+    const LoadResult backup = LoadDataFile(QDir(folder).filePath(added.first()));
+    QCOMPARE(backup.status, LoadStatus::Ok);
+    QVERIFY(backup.image == ws_.image);
+
+    // The radio is switched off, which saves its memory, and on again with that memory.
+    const QString dump = Path(QStringLiteral("radio.dat"));
+    QVERIFY(sim_.stop());
+    radio_ = LoadImageFile(dump);
+    const RadioImage expected = ExpectedWrite(sim::DemoMemory(), ws_.image);
+    QVERIFY2(radio_ == expected, qPrintable(FirstDifference(radio_, expected)));
+    QCOMPARE(ImageChannels(radio_), imported_);
+    QVERIFY(StartRadio({QStringLiteral("--fast"), QStringLiteral("--image"), dump}));
+}
+
+// A click and a Shift+click select channels 5-9 and CH Del empties them all; Ctrl+Z, which
+// the Undo tool named the delete for, brings them back.
+void TestDealerSession::undoAccidentalDelete() {
+    QVERIFY(Reactivate());
+    MessageBoxAnswerer boxes;
+    ClickCell(5, ColName);
+    ClickCell(9, ColRx, Qt::ShiftModifier);
+    QCOMPARE(Form().selectedChannels(), std::make_pair(5, 9));
+    QTest::mouseClick(Form().findChild<QPushButton*>(QStringLiteral("CmdCHDel")), Qt::LeftButton);
+
+    QCOMPARE(boxes.count(), 0);
+    std::map<int, ChannelTexts> left = imported_;
+    for (int n = 5; n <= 9; ++n) {
+        QVERIFY(Model().isEmpty(n));
+        left.erase(n);
+    }
+    QCOMPARE(GridChannels(), left);
+    QCOMPARE(Tool("miUndo")->text(), QStringLiteral("&Undo Delete Channels 5-9"));
+    QVERIFY(Tool("miUndo")->isEnabled());
+
+    QTest::keyClick(window_.get(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(GridChannels(), imported_);
+    QCOMPARE(Tool("miRedo")->text(), QStringLiteral("&Redo Delete Channels 5-9"));
+    // The import before it is the next step back.
+    QCOMPARE(Tool("miUndo")->text(), QStringLiteral("&Undo CSV Import"));
+}
+
+// Read from Radio: the grid shows what the radio holds, the written channels, and the read is
+// backed up.
+void TestDealerSession::readBack() {
+    const QString folder = BackupFolder();
+    const QStringList before = QDir(folder).entryList(QDir::Files);
+    const RadioImage previous = ws_.image;
+    MessageBoxAnswerer boxes({QMessageBox::Ok});
+    QCOMPARE(RunTransfer("miRead"), int(QDialog::Accepted));
+
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.unexpected(), 0);
+    QCOMPARE(boxes.last().text, QStringLiteral("Reading completed!"));
+    const RadioImage expected = ExpectedRead(previous, radio_);
+    QVERIFY2(ws_.image == expected, qPrintable(FirstDifference(ws_.image, expected)));
+    QCOMPARE(GridChannels(), imported_);
+
+    const QStringList added = Added(before, folder);
+    QCOMPARE(added.size(), 1);
+    QVERIFY2(IsBackupName(added.first(), "read"), qPrintable(added.first()));
+    const LoadResult backup = LoadDataFile(QDir(folder).filePath(added.first()));
+    QCOMPARE(backup.status, LoadStatus::Ok);
+    QVERIFY(backup.image == ws_.image);
+}
+
+// File > Export CSV as a CHIRP list: CHIRP's own 21 columns, and the rows give the grid's
+// channels back.
+void TestDealerSession::exportForChirp() {
+    const QString path = Path(QStringLiteral("for-chirp.csv"));
+    dialogs_->saveAnswer = path;
+    dialogs_->saveFilter = LoadText(TextChirpFilter, English);
+    MessageBoxAnswerer boxes;
+    Tool("miExportCsv")->trigger();
+
+    QCOMPARE(boxes.count(), 0);
+    QVERIFY2(dialogs_->offeredFilters.split(QStringLiteral(";;")).contains(dialogs_->saveFilter),
+             qPrintable(dialogs_->offeredFilters));
+    const QByteArray bytes = ReadBytes(path);
+    const QStringList header = QString::fromUtf8(bytes.left(bytes.indexOf("\r\n"))).split(u',');
+    QCOMPARE(header,
+             QStringList({"Location",   "Name",      "Frequency", "Duplex",   "Offset",
+                          "Tone",       "rToneFreq", "cToneFreq", "DtcsCode", "DtcsPolarity",
+                          "RxDtcsCode", "CrossMode", "Mode",      "TStep",    "Skip",
+                          "Power",      "Comment",   "URCALL",    "RPT1CALL", "RPT2CALL",
+                          "DVCODE"}));
+    const ChirpImport again = ParseChirpCsvBytes(bytes, English);
+    QVERIFY(again.ok);
+    QCOMPARE(ReportTexts(again.report), QStringList());
+    QCOMPARE(again.rowCount, int(imported_.size()));
+    QCOMPARE(ImportedChannels(again), GridChannels());
+}
+
+QTEST_MAIN(TestDealerSession)
+#include "tst_dealersession.moc"
