@@ -5,8 +5,9 @@
 #include "core/channelcodec.h"
 #include "core/texts.h"
 #include "core/tonetable.h"
+#include "currenttemporarydir.h"
+#include "fakefiledialogs.h"
 #include "messageboxhelper.h"
-#include "shell/filedialogs.h"
 #include "shell/mainbars.h"
 #include "shell/mainwindow.h"
 #include "storage/datafile.h"
@@ -15,34 +16,22 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
 
 using namespace kvm2;
+using test::CurrentTemporaryDir;
+using test::FakeFileDialogs;
 using test::MessageBoxAnswerer;
 
 namespace {
-
-// The file names a user would choose.
-class FakeDialogs : public FileDialogs {
-public:
-    QString openAnswer;
-    QString saveAnswer;
-
-    QString getOpenFileName(QWidget*, const QString&) override { return openAnswer; }
-    QString getSaveFileName(QWidget*, const QString&, const QString&) override {
-        return saveAnswer;
-    }
-};
 
 void WriteSetting(const QString& name, const QString& text) {
     QVERIFY(WriteRegValue(RegRoot::LocalMachine, ProgramKeyPath(), name, text));
@@ -143,10 +132,9 @@ private:
     // Moves a list's selection by Down presses, or by Up presses for a negative count.
     void Choose(const QString& list, int moves);
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString previousCurrent_;
+    std::unique_ptr<CurrentTemporaryDir> dir_;
     Workspace ws_;
-    FakeDialogs* dialogs_ = nullptr;
+    FakeFileDialogs* dialogs_ = nullptr;
     std::unique_ptr<MDIForm1> window_;
     QPointer<FrmBatch> batch_;
 };
@@ -154,10 +142,8 @@ private:
 void TstBatchForm::init() {
     WriteSetting(QStringLiteral("Model"), QString());
     WriteSetting(QStringLiteral("Language"), QString());
-    dir_ = std::make_unique<QTemporaryDir>();
+    dir_ = std::make_unique<CurrentTemporaryDir>();
     QVERIFY(dir_->isValid());
-    previousCurrent_ = QDir::currentPath();
-    QDir::setCurrent(dir_->path());
     Start();
     Open();
 }
@@ -165,12 +151,11 @@ void TstBatchForm::init() {
 void TstBatchForm::cleanup() {
     window_.reset();
     dialogs_ = nullptr;
-    QDir::setCurrent(previousCurrent_);
     dir_.reset();
 }
 
 void TstBatchForm::Start() {
-    auto dialogs = std::make_unique<FakeDialogs>();
+    auto dialogs = std::make_unique<FakeFileDialogs>();
     dialogs_ = dialogs.get();
     window_.reset();
     ws_ = Workspace();

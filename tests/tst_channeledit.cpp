@@ -4,6 +4,7 @@
 #include "core/appstate.h"
 #include "core/channelcodec.h"
 #include "core/texts.h"
+#include "currenttemporarydir.h"
 #include "messageboxhelper.h"
 #include "shell/mainbars.h"
 #include "shell/mainwindow.h"
@@ -13,13 +14,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -27,6 +26,7 @@
 #include <memory>
 
 using namespace kvm2;
+using test::CurrentTemporaryDir;
 using test::MessageBoxAnswerer;
 
 namespace {
@@ -145,8 +145,7 @@ private:
     // A message box leaves no window active on the offscreen platform; shortcuts need one.
     void Reactivate();
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString previousCurrent_;
+    std::unique_ptr<CurrentTemporaryDir> dir_;
     Workspace ws_;
     std::unique_ptr<MDIForm1> window_;
 };
@@ -154,10 +153,8 @@ private:
 void TstChannelEdit::init() {
     WriteSetting(QStringLiteral("Model"), QString());
     WriteSetting(QStringLiteral("Language"), QString());
-    dir_ = std::make_unique<QTemporaryDir>();
+    dir_ = std::make_unique<CurrentTemporaryDir>();
     QVERIFY(dir_->isValid());
-    previousCurrent_ = QDir::currentPath();
-    QDir::setCurrent(dir_->path());
     QGuiApplication::clipboard()->clear();
 
     ws_ = Workspace();
@@ -171,7 +168,6 @@ void TstChannelEdit::init() {
 
 void TstChannelEdit::cleanup() {
     window_.reset();
-    QDir::setCurrent(previousCurrent_);
     dir_.reset();
 }
 

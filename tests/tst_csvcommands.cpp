@@ -4,6 +4,9 @@
 #include "core/channelcodec.h"
 #include "core/texts.h"
 #include "core/tonetable.h"
+#include "currenttemporarydir.h"
+#include "fakefiledialogs.h"
+#include "gridtyping.h"
 #include "messageboxhelper.h"
 #include "modaldialoghelper.h"
 #include "shell/csvcommands.h"
@@ -29,7 +32,6 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QUndoStack>
 #include <QtTest>
@@ -42,8 +44,11 @@ using namespace kvm2;
 
 namespace {
 
+using test::CurrentTemporaryDir;
+using test::FakeFileDialogs;
 using test::MessageBoxAnswerer;
 using test::ModalDialogDriver;
+using test::TypeNewChannel;
 
 constexpr int TextImportStep = 1523;
 constexpr int TextTitle = 1530;
@@ -55,33 +60,6 @@ constexpr int TextCannotWrite = 1539;
 constexpr int TextNothingToImport = 1540;
 constexpr int TextNotAsItStands = 1541;
 constexpr int TextEveryRowFits = 1534;
-
-// File names as a user would choose them; the empty text cancels. The save question answers
-// with the filter at saveFilterIndex of those offered.
-class FakeDialogs : public FileDialogs {
-public:
-    QString openAnswer;
-    QString saveAnswer;
-    int saveFilterIndex = 0;
-    QString openFilter;
-    QString saveFilters;
-    QString proposed;
-
-    QString getOpenFileName(QWidget*, const QString& filter) override {
-        openFilter = filter;
-        return openAnswer;
-    }
-    QString getSaveFileName(QWidget*, const QString&, const QString&) override {
-        return saveAnswer;
-    }
-    QString getSaveFileNameAndFilter(QWidget*, const QString& proposedName, const QString& filters,
-                                     QString& chosenFilter) override {
-        proposed = proposedName;
-        saveFilters = filters;
-        chosenFilter = filters.split(QStringLiteral(";;")).value(saveFilterIndex);
-        return saveAnswer;
-    }
-};
 
 // Only the questions every file dialog seam must answer.
 class PlainDialogs : public FileDialogs {
@@ -305,37 +283,31 @@ private:
     // Runs Import CSV on a file; drive acts on the import dialog as a user would. False when
     // no import dialog opened.
     bool Import(const QString& path, const std::function<void(QDialog*)>& drive);
-    // Types a new channel's Rx frequency into the grid and Enter, as a user programs it.
-    bool TypeChannel(int channel, const QString& rx);
     // The grid's channels that hold a frequency, with their texts.
     std::map<int, ChannelTexts> GridChannels();
     QString Path(const QString& name) const { return dir_->filePath(name); }
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString previousCurrent_;
+    std::unique_ptr<CurrentTemporaryDir> dir_;
     Workspace ws_;
-    FakeDialogs* dialogs_ = nullptr;
+    FakeFileDialogs* dialogs_ = nullptr;
     std::unique_ptr<MDIForm1> window_;
 };
 
 void TestCsvCommands::init() {
     WriteSetting(QStringLiteral("Model"), QString());
     WriteSetting(QStringLiteral("Language"), QString());
-    dir_ = std::make_unique<QTemporaryDir>();
+    dir_ = std::make_unique<CurrentTemporaryDir>();
     QVERIFY(dir_->isValid());
-    previousCurrent_ = QDir::currentPath();
-    QDir::setCurrent(dir_->path());
 }
 
 void TestCsvCommands::cleanup() {
     window_.reset();
     dialogs_ = nullptr;
-    QDir::setCurrent(previousCurrent_);
     dir_.reset();
 }
 
 MDIForm1& TestCsvCommands::Start(int language) {
-    auto dialogs = std::make_unique<FakeDialogs>();
+    auto dialogs = std::make_unique<FakeFileDialogs>();
     dialogs_ = dialogs.get();
     window_.reset();
     ws_ = Workspace();
@@ -354,19 +326,6 @@ bool TestCsvCommands::Import(const QString& path, const std::function<void(QDial
     ModalDialogDriver driver(drive);
     window_->Dispatch(QStringLiteral("miImportCsv"));
     return driver.driven() == 1;
-}
-
-bool TestCsvCommands::TypeChannel(int channel, const QString& rx) {
-    QTableView& grid = *window_->channelForm().grid();
-    grid.setFocus();
-    grid.setCurrentIndex(Model().cell(channel, ColRx));
-    QTest::keyClick(&grid, rx.at(0).toLatin1());
-    auto* editor = window_->channelForm().findChild<QLineEdit*>(QStringLiteral("txtChannel"));
-    if (!editor || !editor->isVisible())
-        return false;
-    QTest::keyClicks(editor, rx.mid(1));
-    QTest::keyClick(editor, Qt::Key_Return);
-    return !editor->isVisible();
 }
 
 std::map<int, ChannelTexts> TestCsvCommands::GridChannels() {
@@ -674,7 +633,7 @@ void TestCsvCommands::appendTakesRowsFromPastTheLastChannel() {
 
 void TestCsvCommands::undoRestoresTheGridInOneStep() {
     MDIForm1& w = Start();
-    QVERIFY(TypeChannel(30, QStringLiteral("145.5")));
+    QVERIFY(TypeNewChannel(window_->channelForm(), 30, QStringLiteral("145.5")));
     QCOMPARE(Model().undoStack()->count(), 1);
     const std::map<int, ChannelTexts> before = GridChannels();
     QVERIFY(Import(Fixture(QStringLiteral("us-frs-gmrs.csv")), [](QDialog* d) {
@@ -765,14 +724,14 @@ void TestCsvCommands::exportThenImport() {
     for (const auto& [channel, texts] : ExportedChannels(exportLanguage, table))
         Model().setTexts(channel, texts);
     dialogs_->saveAnswer = Path(typed);
-    dialogs_->saveFilterIndex = filterIndex;
+    dialogs_->chosenFilterIndex = filterIndex;
     MessageBoxAnswerer boxes;
     window_->Dispatch(QStringLiteral("miExportCsv"));
     QCOMPARE(boxes.count(), 0);
     QCOMPARE(dialogs_->proposed, QStringLiteral("Untitled.csv"));
-    QCOMPARE(dialogs_->saveFilters, LoadText(TextChirpFilter, exportLanguage) +
-                                        QStringLiteral(";;") +
-                                        LoadText(TextTableFilter, exportLanguage));
+    QCOMPARE(dialogs_->saveFilter, LoadText(TextChirpFilter, exportLanguage) +
+                                       QStringLiteral(";;") +
+                                       LoadText(TextTableFilter, exportLanguage));
     // The grid was committed first: the file holds its channels.
     QCOMPARE(DecodeChannel(ws_.image, 2, exportLanguage).texts[ColTx], QStringLiteral("145.00000"));
     const QString written = Path(QStringLiteral("list.csv"));
@@ -837,7 +796,7 @@ void TestCsvCommands::exportFailureIsReported() {
     Model().setTexts(1, Channel("145.50000", "CALL", language));
     const QString path = Path(QStringLiteral("no-such-folder/list.csv"));
     dialogs_->saveAnswer = path;
-    dialogs_->saveFilterIndex = filterIndex;
+    dialogs_->chosenFilterIndex = filterIndex;
     MessageBoxAnswerer boxes({QMessageBox::Ok});
     window_->Dispatch(QStringLiteral("miExportCsv"));
 

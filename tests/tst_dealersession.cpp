@@ -3,6 +3,7 @@
 // order on one window and one simulated radio; each checks what the user would see.
 
 #include "cloneexpect.h"
+#include "fakefiledialogs.h"
 #include "messageboxhelper.h"
 #include "modaldialoghelper.h"
 #include "simradio.h"
@@ -14,7 +15,6 @@
 #include "core/appstate.h"
 #include "core/channelcodec.h"
 #include "core/texts.h"
-#include "shell/filedialogs.h"
 #include "shell/mainbars.h"
 #include "shell/mainwindow.h"
 #include "sim/radiomemory.h"
@@ -46,29 +46,6 @@ namespace {
 
 constexpr int Slot = 1;
 constexpr int TextChirpFilter = 1536;
-
-// Answers the file questions as the dealer would: this file to import, this name to save
-// under in the form named by saveFilter. A save question without that form is cancelled.
-class DealerDialogs : public FileDialogs {
-public:
-    QString openAnswer;
-    QString saveAnswer;
-    QString saveFilter;
-    QString offeredFilters;
-
-    QString getOpenFileName(QWidget*, const QString&) override { return openAnswer; }
-    QString getSaveFileName(QWidget*, const QString&, const QString&) override {
-        return saveAnswer;
-    }
-    QString getSaveFileNameAndFilter(QWidget*, const QString&, const QString& filters,
-                                     QString& chosenFilter) override {
-        offeredFilters = filters;
-        if (!filters.split(QStringLiteral(";;")).contains(saveFilter))
-            return QString();
-        chosenFilter = saveFilter;
-        return saveAnswer;
-    }
-};
 
 QByteArray ReadBytes(const QString& path) {
     QFile file(path);
@@ -171,7 +148,7 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
     SimRadio sim_;
     Workspace ws_;
-    DealerDialogs* dialogs_ = nullptr;
+    FakeFileDialogs* dialogs_ = nullptr;
     std::unique_ptr<MDIForm1> window_;
     bool stepFailed_ = false;
     // What the CHIRP list brought, and what the radio held after the write.
@@ -188,7 +165,7 @@ void TestDealerSession::initTestCase() {
     QVERIFY(dir_->isValid());
     QVERIFY(SetBackupFolder(Path(QStringLiteral("backups"))));
 
-    auto dialogs = std::make_unique<DealerDialogs>();
+    auto dialogs = std::make_unique<FakeFileDialogs>();
     dialogs_ = dialogs.get();
     window_ = std::make_unique<MDIForm1>(ws_, std::move(dialogs));
     window_->show();
@@ -379,13 +356,13 @@ void TestDealerSession::readBack() {
 void TestDealerSession::exportForChirp() {
     const QString path = Path(QStringLiteral("for-chirp.csv"));
     dialogs_->saveAnswer = path;
-    dialogs_->saveFilter = LoadText(TextChirpFilter, English);
+    dialogs_->chosenFilter = LoadText(TextChirpFilter, English);
     MessageBoxAnswerer boxes;
     Tool("miExportCsv")->trigger();
 
     QCOMPARE(boxes.count(), 0);
-    QVERIFY2(dialogs_->offeredFilters.split(QStringLiteral(";;")).contains(dialogs_->saveFilter),
-             qPrintable(dialogs_->offeredFilters));
+    QVERIFY2(dialogs_->saveFilter.split(QStringLiteral(";;")).contains(dialogs_->chosenFilter),
+             qPrintable(dialogs_->saveFilter));
     const QByteArray bytes = ReadBytes(path);
     const QStringList header = QString::fromUtf8(bytes.left(bytes.indexOf("\r\n"))).split(u',');
     QCOMPARE(header,

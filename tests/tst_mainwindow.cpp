@@ -5,6 +5,9 @@
 #include "core/radioimage.h"
 #include "core/texts.h"
 #include "core/tonetable.h"
+#include "currenttemporarydir.h"
+#include "fakefiledialogs.h"
+#include "gridtyping.h"
 #include "messageboxhelper.h"
 #include "shell/aboutdialog.h"
 #include "shell/channelprinter.h"
@@ -33,7 +36,6 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <QtTest>
@@ -44,8 +46,12 @@ using namespace kvm2;
 
 namespace {
 
+using test::CurrentTemporaryDir;
+using test::FakeFileDialogs;
 using test::MessageBoxAnswerer;
 using test::SeenMessageBox;
+using test::TypeNewChannel;
+using test::TypePendingRx;
 
 // Answers the dialogs other than message boxes (those are MessageBoxAnswerer's) that open
 // while it lives: rejects them, or accepts them after the prepare step when told to.
@@ -79,30 +85,6 @@ private:
     std::function<void(QDialog*)> accept_;
     QPointer<QDialog> answered_;
     QTimer timer_;
-};
-
-// File names as a user would choose them; the empty text cancels.
-class FakeDialogs : public FileDialogs {
-public:
-    QString openAnswer;
-    QString saveAnswer;
-    int openCalls = 0;
-    int saveCalls = 0;
-    QString openFilter;
-    QString saveFilter;
-    QString proposed;
-
-    QString getOpenFileName(QWidget*, const QString& filter) override {
-        ++openCalls;
-        openFilter = filter;
-        return openAnswer;
-    }
-    QString getSaveFileName(QWidget*, const QString& proposedName, const QString& filter) override {
-        ++saveCalls;
-        proposed = proposedName;
-        saveFilter = filter;
-        return saveAnswer;
-    }
 };
 
 QString ReadSetting(const QString& name) {
@@ -226,16 +208,11 @@ private:
         return window_->channelForm().findChild<QLineEdit*>(QStringLiteral("txtChannel"));
     }
     QAction* Tool(const char* name) { return window_->bars().tool(QLatin1String(name)); }
-    // Types into the Rx cell of a channel and leaves the editor open; false when that failed.
-    bool TypePendingRx(int channel, const QString& text);
-    // Types a new channel's Rx frequency and Enter, as a user programs it.
-    bool TypeChannel(int channel, const QString& rx);
     QString Path(const QString& name) const { return dir_->filePath(name); }
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString previousCurrent_;
+    std::unique_ptr<CurrentTemporaryDir> dir_;
     Workspace ws_;
-    FakeDialogs* dialogs_ = nullptr;
+    FakeFileDialogs* dialogs_ = nullptr;
     std::unique_ptr<MDIForm1> window_;
 };
 
@@ -243,22 +220,18 @@ void TestMainWindow::init() {
     // Each test starts like a first run: no stored model or language.
     WriteSetting(QStringLiteral("Model"), QString());
     WriteSetting(QStringLiteral("Language"), QString());
-    dir_ = std::make_unique<QTemporaryDir>();
+    dir_ = std::make_unique<CurrentTemporaryDir>();
     QVERIFY(dir_->isValid());
-    // Whatever lands in the working folder lands where the test can see it.
-    previousCurrent_ = QDir::currentPath();
-    QDir::setCurrent(dir_->path());
 }
 
 void TestMainWindow::cleanup() {
     window_.reset();
     dialogs_ = nullptr;
-    QDir::setCurrent(previousCurrent_);
     dir_.reset();
 }
 
 MDIForm1& TestMainWindow::Start() {
-    auto dialogs = std::make_unique<FakeDialogs>();
+    auto dialogs = std::make_unique<FakeFileDialogs>();
     dialogs_ = dialogs.get();
     window_.reset();
     ws_ = Workspace();
@@ -268,24 +241,6 @@ MDIForm1& TestMainWindow::Start() {
     if (!QTest::qWaitForWindowActive(window_.get()))
         qWarning("main window not active");
     return *window_;
-}
-
-bool TestMainWindow::TypePendingRx(int channel, const QString& text) {
-    Grid().setFocus();
-    Grid().setCurrentIndex(Model().cell(channel, ColRx));
-    QTest::keyClick(&Grid(), text.at(0).toLatin1());
-    QLineEdit* editor = TextEditor();
-    if (!editor || !editor->isVisible())
-        return false;
-    QTest::keyClicks(editor, text.mid(1));
-    return editor->text() == text;
-}
-
-bool TestMainWindow::TypeChannel(int channel, const QString& rx) {
-    if (!TypePendingRx(channel, rx))
-        return false;
-    QTest::keyClick(TextEditor(), Qt::Key_Return);
-    return !TextEditor()->isVisible();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -462,7 +417,7 @@ void TestMainWindow::dispatchClosesEditorAndCommitsByRule() {
     QFETCH(QString, tool);
     QFETCH(bool, commits);
     Start();
-    QVERIFY(TypePendingRx(1, QStringLiteral("146.5")));
+    QVERIFY(TypePendingRx(window_->channelForm(), 1, QStringLiteral("146.5")));
     QVERIFY(!ws_.ImageChanged());
 
     DialogAnswerer dialogs;
@@ -508,7 +463,7 @@ void TestMainWindow::dispatchOpensItsWindow() {
     QFETCH(QString, window);
     QFETCH(QString, title);
     Start();
-    QVERIFY(TypePendingRx(1, QStringLiteral("146.5")));
+    QVERIFY(TypePendingRx(window_->channelForm(), 1, QStringLiteral("146.5")));
     MessageBoxAnswerer boxes({QMessageBox::Cancel});
     DialogAnswerer dialogs;
     window_->bars().tool(tool)->trigger();
@@ -551,7 +506,7 @@ void TestMainWindow::cloneDirection() {
 
 void TestMainWindow::unknownToolOnlyEndsTheEdit() {
     Start();
-    QVERIFY(TypePendingRx(1, QStringLiteral("146.5")));
+    QVERIFY(TypePendingRx(window_->channelForm(), 1, QStringLiteral("146.5")));
     MessageBoxAnswerer boxes;
     DialogAnswerer dialogs;
     window_->Dispatch(QStringLiteral("miFile"));
@@ -610,7 +565,7 @@ void TestMainWindow::newCommand() {
 
 void TestMainWindow::saveOpenRoundTrip() {
     MDIForm1& w = Start();
-    QVERIFY(TypeChannel(1, QStringLiteral("145.0031")));
+    QVERIFY(TypeNewChannel(window_->channelForm(), 1, QStringLiteral("145.0031")));
     Model().setTexts(2, NewChannel(QStringLiteral("433.12500"), QStringLiteral("AB1"), English));
     ChannelTexts third = NewChannel(QStringLiteral("146.52000"), QString(), English);
     third[ColDec] = third[ColEnc] = ToneText(Tone::FirstCtcss, English);
@@ -954,7 +909,7 @@ void TestMainWindow::exitAsksAboutChanges() {
     if (change == ChangedGrid)
         Model().setTexts(2, NewChannel(QStringLiteral("440.00000"), QString(), English));
     if (change == OpenEdit)
-        QVERIFY(TypePendingRx(2, QStringLiteral("440")));
+        QVERIFY(TypePendingRx(window_->channelForm(), 2, QStringLiteral("440")));
     dialogs_->saveAnswer = saveAs.isEmpty() ? QString() : Path(saveAs);
 
     const bool writeFails = saveAs.startsWith(QLatin1String("no-such-folder"));
@@ -1014,8 +969,8 @@ void TestMainWindow::languageSwitchOverAnOpenGrid() {
     MDIForm1& w = Start();
     int relabels = 0;
     connect(&w, &MDIForm1::languageChanged, this, [&] { ++relabels; });
-    QVERIFY(TypeChannel(1, QStringLiteral("145")));
-    QVERIFY(TypePendingRx(2, QStringLiteral("146")));
+    QVERIFY(TypeNewChannel(window_->channelForm(), 1, QStringLiteral("145")));
+    QVERIFY(TypePendingRx(window_->channelForm(), 2, QStringLiteral("146")));
 
     Tool("miChinese")->trigger();
 

@@ -2,10 +2,10 @@
 #include "core/appstate.h"
 #include "core/radioimage.h"
 #include "core/texts.h"
+#include "fakefiledialogs.h"
 #include "messageboxhelper.h"
 #include "modaldialoghelper.h"
 #include "settings/frmset.h"
-#include "shell/filedialogs.h"
 #include "shell/mainbars.h"
 #include "shell/mainwindow.h"
 #include "storage/datafile.h"
@@ -25,17 +25,11 @@
 #include <memory>
 
 using namespace kvm2;
+using test::FakeFileDialogs;
 using test::MessageBoxAnswerer;
 using test::ModalDialogDriver;
 
 namespace {
-
-class FakeDialogs : public FileDialogs {
-public:
-    QString openAnswer;
-    QString getOpenFileName(QWidget*, const QString&) override { return openAnswer; }
-    QString getSaveFileName(QWidget*, const QString&, const QString&) override { return {}; }
-};
 
 RadioImage FreshImage() {
     RadioImage image;
@@ -120,7 +114,7 @@ private:
 
     Workspace ws_;
     std::unique_ptr<MDIForm1> window_;
-    FakeDialogs* dialogs_ = nullptr;
+    FakeFileDialogs* dialogs_ = nullptr;
     std::unique_ptr<QTemporaryDir> dir_;
 };
 
@@ -143,7 +137,7 @@ MDIForm1& TestOptionalFeatures::Start(int language) {
     if (!WriteRegValue(RegRoot::LocalMachine, ProgramKeyPath(), QStringLiteral("Language"),
                        QString::number(language)))
         qFatal("the language setting cannot be written");
-    auto dialogs = std::make_unique<FakeDialogs>();
+    auto dialogs = std::make_unique<FakeFileDialogs>();
     dialogs_ = dialogs.get();
     window_.reset();
     ws_ = Workspace();
