@@ -35,10 +35,10 @@ int runWrite(const Arguments& args) {
     bool dataSent = false;
     const int status = RunTransfer(radio, QStringLiteral("writing"), [&](CloneSession& session) {
         session.prepareWrite(transferCopy, grid);
-        // Every failure passes through a failed step; step 0 is the access code, so a failure
-        // at a later one comes after data went out.
+        // Every failure passes through a failed step; the session is gone once the transfer
+        // has ended.
         QObject::connect(&session, &CloneSession::stepFailed, &session,
-                         [&dataSent](int step) { dataSent = dataSent || step >= 1; });
+                         [&dataSent, &session] { dataSent = session.dataSent(); });
     });
     if (status == ExitOk)
         WriteErr(QStringLiteral("Writing completed.\n"));

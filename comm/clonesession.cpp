@@ -214,6 +214,7 @@ void CloneSession::resetTransferState() {
     cloneStep_ = 0;
     replyLength_ = 0;
     terminatorSent_ = false;
+    dataSent_ = false;
     receiveBlocked_ = false;
     progress_ = 0;
     phase_ = Phase::Idle;
@@ -281,6 +282,8 @@ void CloneSession::onSendTimer() {
     if (phase_ != Phase::Sending)
         return;
     replyLength_ = ReplyLength(direction_, cloneStep_);
+    // Counted before the write: a frame that went out only in part may have reached the radio.
+    dataSent_ = dataSent_ || (direction_ == CloneDirection::Write && cloneStep_ >= 1);
     if (!transport_.write(CloneFrame(direction_, cloneStep_, transferCopy_))) {
         failStep(QStringLiteral("cannot send %1: %2")
                      .arg(CloneStepName(direction_, cloneStep_), transport_.errorString()));

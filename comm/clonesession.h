@@ -77,6 +77,9 @@ public:
     int finalStep() const { return finalStep_; }
     int replyLength() const { return replyLength_; }
     bool terminatorSent() const { return terminatorSent_; }
+    /// True once a write has sent a frame past the access code, through every retry: from
+    /// then on the radio may hold part of the new data.
+    bool dataSent() const { return dataSent_; }
     /// Set from a failure until retry() or cancel(): arriving bytes are ignored meanwhile.
     bool receiveBlocked() const { return receiveBlocked_; }
     int progressValue() const { return progress_; }
@@ -127,6 +130,7 @@ private:
     int finalStep_ = 0;
     int replyLength_ = 0;
     bool terminatorSent_ = false;
+    bool dataSent_ = false;
     bool receiveBlocked_ = false;
     int radioBandLower_ = 0;
     int radioBandUpper_ = 0;

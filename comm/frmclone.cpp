@@ -147,12 +147,6 @@ void frmClone::backUpRead() {
         warn(LoadText(TextReadBackupFailed, language_).arg(backup.errorText));
 }
 
-void frmClone::noteDataSent() {
-    // Step 0 is the access code; any later step has sent data. Sticky, as a retry starts over
-    // from step 0.
-    dataSent_ = dataSent_ || session_->cloneStep() >= 1;
-}
-
 void frmClone::showProgress(int value, int maximum) {
     lblPercent_->setText(LoadText(TextPercentage, language_) + QStringLiteral(":  ") +
                          FormatPercent(value, maximum));
@@ -161,7 +155,6 @@ void frmClone::showProgress(int value, int maximum) {
 }
 
 void frmClone::askRetry() {
-    noteDataSent();
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"),
                     LoadText(TextRetryOrCancel, language_),
                     QMessageBox::Retry | QMessageBox::Cancel, this);
@@ -214,7 +207,6 @@ void frmClone::cancelTransfer() {
     if (phase_ != Phase::Running)
         return;
     phase_ = Phase::Cancelling;
-    noteDataSent();
     session_->cancel();
     if (direction_ == CloneDirection::Read)
         showReadImage();
@@ -227,7 +219,7 @@ void frmClone::cancelTransfer() {
         untilCancelled.exec();
     }
     phase_ = Phase::Finished;
-    if (direction_ == CloneDirection::Write && dataSent_)
+    if (session_->dataSent())
         warn(backupPath_.isEmpty() ? LoadText(TextMixedChannelsNoBackup, language_)
                                    : LoadText(TextMixedChannels, language_)
                                          .arg(QDir::toNativeSeparators(backupPath_)));

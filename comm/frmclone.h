@@ -42,7 +42,6 @@ private:
     void begin();
     bool backUpBeforeWrite();
     void backUpRead();
-    void noteDataSent();
     void showProgress(int value, int maximum);
     void askRetry();
     void onOpenFailed(const QString& message);
@@ -61,7 +60,6 @@ private:
     // Set once the backup before the write was saved or the user chose to go on without it.
     bool writeCleared_ = false;
     QString backupPath_;
-    bool dataSent_ = false;
 
     QLabel* lblPercent_;
     QProgressBar* prgPercent_;

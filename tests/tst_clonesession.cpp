@@ -666,7 +666,9 @@ void TestCloneSession::faultThenRetry() {
         session.prepareWrite(BuildTransferCopy(source, grid.rx), grid);
 
     bool simulatorReplaced = true;
+    bool dataSentAtFailure = false;
     const Run run = RunSession(session, link, [&](CloneSession& s, int) {
+        dataSentAtFailure = s.dataSent();
         if (fault == QLatin1String("hang-up"))
             simulatorReplaced = sim.waitForExit() && sim.start(common);
         QVERIFY(s.receiveBlocked());
@@ -679,6 +681,10 @@ void TestCloneSession::faultThenRetry() {
     QCOMPARE(run.cancelled, 0);
     // The retry starts over: the progress goes back to 0 after the failure.
     QCOMPARE(run.progress.count(0), 2);
+    // Every write fault here comes after a data frame; a read never sends data.
+    const bool write = direction == CloneDirection::Write;
+    QCOMPARE(dataSentAtFailure, write);
+    QCOMPARE(session.dataSent(), write);
     if (direction == CloneDirection::Read) {
         const RadioImage expected = ExpectedRead(before, radio);
         QVERIFY2(FirstDifference(image, expected).isEmpty(),
