@@ -91,28 +91,6 @@ bool usesTextEditor(int column) {
     return column == ColRx || column == ColTx || column == ColName;
 }
 
-// What the two- and three-entry lists offer for a column, in list order.
-QStringList wordEntries(int column, int language) {
-    using namespace ChannelWords;
-    switch (column) {
-    case ColPower:
-        return {power(2, language), power(1, language), power(0, language)};
-    case ColWide:
-        return {wide(true, language), wide(false, language)};
-    case ColScan:
-        return {yesNo(false, language), yesNo(true, language)};
-    case ColBeatShift:
-        return {beatShift(0, language), beatShift(1, language), beatShift(2, language)};
-    case ColBcl:
-    case ColVox:
-        return {onOff(false, language), onOff(true, language)};
-    case ColOption:
-        return {option(0, language), option(1, language), option(2, language)};
-    default:
-        return {};
-    }
-}
-
 // Every text a column can show in a language, for sizing the column.
 QStringList columnSamples(int column, int language) {
     switch (column) {
@@ -127,7 +105,7 @@ QStringList columnSamples(int column, int language) {
     case ColName:
         return {QStringLiteral("WWWWW")};
     default:
-        return wordEntries(column, language);
+        return ChannelWords::listEntries(column, language);
     }
 }
 
@@ -489,7 +467,7 @@ void ChannelForm::Private::openWordList(WordList which, const QRect& cellRect,
         if (entry >= 0)
             list->setCurrentIndex(entry);
     } else {
-        const QStringList entries = wordEntries(editCol, language());
+        const QStringList entries = ChannelWords::listEntries(editCol, language());
         for (int i = 0; i < entries.size(); ++i)
             list->setItemText(i, entries.at(i));
         if (which == TwoWordList) {

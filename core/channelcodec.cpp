@@ -178,45 +178,39 @@ QString option(int option, int language) {
                                   : TextId::Off,
                     language);
 }
-} // namespace ChannelWords
 
-namespace {
-
-// The words a column can hold in a language, in one order for both languages.
-QStringList ColumnWords(int column, int language) {
-    using namespace ChannelWords;
+QStringList listEntries(int column, int language) {
     switch (column) {
-    case ColDec:
-    case ColEnc:
-        return {ToneText(Tone::None, language)};
     case ColPower:
-        return {power(0, language), power(1, language), power(2, language)};
+        return {power(2, language), power(1, language), power(0, language)};
     case ColWide:
         return {wide(true, language), wide(false, language)};
     case ColScan:
-        return {yesNo(true, language), yesNo(false, language)};
+        return {yesNo(false, language), yesNo(true, language)};
     case ColBeatShift:
         return {beatShift(0, language), beatShift(1, language), beatShift(2, language)};
     case ColBcl:
     case ColVox:
-        return {onOff(true, language), onOff(false, language)};
+        return {onOff(false, language), onOff(true, language)};
     case ColOption:
         return {option(0, language), option(1, language), option(2, language)};
     default:
         return {};
     }
 }
-
-} // namespace
+} // namespace ChannelWords
 
 ChannelTexts TranslateChannelTexts(const ChannelTexts& texts, int from, int to) {
     if (from == to)
         return texts;
     ChannelTexts out = texts;
-    for (int c = ColDec; c <= ColOption; ++c) {
-        const qsizetype word = ColumnWords(c, from).indexOf(texts[c]);
+    for (int c : {ColDec, ColEnc})
+        if (texts[c] == ToneText(Tone::None, from))
+            out[c] = ToneText(Tone::None, to);
+    for (int c = ColPower; c <= ColOption; ++c) {
+        const qsizetype word = ChannelWords::listEntries(c, from).indexOf(texts[c]);
         if (word >= 0)
-            out[c] = ColumnWords(c, to).at(word);
+            out[c] = ChannelWords::listEntries(c, to).at(word);
     }
     return out;
 }

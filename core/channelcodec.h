@@ -3,6 +3,7 @@
 #include "core/radioimage.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -89,6 +90,9 @@ QString yesNo(bool yes, int language);
 QString onOff(bool on, int language);
 QString beatShift(int shift, int language); ///< 0 off, 1, 2
 QString option(int option, int language);   ///< 0 off, 1 compand, 2 scramble
+/// The words the grid's list offers for an option column (TX Power to OPTION), in list
+/// order; empty for every other column.
+QStringList listEntries(int column, int language);
 } // namespace ChannelWords
 
 /// The texts the grid gives a channel whose Rx frequency is typed into an empty row: Tx = Rx,

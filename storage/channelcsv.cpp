@@ -42,17 +42,10 @@ struct WordColumn {
 };
 
 QList<WordColumn> wordColumns(int language) {
-    using namespace ChannelWords;
-    const QString off = onOff(false, language), on = onOff(true, language);
-    return {
-        {ColPower, {power(2, language), power(1, language), power(0, language)}},
-        {ColWide, {wide(true, language), wide(false, language)}},
-        {ColScan, {yesNo(false, language), yesNo(true, language)}},
-        {ColBeatShift, {beatShift(0, language), beatShift(1, language), beatShift(2, language)}},
-        {ColBcl, {off, on}},
-        {ColVox, {off, on}},
-        {ColOption, {option(0, language), option(1, language), option(2, language)}},
-    };
+    QList<WordColumn> columns;
+    for (int c = ColPower; c <= ColOption; ++c)
+        columns.append({c, ChannelWords::listEntries(c, language)});
+    return columns;
 }
 
 // Checks the data lines of one channel table and turns them into encoder-ready rows.
