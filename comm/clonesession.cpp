@@ -13,13 +13,16 @@ namespace {
 constexpr int SendDelayMs = 1;
 constexpr int AnswerStartMs = 800;
 constexpr int AfterTerminatorMs = 100;
-constexpr int QuietMs = 10;
 constexpr int AnswerGiveUpMs = 300;
 constexpr int RetryPauseMs = 30;
 constexpr int CancelPauseMs = 300;
 constexpr int FailureReportMs = 1;
 
 constexpr int AccessAnswerLength = 18;
+// Band limits outside the frequencies any radio of the family covers, or the wrong way round,
+// come from a garbled answer: fitting the data to them would empty every channel.
+constexpr int LowestBandLimit = 1000;  // 100.0 MHz
+constexpr int HighestBandLimit = 5500; // 550.0 MHz
 constexpr int RadioAddressBase = 0xA000;
 
 // The last 12 bytes of channel 128's record lie in row 0xE1, which neither the channel blocks
@@ -75,6 +78,18 @@ QByteArray RequestHeader(char command, const DataStep& data) {
     frame.append(static_cast<char>(radioAddress >> 8));
     frame.append(static_cast<char>(radioAddress & 0xFF));
     return frame;
+}
+
+std::uint8_t ByteAt(const QByteArray& bytes, qsizetype i) {
+    return static_cast<std::uint8_t>(bytes.at(i));
+}
+
+int BandLimitAt(const QByteArray& accessAnswer, qsizetype i) {
+    return ByteAt(accessAnswer, i) << 8 | ByteAt(accessAnswer, i + 1);
+}
+
+QString BandText(int limit) {
+    return QString::number(limit / 10.0, 'f', 1);
 }
 
 QString Hex3(int address) {
@@ -147,7 +162,9 @@ RadioImage BuildTransferCopy(const RadioImage& image,
     return copy;
 }
 
-void FitTransferCopyToBand(RadioImage& copy, const GridFrequencies& grid, int lower, int upper) {
+BandFit FitTransferCopyToBand(RadioImage& copy, const GridFrequencies& grid, int lower,
+                              int upper) {
+    BandFit fit;
     // Whole MHz against limits in 100 kHz units: mhz < lower / 10 exactly when 10 * mhz < lower.
     const auto outside = [lower, upper](const QString& text) {
         const double mhz = std::floor(NumericValue(text));
@@ -158,12 +175,20 @@ void FitTransferCopyToBand(RadioImage& copy, const GridFrequencies& grid, int lo
         if (outside(grid.rx[n - 1])) {
             for (int k = 0; k < ChannelRecordSize; ++k)
                 copy.set(address + k, RadioImage::Erased);
+            if (!grid.rx[n - 1].isEmpty())
+                fit.sentEmpty.append(n);
         } else if (outside(grid.tx[n - 1])) {
             copy.set(address + 3, 0x00);
             copy.set(address + 4, 0x00);
             copy.set(address + 5, copy.at(address + 5) | 0xC0);
+            fit.transmitOnReceive.append(n);
         }
     }
+    return fit;
+}
+
+bool PlausibleBandLimits(int lower, int upper) {
+    return lower >= LowestBandLimit && upper <= HighestBandLimit && lower < upper;
 }
 
 int CompletionPercent(int value, int maximum) {
@@ -177,21 +202,19 @@ QString FormatPercent(int value, int maximum) {
 }
 
 CloneSession::CloneSession(Transport& transport, QObject* parent)
-    : QObject(parent), transport_(transport) {
-    for (QTimer* timer :
-         {&sendTimer_, &overtimeTimer_, &quietTimer_, &answerTimer_, &pauseTimer_}) {
+    : QObject(parent), transport_(transport), receiver_(transport) {
+    for (QTimer* timer : {&sendTimer_, &overtimeTimer_, &answerTimer_, &pauseTimer_}) {
         timer->setSingleShot(true);
         timer->setTimerType(Qt::PreciseTimer);
     }
     sendTimer_.setInterval(SendDelayMs);
-    quietTimer_.setInterval(QuietMs);
     answerTimer_.setInterval(AnswerGiveUpMs);
     connect(&sendTimer_, &QTimer::timeout, this, &CloneSession::onSendTimer);
     connect(&overtimeTimer_, &QTimer::timeout, this, &CloneSession::onOvertime);
-    connect(&quietTimer_, &QTimer::timeout, this, &CloneSession::onQuietTimer);
     connect(&answerTimer_, &QTimer::timeout, this, &CloneSession::onAnswerTimeout);
     connect(&pauseTimer_, &QTimer::timeout, this, &CloneSession::onPauseTimer);
-    connect(&transport_, &Transport::dataArrived, this, &CloneSession::onDataArrived);
+    connect(&receiver_, &AnswerReceiver::answerStarted, this, &CloneSession::onAnswerStarted);
+    connect(&receiver_, &AnswerReceiver::answered, this, &CloneSession::acceptAnswer);
     connect(&transport_, &Transport::errorOccurred, this, &CloneSession::onTransportError);
 }
 
@@ -206,6 +229,7 @@ void CloneSession::prepareWrite(const RadioImage& transferCopy, const GridFreque
     readTarget_ = nullptr;
     transferCopy_ = transferCopy;
     grid_ = grid;
+    bandFit_ = BandFit();
     resetTransferState();
 }
 
@@ -222,6 +246,13 @@ void CloneSession::resetTransferState() {
 }
 
 bool CloneSession::start(const QString& device) {
+    if (!open(device))
+        return false;
+    begin();
+    return true;
+}
+
+bool CloneSession::open(const QString& device) {
     if (phase_ != Phase::Idle && phase_ != Phase::Closed)
         return false;
     device_ = device;
@@ -231,6 +262,18 @@ bool CloneSession::start(const QString& device) {
         emit openFailed(transport_.errorString());
         return false;
     }
+    phase_ = Phase::Idle;
+    return true;
+}
+
+void CloneSession::closePort() {
+    if (phase_ == Phase::Idle && !started_)
+        transport_.close();
+}
+
+void CloneSession::begin() {
+    if (phase_ != Phase::Idle || !transport_.isOpen())
+        return;
     transport_.clear(Transport::Buffers::Both);
     started_ = true;
     cloneStep_ = 0;
@@ -240,7 +283,6 @@ bool CloneSession::start(const QString& device) {
     phase_ = Phase::Sending;
     sendTimer_.start();
     emit progressChanged(progress_, progressMaximum());
-    return true;
 }
 
 void CloneSession::retry() {
@@ -257,8 +299,9 @@ void CloneSession::retry() {
 void CloneSession::cancel() {
     if (phase_ == Phase::Closed || phase_ == Phase::Cancelling)
         return;
-    for (QTimer* timer : {&sendTimer_, &overtimeTimer_, &quietTimer_, &answerTimer_, &pauseTimer_})
+    for (QTimer* timer : {&sendTimer_, &overtimeTimer_, &answerTimer_, &pauseTimer_})
         timer->stop();
+    receiver_.stop();
     receiveBlocked_ = false;
     replyLength_ = 0;
     transport_.close();
@@ -284,13 +327,16 @@ void CloneSession::onSendTimer() {
     replyLength_ = ReplyLength(direction_, cloneStep_);
     // Counted before the write: a frame that went out only in part may have reached the radio.
     dataSent_ = dataSent_ || (direction_ == CloneDirection::Write && cloneStep_ >= 1);
-    if (!transport_.write(CloneFrame(direction_, cloneStep_, transferCopy_))) {
+    const QByteArray frame = CloneFrame(direction_, cloneStep_, transferCopy_);
+    if (!transport_.write(frame)) {
         failStep(QStringLiteral("cannot send %1: %2")
                      .arg(CloneStepName(direction_, cloneStep_), transport_.errorString()));
         return;
     }
-    // Only bytes that arrive after the frame belong to its answer.
-    transport_.clear(Transport::Buffers::Received);
+    // Only bytes that arrive after the frame belong to its answer; whether the cable echoes is
+    // learnt anew at every access code, so a retry on another cable learns it again.
+    receiver_.expect(frame, replyLength_, cloneStep_ == 0,
+                     [this](const QByteArray& answer) { return answerAcceptable(answer); });
     if (cloneStep_ == finalStep_) {
         terminatorSent_ = true;
         phase_ = Phase::Finishing;
@@ -301,29 +347,18 @@ void CloneSession::onSendTimer() {
     }
 }
 
-void CloneSession::onDataArrived() {
-    if (phase_ != Phase::Waiting || receiveBlocked_ || replyLength_ == 0)
+void CloneSession::onAnswerStarted() {
+    if (phase_ != Phase::Waiting)
         return;
-    if (!answerTimer_.isActive()) {
-        overtimeTimer_.stop();
-        answerTimer_.start();
-    }
-    quietTimer_.start();
-}
-
-void CloneSession::onQuietTimer() {
-    if (phase_ != Phase::Waiting || transport_.bytesAvailable() < replyLength_)
-        return;
-    answerTimer_.stop();
-    // Anything before the last ReplyLength bytes (an echo of the frame, say) is not the answer.
-    acceptAnswer(transport_.readAll().right(replyLength_));
+    overtimeTimer_.stop();
+    answerTimer_.start();
 }
 
 void CloneSession::onAnswerTimeout() {
     if (phase_ != Phase::Waiting)
         return;
-    quietTimer_.stop();
-    const qint64 received = transport_.bytesAvailable();
+    const int received = receiver_.answerBytes();
+    receiver_.stop();
     const QString step = CloneStepName(direction_, cloneStep_);
     failStep(received < replyLength_
                  ? QStringLiteral("incomplete answer to %1 (%2 of %3 bytes)")
@@ -333,31 +368,45 @@ void CloneSession::onAnswerTimeout() {
                  : QStringLiteral("the answer to %1 did not come to an end").arg(step));
 }
 
+bool CloneSession::answerAcceptable(const QByteArray& answer) const {
+    if (cloneStep_ == 0)
+        return direction_ == CloneDirection::Read ||
+               PlausibleBandLimits(BandLimitAt(answer, 14), BandLimitAt(answer, 16));
+    if (direction_ == CloneDirection::Write)
+        return ByteAt(answer, answer.size() - 1) == Ack;
+    return ByteAt(answer, 0) == Ack;
+}
+
 void CloneSession::acceptAnswer(const QByteArray& answer) {
-    const auto byte = [&answer](qsizetype i) { return static_cast<std::uint8_t>(answer.at(i)); };
+    if (phase_ != Phase::Waiting)
+        return;
+    answerTimer_.stop();
     if (cloneStep_ == 0) {
-        radioBandLower_ = byte(14) << 8 | byte(15);
-        radioBandUpper_ = byte(16) << 8 | byte(17);
-        if (direction_ == CloneDirection::Write)
-            FitTransferCopyToBand(transferCopy_, grid_, radioBandLower_, radioBandUpper_);
+        radioBandLower_ = BandLimitAt(answer, 14);
+        radioBandUpper_ = BandLimitAt(answer, 16);
+        if (direction_ == CloneDirection::Write) {
+            if (!answerAcceptable(answer)) {
+                failStep(QStringLiteral("the answer to the access code gives no band a radio can "
+                                        "have (%1-%2 MHz)")
+                             .arg(BandText(radioBandLower_), BandText(radioBandUpper_)));
+                return;
+            }
+            bandFit_ =
+                FitTransferCopyToBand(transferCopy_, grid_, radioBandLower_, radioBandUpper_);
+        }
         advance(false);
         return;
     }
     const QString refused = QStringLiteral("no acknowledgement in the answer to %1")
                                 .arg(CloneStepName(direction_, cloneStep_));
-    if (direction_ == CloneDirection::Write) {
-        if (byte(answer.size() - 1) != Ack) {
-            failStep(refused);
-            return;
-        }
-    } else {
-        if (byte(0) != Ack) {
-            failStep(refused);
-            return;
-        }
+    if (!answerAcceptable(answer)) {
+        failStep(refused);
+        return;
+    }
+    if (direction_ == CloneDirection::Read) {
         const DataStep data = ReadStep(cloneStep_);
         for (int k = 0; k < data.count; ++k)
-            readTarget_->set(data.imageAddress + k, byte(1 + k));
+            readTarget_->set(data.imageAddress + k, ByteAt(answer, 1 + k));
     }
     advance(true);
 }
@@ -374,7 +423,7 @@ void CloneSession::advance(bool moveProgress) {
 
 void CloneSession::failStep(const QString& reason) {
     sendTimer_.stop();
-    quietTimer_.stop();
+    receiver_.stop();
     answerTimer_.stop();
     receiveBlocked_ = true;
     failureReason_ = reason;
@@ -393,7 +442,7 @@ void CloneSession::onOvertime() {
         emit completed();
         return;
     case Phase::Waiting:
-        quietTimer_.stop();
+        receiver_.stop();
         answerTimer_.stop();
         receiveBlocked_ = true;
         failureReason_ =

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "comm/answerreceiver.h"
 #include "core/channelcodec.h"
 #include "core/radioimage.h"
 
+#include <QList>
 #include <QObject>
 #include <QTimer>
 
@@ -41,7 +43,16 @@ RadioImage BuildTransferCopy(const RadioImage& image,
 /// Fits a transfer copy to the band limits of the radio's access-code answer (100 kHz units),
 /// comparing whole MHz of the grid's texts: a channel received outside is erased, one that
 /// transmits outside is set to transmit on its receive frequency.
-void FitTransferCopyToBand(RadioImage& copy, const GridFrequencies& grid, int lower, int upper);
+/// The channels it changed, for the message after the write: programmed channels sent empty
+/// and channels set to transmit on their receive frequency, in ascending order.
+struct BandFit {
+    QList<int> sentEmpty;
+    QList<int> transmitOnReceive;
+};
+BandFit FitTransferCopyToBand(RadioImage& copy, const GridFrequencies& grid, int lower, int upper);
+/// Whether band limits (100 kHz units) from an access-code answer can be a radio's: both within
+/// 100.0-550.0 MHz and the lower below the upper. A write fits its data to no others.
+bool PlausibleBandLimits(int lower, int upper);
 
 /// value / maximum as the nearest whole percentage (a half rounds up): 65 of 130 is 50.
 int CompletionPercent(int value, int maximum);
@@ -66,6 +77,13 @@ public:
     /// Opens the device and starts from the access code. False, with openFailed() emitted and
     /// nothing sent, when the port cannot be opened.
     bool start(const QString& device);
+    /// The first half of start(): opens the device, so that a missing or busy port is known
+    /// before anything else is done. False, with openFailed() emitted, when it cannot be opened.
+    bool open(const QString& device);
+    /// The second half of start(): sends the access code on the port open() opened.
+    void begin();
+    /// After open() and before begin(): lets the port go; nothing was sent.
+    void closePort();
     /// After stepFailed(): starts over from the access code on the port opened again.
     void retry();
     /// Ends the transfer: sends "DONE" on the port opened again (unless no transfer was ever
@@ -89,6 +107,10 @@ public:
     int radioBandUpper() const { return radioBandUpper_; }
     /// The data a write sends, as fitted to the band so far.
     const RadioImage& transferCopy() const { return transferCopy_; }
+    /// What fitting the write to the radio's band changed, at the last access-code answer.
+    const BandFit& bandFit() const { return bandFit_; }
+    /// Whether the cable sends every byte back, as learnt at the last access-code answer.
+    bool cableEchoes() const { return receiver_.echoes(); }
 
 signals:
     void progressChanged(int value, int maximum);
@@ -109,13 +131,13 @@ private:
 
     void resetTransferState();
     void onSendTimer();
-    void onDataArrived();
-    void onQuietTimer();
+    void onAnswerStarted();
     void onAnswerTimeout();
     void onOvertime();
     void onPauseTimer();
     void onTransportError(const QString& message);
     void acceptAnswer(const QByteArray& answer);
+    bool answerAcceptable(const QByteArray& answer) const;
     void advance(bool moveProgress);
     void failStep(const QString& reason);
 
@@ -124,6 +146,7 @@ private:
     RadioImage* readTarget_ = nullptr;
     RadioImage transferCopy_;
     GridFrequencies grid_;
+    BandFit bandFit_;
     QString device_;
 
     int cloneStep_ = 0;
@@ -140,9 +163,9 @@ private:
     bool started_ = false;
     QString failureReason_;
 
+    AnswerReceiver receiver_;
     QTimer sendTimer_;     // 1 ms from an accepted answer (or the start) to the next frame
     QTimer overtimeTimer_; // 800 ms for the first answer byte, 100 ms after "DONE"
-    QTimer quietTimer_;    // 10 ms without a new byte ends an answer of full length
     QTimer answerTimer_;   // 300 ms from the first answer byte: give up
     QTimer pauseTimer_;    // 30 ms before reopening for a retry, 300 ms after a cancel's "DONE"
 };

@@ -12,8 +12,6 @@ constexpr int SendDelayMs = 1;
 constexpr int AnswerMs = 500;
 constexpr int AfterTerminatorMs = 100;
 constexpr int EndExchangeMs = 1;
-constexpr int FirstCheckMs = 20;
-constexpr int GiveUpMs = 50; // ten length checks of 5 ms after the first pause
 
 constexpr int AccessAnswerLength = 18;
 constexpr int ReadAnswerLength = 3;
@@ -127,19 +125,15 @@ int TestModeReplyLength(TestState state) {
 }
 
 TestModeSession::TestModeSession(Transport& transport, QObject* parent)
-    : QObject(parent), transport_(transport) {
-    for (QTimer* timer : {&sendTimer_, &overtimeTimer_, &pauseTimer_, &giveUpTimer_}) {
+    : QObject(parent), transport_(transport), receiver_(transport) {
+    for (QTimer* timer : {&sendTimer_, &overtimeTimer_}) {
         timer->setSingleShot(true);
         timer->setTimerType(Qt::PreciseTimer);
     }
     sendTimer_.setInterval(SendDelayMs);
-    pauseTimer_.setInterval(FirstCheckMs);
-    giveUpTimer_.setInterval(GiveUpMs);
     connect(&sendTimer_, &QTimer::timeout, this, &TestModeSession::onSendTimer);
     connect(&overtimeTimer_, &QTimer::timeout, this, &TestModeSession::onOvertime);
-    connect(&pauseTimer_, &QTimer::timeout, this, &TestModeSession::onPauseOver);
-    connect(&giveUpTimer_, &QTimer::timeout, this, &TestModeSession::endExchange);
-    connect(&transport_, &Transport::dataArrived, this, &TestModeSession::onDataArrived);
+    connect(&receiver_, &AnswerReceiver::answered, this, &TestModeSession::takeAnswer);
     connect(&transport_, &Transport::errorOccurred, this, &TestModeSession::onTransportError);
 }
 
@@ -194,7 +188,6 @@ void TestModeSession::setState(TestState state) {
 void TestModeSession::openPort() {
     stopTimers();
     transport_.close();
-    listening_ = false;
     if (!transport_.open(device_, RadioLine)) {
         const QString message = transport_.errorString();
         transport_.close();
@@ -205,48 +198,26 @@ void TestModeSession::openPort() {
     }
     transport_.clear(Transport::Buffers::Both);
     stepDone_ = false;
-    receiveBlocked_ = false;
     sendTimer_.start();
 }
 
 void TestModeSession::onSendTimer() {
-    replyLength_ = TestModeReplyLength(state_);
     const QByteArray frame = TestModeFrame(state_, leaveStep_, item_, options_, value_);
     sentValue_ = value_;
-    answerStarted_ = false;
-    pauseOver_ = false;
     if (frame.isEmpty() || !transport_.write(frame)) {
         endExchange();
         return;
     }
-    listening_ = true;
-    overtimeTimer_.start(AnswerMs);
     if (leaveStep_ == 2) {
+        // The radio's answer to "DONE" is not awaited.
         stepDone_ = true;
-        listening_ = false;
+        receiver_.stop();
         overtimeTimer_.start(AfterTerminatorMs);
-    }
-}
-
-void TestModeSession::onDataArrived() {
-    if (receiveBlocked_ || !listening_ || replyLength_ == 0)
-        return;
-    if (!answerStarted_) {
-        answerStarted_ = true;
-        overtimeTimer_.stop();
-        pauseTimer_.start();
         return;
     }
-    if (pauseOver_ && transport_.bytesAvailable() >= replyLength_)
-        takeAnswer();
-}
-
-void TestModeSession::onPauseOver() {
-    pauseOver_ = true;
-    if (transport_.bytesAvailable() >= replyLength_)
-        takeAnswer();
-    else
-        giveUpTimer_.start();
+    // The access code starts every Run: the cable's echo is learnt there.
+    receiver_.expect(frame, TestModeReplyLength(state_), state_ == TestState::Waking);
+    overtimeTimer_.start(AnswerMs);
 }
 
 void TestModeSession::onTransportError() {
@@ -255,10 +226,8 @@ void TestModeSession::onTransportError() {
         endExchange();
 }
 
-void TestModeSession::takeAnswer() {
-    giveUpTimer_.stop();
-    listening_ = false;
-    const QByteArray answer = transport_.readAll().right(replyLength_);
+void TestModeSession::takeAnswer(const QByteArray& answer) {
+    overtimeTimer_.stop();
     switch (state_) {
     case TestState::Waking:
         setState(TestState::Reading);
@@ -290,19 +259,15 @@ void TestModeSession::takeAnswer() {
 }
 
 void TestModeSession::endExchange() {
-    receiveBlocked_ = true;
-    listening_ = false;
+    receiver_.stop();
     sendTimer_.stop();
-    pauseTimer_.stop();
-    giveUpTimer_.stop();
     overtimeTimer_.start(EndExchangeMs);
 }
 
 void TestModeSession::onOvertime() {
-    receiveBlocked_ = false;
     stopTimers();
+    receiver_.stop();
     transport_.close();
-    listening_ = false;
     // A value was read or sent: adjusting. Otherwise the test mode was left, or an answer
     // did not come: idle.
     if (stepDone_ && state_ < TestState::Storing) {
@@ -322,7 +287,7 @@ void TestModeSession::onOvertime() {
 }
 
 void TestModeSession::stopTimers() {
-    for (QTimer* timer : {&sendTimer_, &overtimeTimer_, &pauseTimer_, &giveUpTimer_})
+    for (QTimer* timer : {&sendTimer_, &overtimeTimer_})
         timer->stop();
 }
 

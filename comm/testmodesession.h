@@ -1,5 +1,7 @@
 #pragma once
 
+#include "comm/answerreceiver.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -61,9 +63,9 @@ int TestModeReplyLength(TestState state);
 /// again and close it at the end. A missing or short answer ends the exchange silently: the
 /// session returns to idle with the port closed.
 ///
-/// An answer is complete when, 20 ms after its first byte, at least ReplyLength bytes are in;
-/// otherwise it completes with the byte that brings it to that length, and it is given up
-/// 50 ms after those 20 ms. Of the received bytes the last ReplyLength count.
+/// An answer is complete as the clone's are (see AnswerReceiver): the echo, when the cable
+/// echoes, and ReplyLength bytes, of which the last ReplyLength count. Each answer must be
+/// complete within 500 ms of its frame.
 class TestModeSession : public QObject {
     Q_OBJECT
 public:
@@ -101,10 +103,8 @@ private:
     void setState(TestState state);
     void openPort();
     void onSendTimer();
-    void onDataArrived();
-    void onPauseOver();
     void onTransportError();
-    void takeAnswer();
+    void takeAnswer(const QByteArray& answer);
     void endExchange();
     void onOvertime();
     void stopTimers();
@@ -119,17 +119,11 @@ private:
 
     TestState state_ = TestState::Idle;
     int leaveStep_ = 0;
-    int replyLength_ = 0;
     bool stepDone_ = false;
-    bool receiveBlocked_ = false;
-    bool listening_ = false;
-    bool answerStarted_ = false;
-    bool pauseOver_ = false;
 
+    AnswerReceiver receiver_;
     QTimer sendTimer_;     // 1 ms from opening the port or an answer to the next frame
     QTimer overtimeTimer_; // 500 ms for an answer, 100 ms after "DONE", 1 ms to end an exchange
-    QTimer pauseTimer_;    // 20 ms from an answer's first byte to the first length check
-    QTimer giveUpTimer_;   // 50 ms after that pause: the answer stays short
 };
 
 } // namespace kvm2

@@ -72,7 +72,9 @@ int parseOptions(const QCoreApplication& app, Options& options, QString& error) 
     const QCommandLineOption bandUpper(
         QStringLiteral("band-upper"),
         QStringLiteral("Upper band limit the radio reports, in MHz (default: the band of the "
-                       "memory's model byte, 470 for the demo radio)."),
+                       "memory's model byte, 470 for the demo radio). The limits are reported as "
+                       "given, even the wrong way round, to try a program on a radio that "
+                       "answers nonsense."),
         QStringLiteral("MHZ"));
     const QCommandLineOption fast(QStringLiteral("fast"),
                                   QStringLiteral("Answer at once instead of at the pace of "
@@ -82,6 +84,11 @@ int parseOptions(const QCoreApplication& app, Options& options, QString& error) 
                                                     "and the answer, in milliseconds "
                                                     "(default 0)."),
                                      QStringLiteral("MS"), QStringLiteral("0"));
+    const QCommandLineOption burst(QStringLiteral("burst"),
+                                   QStringLiteral("Hand the bytes for the PC over together every "
+                                                  "MS milliseconds, as a USB serial adapter "
+                                                  "does (default 0: each byte when it is in)."),
+                                   QStringLiteral("MS"), QStringLiteral("0"));
     const QCommandLineOption echo(QStringLiteral("echo"),
                                   QStringLiteral("Send every received byte back, as some "
                                                  "cables do, before the answer."));
@@ -93,7 +100,8 @@ int parseOptions(const QCoreApplication& app, Options& options, QString& error) 
     const QCommandLineOption fault(QStringLiteral("fault"),
                                    QStringLiteral("What goes wrong at frame K: no-answer, "
                                                   "wrong-ack (0x15 for the ACK), garbage "
-                                                  "(as many bytes, none of them ACK) or "
+                                                  "(as many bytes, none of them ACK), short "
+                                                  "(only the first half of the answer) or "
                                                   "hang-up (close the device and exit)."),
                                    QStringLiteral("KIND"));
     const QCommandLineOption faultOnce(QStringLiteral("fault-once"),
@@ -110,8 +118,8 @@ int parseOptions(const QCoreApplication& app, Options& options, QString& error) 
     const QCommandLineOption verbose(QStringLiteral("verbose"),
                                      QStringLiteral("Log every frame and answer on standard "
                                                     "error."));
-    parser.addOptions({link, image, bandLower, bandUpper, fast, latency, echo, faultFrame, fault,
-                       faultOnce, dump, quitAfterSessions, verbose});
+    parser.addOptions({link, image, bandLower, bandUpper, fast, latency, burst, echo, faultFrame,
+                       fault, faultOnce, dump, quitAfterSessions, verbose});
     parser.process(app);
     if (!parser.positionalArguments().isEmpty())
         return usage(
@@ -128,6 +136,10 @@ int parseOptions(const QCoreApplication& app, Options& options, QString& error) 
     if (!ok || latencyMs < 0 || latencyMs > 10000)
         return usage(QStringLiteral("--latency needs milliseconds from 0 to 10000"));
     options.line.latencyNs = qint64(latencyMs * 1e6);
+    const double burstMs = parser.value(burst).toDouble(&ok);
+    if (!ok || burstMs < 0 || burstMs > 1000)
+        return usage(QStringLiteral("--burst needs milliseconds from 0 to 1000"));
+    options.line.burstNs = qint64(burstMs * 1e6);
 
     if (parser.isSet(image)) {
         const LoadResult loaded = LoadDataFile(parser.value(image));
@@ -155,8 +167,6 @@ int parseOptions(const QCoreApplication& app, Options& options, QString& error) 
                 QStringLiteral("--%1 needs MHz from 0.1 to 6553.5").arg(option->names().front()));
         *limit = std::uint16_t(qRound(mhz * 10));
     }
-    if (options.radio.bandLower >= options.radio.bandUpper)
-        return usage(QStringLiteral("the lower band limit must lie below the upper one"));
 
     if (parser.isSet(fault) != parser.isSet(faultFrame))
         return usage(QStringLiteral("--fault and --fault-frame go together"));
@@ -168,11 +178,13 @@ int parseOptions(const QCoreApplication& app, Options& options, QString& error) 
             options.radio.fault = Fault::WrongAck;
         else if (kind == QLatin1String("garbage"))
             options.radio.fault = Fault::Garbage;
+        else if (kind == QLatin1String("short"))
+            options.radio.fault = Fault::ShortAnswer;
         else if (kind == QLatin1String("hang-up"))
             options.radio.fault = Fault::HangUp;
         else
             return usage(
-                QStringLiteral("--fault is one of no-answer, wrong-ack, garbage, hang-up"));
+                QStringLiteral("--fault is one of no-answer, wrong-ack, garbage, short, hang-up"));
         options.radio.faultFrame = parser.value(faultFrame).toInt(&ok);
         if (!ok || options.radio.faultFrame < 0)
             return usage(QStringLiteral("--fault-frame needs a frame number from 0"));

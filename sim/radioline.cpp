@@ -43,14 +43,21 @@ void RadioLine::push(std::vector<Transmission>& out, Transmission::Kind kind, qi
     // Echo and answer share the PC's receive wire, so nothing may overtake what came before.
     dueNs = std::max(dueNs, lastDueNs_);
     lastDueNs_ = dueNs;
+    qint64 deliveredNs = dueNs;
     if (kind == Transmission::Kind::Bytes) {
         outputFreeNs_ = std::max(outputFreeNs_, dueNs);
-        if (!out.empty() && out.back().kind == kind && out.back().dueNs == dueNs) {
-            out.back().bytes += bytes;
-            return;
-        }
+        // A USB adapter holds what came off the wire until its timer next runs out.
+        if (settings_.burstNs > 0)
+            deliveredNs = (dueNs + settings_.burstNs - 1) / settings_.burstNs * settings_.burstNs;
     }
-    out.push_back({kind, dueNs, bytes});
+    deliveredNs = std::max(deliveredNs, lastDeliveredNs_);
+    lastDeliveredNs_ = deliveredNs;
+    if (kind == Transmission::Kind::Bytes && !out.empty() && out.back().kind == kind &&
+        out.back().dueNs == deliveredNs) {
+        out.back().bytes += bytes;
+        return;
+    }
+    out.push_back({kind, deliveredNs, bytes});
 }
 
 } // namespace kvm2::sim

@@ -18,6 +18,8 @@ struct LineSettings {
     qint64 byteTimeNs = WireByteTimeNs; ///< 0: every byte is there at once
     qint64 latencyNs = 0;               ///< the radio's pause between a request and its answer
     bool echo = false;                  ///< the cable sends every byte of the PC back to it
+    qint64 burstNs = 0; ///< bytes for the PC are handed over together every burstNs, as a USB
+                        ///< adapter's latency timer does; 0: each byte when it is in
 };
 
 /// Something the radio's side of the line does at a given time.
@@ -50,7 +52,8 @@ private:
     static constexpr qint64 Never = std::numeric_limits<qint64>::min();
     qint64 inputFreeNs_ = Never;  ///< when the PC-to-radio wire has carried every byte so far
     qint64 outputFreeNs_ = Never; ///< the same for the radio-to-PC wire
-    qint64 lastDueNs_ = Never;
+    qint64 lastDueNs_ = Never;       ///< when the last byte so far is off the wire
+    qint64 lastDeliveredNs_ = Never; ///< when the PC gets the last byte so far
 };
 
 } // namespace kvm2::sim

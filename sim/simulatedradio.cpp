@@ -221,6 +221,9 @@ void SimulatedRadio::injectFault(Reaction& reaction) {
     case Fault::Garbage:
         reaction.answer = garbage(std::max<int>(1, reaction.answer.size()));
         break;
+    case Fault::ShortAnswer:
+        reaction.answer.truncate(reaction.answer.size() / 2);
+        break;
     case Fault::HangUp:
         reaction.answer.clear();
         reaction.hangUp = true;

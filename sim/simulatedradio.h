@@ -18,7 +18,7 @@ constexpr std::uint8_t Nak = 0x15;
 constexpr int RadioBaseAddress = 0xA000;
 
 /// What the radio can be told to get wrong at one frame.
-enum class Fault { None, NoAnswer, WrongAck, Garbage, HangUp };
+enum class Fault { None, NoAnswer, WrongAck, Garbage, ShortAnswer, HangUp };
 
 struct RadioSettings {
     std::uint16_t bandLower = 4000; ///< 100 kHz units, as the access-code answer carries it

@@ -462,6 +462,9 @@ void TestRadioSim::faults_data() {
     QTest::newRow("garbage at a read") << Fault::Garbage << 1 << false << QList{1, 6};
     QTest::newRow("garbage at a write") << Fault::Garbage << 2 << false << QList{2};
     QTest::newRow("garbage at the access code") << Fault::Garbage << 0 << true << QList{0};
+    QTest::newRow("short answer at the access code")
+        << Fault::ShortAnswer << 0 << false << QList{0, 5};
+    QTest::newRow("short answer at a read") << Fault::ShortAnswer << 1 << true << QList{1};
     QTest::newRow("hang-up at a read") << Fault::HangUp << 3 << false << QList{3};
     QTest::newRow("frame beyond the session") << Fault::NoAnswer << 9 << false << QList<int>{};
 }
@@ -501,6 +504,9 @@ void TestRadioSim::faults() {
         case Fault::Garbage:
             QCOMPARE(answer.size(), usual.size());
             QVERIFY(!answer.contains(char(Ack)));
+            break;
+        case Fault::ShortAnswer:
+            QCOMPARE(answer, usual.left(usual.size() / 2));
             break;
         case Fault::HangUp:
             QVERIFY(got[i].hangUp);
@@ -614,28 +620,40 @@ void TestRadioSim::noiseBeforeFrames() {
 void TestRadioSim::pacing_data() {
     QTest::addColumn<qint64>("latencyNs");
     QTest::addColumn<bool>("echo");
+    QTest::addColumn<qint64>("burstNs");
     QTest::addColumn<qint64>("secondPieceNs");
     QTest::addColumn<QList<qint64>>("due");
+    QTest::addColumn<QList<int>>("sizes");
     const qint64 t = WireByteTimeNs;
+    const qint64 ms = 1000000;
     // The request R 1 A000 arrives at 0 (and its last byte at secondPieceNs when given);
     // the answer is two bytes, ACK and the data byte.
-    QTest::newRow("at wire speed")
-        << qint64(0) << false << qint64(0) << QList<qint64>{5 * t, 6 * t};
-    QTest::newRow("with latency") << qint64(2000000) << false << qint64(0)
-                                  << QList<qint64>{5 * t + 2000000, 6 * t + 2000000};
-    QTest::newRow("with echo") << qint64(0) << true << qint64(0)
-                               << QList<qint64>{t, 2 * t, 3 * t, 4 * t, 5 * t, 6 * t};
-    QTest::newRow("last byte late")
-        << qint64(0) << false << qint64(100 * t) << QList<qint64>{102 * t, 103 * t};
+    QTest::newRow("at wire speed") << qint64(0) << false << qint64(0) << qint64(0)
+                                   << QList<qint64>{5 * t, 6 * t} << QList<int>{1, 1};
+    QTest::newRow("with latency")
+        << 2 * ms << false << qint64(0) << qint64(0)
+        << QList<qint64>{5 * t + 2 * ms, 6 * t + 2 * ms} << QList<int>{1, 1};
+    QTest::newRow("with echo") << qint64(0) << true << qint64(0) << qint64(0)
+                               << QList<qint64>{t, 2 * t, 3 * t, 4 * t, 5 * t, 6 * t}
+                               << QList<int>{1, 1, 1, 1, 1, 1};
+    QTest::newRow("last byte late") << qint64(0) << false << qint64(0) << qint64(100 * t)
+                                    << QList<qint64>{102 * t, 103 * t} << QList<int>{1, 1};
+    // A byte time is 4.58 ms: echo at 4.6, 9.2, 13.8, 18.3 ms, answer at 22.9 and 27.5 ms.
+    QTest::newRow("16 ms bursts with echo") << qint64(0) << true << 16 * ms << qint64(0)
+                                            << QList<qint64>{16 * ms, 32 * ms} << QList<int>{3, 3};
+    QTest::newRow("16 ms bursts") << qint64(0) << false << 16 * ms << qint64(0)
+                                  << QList<qint64>{32 * ms} << QList<int>{2};
 }
 
 void TestRadioSim::pacing() {
     QFETCH(qint64, latencyNs);
     QFETCH(bool, echo);
+    QFETCH(qint64, burstNs);
     QFETCH(qint64, secondPieceNs);
     QFETCH(QList<qint64>, due);
+    QFETCH(QList<int>, sizes);
     SimulatedRadio radio(DemoMemory(), demoSettings());
-    RadioLine line(radio, {WireByteTimeNs, latencyNs, echo});
+    RadioLine line(radio, {WireByteTimeNs, latencyNs, echo, burstNs});
     line.receive(AccessCode, -1000 * WireByteTimeNs);
     const QByteArray read = readRequest(1, 0xA000);
     std::vector<Transmission> out;
@@ -647,14 +665,16 @@ void TestRadioSim::pacing() {
         out = line.receive(read.mid(3), secondPieceNs);
     }
     QList<qint64> got;
+    QList<int> gotSizes;
     QByteArray sent;
     for (const Transmission& transmission : out) {
         QVERIFY(transmission.kind == Transmission::Kind::Bytes);
-        QCOMPARE(transmission.bytes.size(), 1);
         got.append(transmission.dueNs);
+        gotSizes.append(transmission.bytes.size());
         sent += transmission.bytes;
     }
     QCOMPARE(got, due);
+    QCOMPARE(gotSizes, sizes);
     QCOMPARE(sent.right(2), demoReadAnswer(1, 0xA000));
 }
 
@@ -864,10 +884,10 @@ void TestRadioSim::executableRejectsBadOptions_data() {
         << 2;
     QTest::newRow("fault without frame")
         << QStringList{QStringLiteral("--fault"), QStringLiteral("garbage")} << 2;
-    QTest::newRow("band upside down")
-        << QStringList{QStringLiteral("--band-lower"), QStringLiteral("470"),
-                       QStringLiteral("--band-upper"), QStringLiteral("400")}
-        << 2;
+    QTest::newRow("band limit beyond what the answer carries")
+        << QStringList{QStringLiteral("--band-upper"), QStringLiteral("7000")} << 2;
+    QTest::newRow("burst not a number")
+        << QStringList{QStringLiteral("--burst"), QStringLiteral("often")} << 2;
     QTest::newRow("latency not a number")
         << QStringList{QStringLiteral("--latency"), QStringLiteral("soon")} << 2;
     QTest::newRow("stray argument") << QStringList{QStringLiteral("radio.dat")} << 2;
