@@ -27,21 +27,32 @@ int runWrite(const Arguments& args) {
         grid.tx[n - 1] = texts[ColTx];
     }
     const RadioImage transferCopy = BuildTransferCopy(image, grid.rx);
-    // Without an earlier read the radio's own data is unknown: the data file's image is kept
-    // instead, and the write does not go ahead without it.
-    const QString backup = SaveRadioBackup(image, BackupKind::BeforeWrite);
-    if (backup.isEmpty())
-        return ExitFailure;
     bool dataSent = false;
-    const int status = RunTransfer(radio, QStringLiteral("writing"), [&](CloneSession& session) {
-        session.prepareWrite(transferCopy, grid);
-        // Every failure passes through a failed step; the session is gone once the transfer
-        // has ended.
-        QObject::connect(&session, &CloneSession::stepFailed, &session,
-                         [&dataSent, &session] { dataSent = session.dataSent(); });
-    });
-    if (status == ExitOk)
+    BandFit bandFit;
+    QString backup;
+    const int status = RunTransfer(
+        radio, QStringLiteral("writing"),
+        [&](CloneSession& session) {
+            session.prepareWrite(transferCopy, grid);
+            // Every failure passes through a failed step; the session is gone once the
+            // transfer has ended.
+            QObject::connect(&session, &CloneSession::stepFailed, &session,
+                             [&dataSent, &session] { dataSent = session.dataSent(); });
+            QObject::connect(&session, &CloneSession::completed, &session,
+                             [&bandFit, &session] { bandFit = session.bandFit(); });
+        },
+        [&] {
+            // Without an earlier read the radio's own data is unknown: the data file's image
+            // is kept instead, and the write does not go ahead without it. The port is open by
+            // now, so a mistyped port leaves no backup behind.
+            backup = SaveRadioBackup(image, BackupKind::BeforeWrite);
+            return !backup.isEmpty();
+        });
+    if (status == ExitOk) {
         WriteErr(QStringLiteral("Writing completed.\n"));
+        for (const QString& line : BandFitMessages(bandFit, English))
+            WriteErr(line + QLatin1Char('\n'));
+    }
     else if (status == ExitTransfer && dataSent)
         WriteErr(
             QStringLiteral("kvm2-cli: %1\n")
@@ -60,10 +71,14 @@ const Command WriteCommand = {
     "Writes the channels and the settings row of IN.dat to the radio. Channels whose receive\n"
     "frequency lies outside the band the radio reports are sent empty, and channels whose\n"
     "transmit frequency lies outside are sent to transmit on their receive frequency (whole\n"
-    "MHz are compared). With no programmed channel the radio is set to VFO mode.\n"
-    "Before anything is sent, the image of IN.dat is saved as a backup in the backup folder\n"
-    "(the settings value BackupFolder, else KV-M2/Backups in the user's data folder) and its\n"
-    "path goes to standard error; when it cannot be saved, nothing is sent (exit status 1).\n"
+    "MHz are compared); the write names those channels on standard error when it completes.\n"
+    "A write goes ahead only when the band in the radio's answer to the access code lies\n"
+    "within 100-550 MHz; any other answer counts as a failed step.\n"
+    "With no programmed channel the radio is set to VFO mode.\n"
+    "Once the port is open, and before anything is sent, the image of IN.dat is saved as a\n"
+    "backup in the backup folder (the settings value BackupFolder, else KV-M2/Backups in the\n"
+    "user's data folder) and its path goes to standard error; when it cannot be saved,\n"
+    "nothing is sent (exit status 1).\n"
     "A write that fails after data went out warns that the radio may hold a mix of old and\n"
     "new channels and names the backup again.\n"
     "\n" KVM2_RADIO_OPTIONS_HELP,

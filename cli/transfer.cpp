@@ -4,6 +4,7 @@
 #include "comm/hexdumptransport.h"
 #include "comm/portslots.h"
 #include "comm/serialtransport.h"
+#include "core/texts.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -124,11 +125,14 @@ int ParseRadioArguments(const Arguments& args, bool isRead, int operandCount, Ra
         ReportError(QStringLiteral("--port %1").arg(port), error);
         return ExitFailure;
     }
+    const int slot = PortSlotNumber(port);
+    out.portName = slot > 0 ? QStringLiteral("COM%1").arg(slot) : out.device;
     return ExitOk;
 }
 
 int RunTransfer(const RadioArguments& args, const QString& verb,
-                const std::function<void(CloneSession&)>& prepare) {
+                const std::function<void(CloneSession&)>& prepare,
+                const std::function<bool()>& beforeSending) {
     std::unique_ptr<Transport> transport = std::make_unique<SerialTransport>();
     if (!args.logPath.isEmpty()) {
         auto dump = std::make_unique<HexDumpTransport>(transport.release(), args.logPath);
@@ -175,11 +179,11 @@ int RunTransfer(const RadioArguments& args, const QString& verb,
             failure = reason;
             giveUpOrRetry();
         });
-    QObject::connect(&session, &CloneSession::openFailed, &loop, [&](const QString& message) {
+    QObject::connect(&session, &CloneSession::openFailed, &loop, [&] {
         if (!running)
             return;
         view.breakLine();
-        ReportError(args.device, message);
+        ReportError(args.device, OpenFailureMessage(*transport, args.portName, English));
         if (cancelling)
             terminatorLost = true;
         else
@@ -202,10 +206,15 @@ int RunTransfer(const RadioArguments& args, const QString& verb,
         loop.quit();
     });
 
-    if (!session.start(args.device)) {
-        ReportError(args.device, transport->errorString());
+    if (!session.open(args.device)) {
+        ReportError(args.device, OpenFailureMessage(*transport, args.portName, English));
         return ExitFailure;
     }
+    if (beforeSending && !beforeSending()) {
+        session.closePort();
+        return ExitFailure;
+    }
+    session.begin();
     running = true;
     loop.exec();
     return status;

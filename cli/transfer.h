@@ -28,7 +28,8 @@ namespace kvm2::cli {
 
 /// The command line of a radio command after its options have been taken apart.
 struct RadioArguments {
-    QString device;  ///< what --port names
+    QString device;   ///< what --port names
+    QString portName; ///< the port as messages name it: "COM3" for a slot, else the path
     int retries = 2; ///< --retries
     QString logPath; ///< --log, else the traffic log of the settings store
     QStringList operands;
@@ -42,10 +43,13 @@ int ParseRadioArguments(const Arguments& args, bool isRead, int operandCount, Ra
 
 /// Runs a clone session that prepare() has set up on the device in an event loop, with
 /// progress on standard error, retrying a failed step from the access code args.retries
-/// times before cancelling. ExitOk when the whole sequence completed, ExitTransfer when it
-/// failed, ExitFailure when the port or the log cannot be opened.
+/// times before cancelling. Once the port is open, and before anything is sent, beforeSending
+/// (when given) may stop the transfer by returning false. ExitOk when the whole sequence
+/// completed, ExitTransfer when it failed, ExitFailure when the port or the log cannot be
+/// opened or beforeSending said no.
 int RunTransfer(const RadioArguments& args, const QString& verb,
-                const std::function<void(CloneSession&)>& prepare);
+                const std::function<void(CloneSession&)>& prepare,
+                const std::function<bool()>& beforeSending = {});
 
 /// Saves the image as a backup and names the file on standard error: its path, or the empty
 /// text with the reason reported.

@@ -1,6 +1,7 @@
 #include "comm/clonesession.h"
 
 #include "comm/transport.h"
+#include "core/texts.h"
 #include "core/textvalue.h"
 
 #include <algorithm>
@@ -165,6 +166,8 @@ RadioImage BuildTransferCopy(const RadioImage& image,
 BandFit FitTransferCopyToBand(RadioImage& copy, const GridFrequencies& grid, int lower,
                               int upper) {
     BandFit fit;
+    fit.lower = lower;
+    fit.upper = upper;
     // Whole MHz against limits in 100 kHz units: mhz < lower / 10 exactly when 10 * mhz < lower.
     const auto outside = [lower, upper](const QString& text) {
         const double mhz = std::floor(NumericValue(text));
@@ -185,6 +188,27 @@ BandFit FitTransferCopyToBand(RadioImage& copy, const GridFrequencies& grid, int
         }
     }
     return fit;
+}
+
+QStringList BandFitMessages(const BandFit& fit, int language) {
+    constexpr int TextSentEmpty = 1556;
+    constexpr int TextOneSentEmpty = 1557;
+    constexpr int TextTransmitOnReceive = 1558;
+    constexpr int TextOneTransmitOnReceive = 1559;
+    QStringList lines;
+    const auto say = [&](const QList<int>& channels, int manyText, int oneText) {
+        if (channels.isEmpty())
+            return;
+        QStringList numbers;
+        for (const int n : channels)
+            numbers.append(QString::number(n));
+        lines.append(LoadText(channels.size() == 1 ? oneText : manyText, language)
+                         .arg(QString::number(channels.size()), BandText(fit.lower),
+                              BandText(fit.upper), numbers.join(QStringLiteral(", "))));
+    };
+    say(fit.sentEmpty, TextSentEmpty, TextOneSentEmpty);
+    say(fit.transmitOnReceive, TextTransmitOnReceive, TextOneTransmitOnReceive);
+    return lines;
 }
 
 bool PlausibleBandLimits(int lower, int upper) {

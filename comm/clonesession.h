@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QStringList>
 #include <QTimer>
 
 #include <array>
@@ -46,10 +47,16 @@ RadioImage BuildTransferCopy(const RadioImage& image,
 /// The channels it changed, for the message after the write: programmed channels sent empty
 /// and channels set to transmit on their receive frequency, in ascending order.
 struct BandFit {
+    int lower = 0; ///< the band the data was fitted to, 100 kHz units
+    int upper = 0;
     QList<int> sentEmpty;
     QList<int> transmitOnReceive;
 };
 BandFit FitTransferCopyToBand(RadioImage& copy, const GridFrequencies& grid, int lower, int upper);
+/// What a completed write tells the user about the channels fitting changed: a line for those
+/// sent empty, one for those sent to transmit on their receive frequency; none when nothing
+/// was changed.
+QStringList BandFitMessages(const BandFit& fit, int language);
 /// Whether band limits (100 kHz units) from an access-code answer can be a radio's: both within
 /// 100.0-550.0 MHz and the lower below the upper. A write fits its data to no others.
 bool PlausibleBandLimits(int lower, int upper);

@@ -65,9 +65,9 @@ frmClone::frmClone(Workspace& workspace, ChannelForm& channels, Transport* trans
     setObjectName(QStringLiteral("frmClone"));
     setWindowTitle(LoadText(read ? TextReadCaption : TextWriteCaption, language_));
 
-    Transport* link = transport ? transport : NewRadioTransport();
-    session_ = new CloneSession(*link, this);
-    link->setParent(session_);
+    transport_ = transport ? transport : NewRadioTransport();
+    session_ = new CloneSession(*transport_, this);
+    transport_->setParent(session_);
     if (read) {
         session_->prepareRead(ws_.image);
     } else {
@@ -113,16 +113,25 @@ void frmClone::begin() {
     if (phase_ != Phase::Idle)
         return;
     cmdBegin_->setEnabled(false);
+    // The port first: a missing or busy port is reported before a backup is saved for a write
+    // that cannot happen.
+    if (!session_->open(RadioPortDevice(ws_.state.PortNumber)))
+        return;
     // A Begin again after a port that would not open needs no second backup: nothing was sent.
     if (direction_ == CloneDirection::Write && !writeCleared_) {
         if (!backUpBeforeWrite()) {
+            session_->closePort();
             cmdBegin_->setEnabled(true);
             return;
         }
         writeCleared_ = true;
     }
-    if (session_->start(RadioPortDevice(ws_.state.PortNumber)))
-        phase_ = Phase::Running;
+    session_->begin();
+    phase_ = Phase::Running;
+}
+
+QString frmClone::portName() const {
+    return QStringLiteral("COM%1").arg(ws_.state.PortNumber);
 }
 
 bool frmClone::backUpBeforeWrite() {
@@ -165,8 +174,8 @@ void frmClone::askRetry() {
         cancelTransfer();
 }
 
-void frmClone::onOpenFailed(const QString& message) {
-    warn(message);
+void frmClone::onOpenFailed() {
+    warn(OpenFailureMessage(*transport_, portName(), language_));
     switch (phase_) {
     case Phase::Idle:
         // Nothing was sent: the user may try again, say after choosing another port.
@@ -191,8 +200,11 @@ void frmClone::onCompleted() {
         showReadImage();
         backUpRead();
     }
-    QMessageBox box(QMessageBox::Information, ProgramTitle,
-                    LoadText(read ? TextReadCompleted : TextWriteCompleted, language_),
+    // A write that had to change channels to fit the radio's band says which.
+    QStringList lines{LoadText(read ? TextReadCompleted : TextWriteCompleted, language_)};
+    if (!read)
+        lines += BandFitMessages(session_->bandFit(), language_);
+    QMessageBox box(QMessageBox::Information, ProgramTitle, lines.join(QStringLiteral("\n\n")),
                     QMessageBox::Ok, this);
     box.exec();
     accept();

@@ -40,11 +40,12 @@ private:
     enum class Phase { Idle, Running, Cancelling, Finished };
 
     void begin();
+    QString portName() const;
     bool backUpBeforeWrite();
     void backUpRead();
     void showProgress(int value, int maximum);
     void askRetry();
-    void onOpenFailed(const QString& message);
+    void onOpenFailed();
     void onCompleted();
     void cancelTransfer();
     void showReadImage();
@@ -54,6 +55,7 @@ private:
     ChannelForm& channels_;
     const CloneDirection direction_;
     const int language_;
+    Transport* transport_;
     CloneSession* session_;
     Phase phase_ = Phase::Idle;
     bool cancelled_ = false;

@@ -121,12 +121,12 @@ frmTestMode::frmTestMode(const AppState& state, Transport* transport, QWidget* p
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      language_(state.LanguageIndex) {
+      language_(state.LanguageIndex), portName_(QStringLiteral("COM%1").arg(state.PortNumber)) {
     setObjectName(QStringLiteral("frmTestMode"));
     setWindowTitle(LoadText(TextCaption, language_));
-    Transport* link = transport ? transport : NewRadioTransport();
-    session_ = new TestModeSession(*link, this);
-    link->setParent(session_);
+    transport_ = transport ? transport : NewRadioTransport();
+    session_ = new TestModeSession(*transport_, this);
+    transport_->setParent(session_);
     session_->setDevice(RadioPortDevice(state.PortNumber));
     buildWidgets();
 
@@ -411,8 +411,9 @@ void frmTestMode::onValueRead(int value) {
     txtDev_->setText(QString::number(lastValue_));
 }
 
-void frmTestMode::onOpenFailed(const QString& message) {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("KV-M2"), message, QMessageBox::Ok, this);
+void frmTestMode::onOpenFailed() {
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("KV-M2"),
+                    OpenFailureMessage(*transport_, portName_, language_), QMessageBox::Ok, this);
     box.exec();
 }
 

@@ -80,11 +80,13 @@ private:
     void onCloseOrCancel();
     void onStateChanged(TestState state);
     void onValueRead(int value);
-    void onOpenFailed(const QString& message);
+    void onOpenFailed();
     void setIdleLook(bool idle);
     int twips(int units) const;
 
     const int language_;
+    const QString portName_; ///< "COMn", as the user knows the port
+    Transport* transport_;
     TestModeSession* session_;
     int lastValue_ = 0;
     bool closeWhenIdle_ = false;

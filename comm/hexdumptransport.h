@@ -32,6 +32,7 @@ public:
     QByteArray readAll() override;
     void clear(Buffers buffers) override;
     QString errorString() const override;
+    OpenFailure openFailure() const override { return inner_->openFailure(); }
 
 private:
     void onInnerData();

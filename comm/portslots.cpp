@@ -144,6 +144,15 @@ QString PortSlotDevice(int slot) {
     return PortSlots().at(slot - 1).device;
 }
 
+int PortSlotNumber(const QString& argument) {
+    QString number = argument.trimmed();
+    if (number.startsWith(QLatin1String("COM"), Qt::CaseInsensitive))
+        number = number.mid(3);
+    bool isNumber = false;
+    const int slot = number.toInt(&isNumber);
+    return isNumber && ValidSlot(slot) ? slot : 0;
+}
+
 QString ResolvePortArgument(const QString& argument, QString* error) {
     const QString text = argument.trimmed();
     QString number = text;

@@ -49,6 +49,9 @@ QList<PortSlot> PortSlots();
 /// The device of slot n (1-20) now; empty when the slot has none.
 QString PortSlotDevice(int slot);
 
+/// The slot 1-20 a command-line PORT names as "3" or "COM3" (any case); 0 for a device path
+/// or anything else.
+int PortSlotNumber(const QString& argument);
 /// The device a command-line PORT names: a slot number "1"-"20", "COM1"-"COM20" (any case), or
 /// a device path. Empty with the reason in error when it names nothing.
 QString ResolvePortArgument(const QString& argument, QString* error);

@@ -53,6 +53,7 @@ SerialTransport::SerialTransport(QObject* parent) : Transport(parent) {
 bool SerialTransport::open(const QString& device, const LineSettings& settings) {
     close();
     errorText_.clear();
+    openFailure_ = OpenFailure::None;
     device_ = device;
     port_.setPortName(device);
     port_.setBaudRate(settings.baudRate);
@@ -72,9 +73,15 @@ bool SerialTransport::open(const QString& device, const LineSettings& settings) 
     }
     opening_ = false;
     if (!opened) {
-        errorText_ = OpenFailureText(
-            port_.errorString(),
-            port_.error() == QSerialPort::PermissionError ? DeniedDeviceGroup(device) : QString());
+        const QString deniedGroup =
+            port_.error() == QSerialPort::PermissionError ? DeniedDeviceGroup(device) : QString();
+        errorText_ = OpenFailureText(port_.errorString(), deniedGroup);
+        // The serial layer reports a device held by another program as a permission error
+        // ("Permission error while locking the device"), as it does one this account may not
+        // open; only the second is about rights.
+        openFailure_ = port_.error() == QSerialPort::PermissionError && deniedGroup.isEmpty()
+                           ? OpenFailure::InUse
+                           : OpenFailure::Other;
         return false;
     }
     return true;

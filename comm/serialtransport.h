@@ -24,6 +24,7 @@ public:
     QByteArray readAll() override;
     void clear(Buffers buffers) override;
     QString errorString() const override;
+    OpenFailure openFailure() const override { return openFailure_; }
 
 private:
     void onPortError(QSerialPort::SerialPortError error);
@@ -31,6 +32,7 @@ private:
     QSerialPort port_;
     QString device_;
     QString errorText_;
+    OpenFailure openFailure_ = OpenFailure::None;
     bool opening_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "comm/transport.h"
 
+#include "core/texts.h"
+
 namespace kvm2 {
 
 QString LineSettings::text() const {
@@ -9,6 +11,13 @@ QString LineSettings::text() const {
         .arg(dataBits)
         .arg(QLatin1Char(parityLetter))
         .arg(stopBits);
+}
+
+QString OpenFailureMessage(const Transport& transport, const QString& portName, int language) {
+    constexpr int TextPortInUse = 1555;
+    if (transport.openFailure() == Transport::OpenFailure::InUse)
+        return LoadText(TextPortInUse, language).arg(portName);
+    return transport.errorString();
 }
 
 } // namespace kvm2

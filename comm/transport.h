@@ -29,6 +29,12 @@ class Transport : public QObject {
     Q_OBJECT
 public:
     enum class Buffers { Received, Both };
+    /// Why the last open() failed.
+    enum class OpenFailure {
+        None,
+        InUse, ///< another program holds the device
+        Other  ///< errorString() says what
+    };
 
     using QObject::QObject;
 
@@ -44,6 +50,7 @@ public:
     /// Discards received bytes (and with Both, bytes not yet sent).
     virtual void clear(Buffers buffers) = 0;
     virtual QString errorString() const = 0;
+    virtual OpenFailure openFailure() const = 0;
 
 signals:
     /// New bytes are in the receive buffer.
@@ -51,5 +58,10 @@ signals:
     /// The link is gone; the transport has closed itself.
     void errorOccurred(const QString& message);
 };
+
+/// What to tell the user when the transport could not open the port the user knows as
+/// portName ("COM3", or a device path): "COM3 is in use by another program", or the serial
+/// layer's text.
+QString OpenFailureMessage(const Transport& transport, const QString& portName, int language);
 
 } // namespace kvm2

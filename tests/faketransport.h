@@ -22,6 +22,7 @@ public:
     // How the fake behaves.
     bool openSucceeds = true;
     QString openError = QStringLiteral("No such file or directory");
+    OpenFailure failure = OpenFailure::Other;
 
     /// Bytes from the "device".
     void receive(const QByteArray& bytes) {
@@ -63,6 +64,9 @@ public:
     }
     void clear(Buffers) override { received_.clear(); }
     QString errorString() const override { return open_ ? QString() : openError; }
+    OpenFailure openFailure() const override {
+        return open_ || openSucceeds ? OpenFailure::None : failure;
+    }
 
 private:
     bool open_ = false;

@@ -332,7 +332,12 @@ void TestCloneDialog::fullWriteReachesTheRadio() {
 
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.unexpected(), 0);
-    QCOMPARE(boxes.last().text, QStringLiteral("Writing completed!"));
+    // The channels fitted to the radio's band are named after the completion.
+    QCOMPARE(boxes.last().text,
+             QStringLiteral("Writing completed!\n\n1 channel lies outside the radio's band "
+                            "400.0-470.0 MHz and was sent empty: 57\n\n1 channel transmits "
+                            "outside the radio's band 400.0-470.0 MHz and was sent to transmit on "
+                            "its receive frequency: 100"));
     QCOMPARE(boxes.last().icon, QMessageBox::Information);
     QCOMPARE(boxes.last().title, QStringLiteral("KV-M2"));
     QVERIFY(sim_.stop());
@@ -475,14 +480,28 @@ void TestCloneDialog::noCompletionAfterFailedWrite() {
 
 void TestCloneDialog::portThatCannotBeOpened_data() {
     QTest::addColumn<QString>("port");
-    QTest::newRow("no such device") << "missing";
-    QTest::newRow("held by another program") << "busy";
-    QTest::newRow("slot without a device") << "empty";
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<int>("language");
+    QTest::newRow("read, no such device") << "missing"
+                                          << "miRead" << 0;
+    QTest::newRow("read, held by another program") << "busy"
+                                                   << "miRead" << 0;
+    QTest::newRow("read, slot without a device") << "empty"
+                                                 << "miRead" << 0;
+    QTest::newRow("write, no such device") << "missing"
+                                           << "miWrite" << 0;
+    QTest::newRow("write, held by another program") << "busy"
+                                                    << "miWrite" << 0;
+    QTest::newRow("write, held by another program, Chinese") << "busy"
+                                                             << "miWrite" << 1;
 }
 
 void TestCloneDialog::portThatCannotBeOpened() {
     QFETCH(QString, port);
+    QFETCH(QString, tool);
+    QFETCH(int, language);
     Start();
+    ws_.state.LanguageIndex = quint8(language);
     int slot = Slot;
     QString device = Path(QStringLiteral("ttyNoSuchPort"));
     QSerialPort holder;
@@ -504,11 +523,14 @@ void TestCloneDialog::portThatCannotBeOpened() {
     ws_.state.PortNumber = quint8(slot);
     SerialTransport probe;
     QVERIFY(!probe.open(device, RadioLine));
-    const QString serialText = probe.errorString();
-    QVERIFY(!serialText.isEmpty());
+    // The serial layer calls a busy port a permission error; the user is told who holds it.
+    const QString expected = port == QLatin1String("busy")
+                                 ? LoadText(1555, language).arg(QStringLiteral("COM%1").arg(slot))
+                                 : probe.errorString();
+    QVERIFY(!expected.isEmpty());
 
     MessageBoxAnswerer boxes({QMessageBox::Ok});
-    RunTool(QStringLiteral("miRead"), [&](frmClone& d) {
+    RunTool(tool, [&](frmClone& d) {
         QTest::mouseClick(Button(d, "CmdBegin"), Qt::LeftButton);
         QCOMPARE(boxes.count(), 1);
         // Nothing started: the user may try again or leave.
@@ -518,9 +540,11 @@ void TestCloneDialog::portThatCannotBeOpened() {
     });
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.unexpected(), 0);
-    QCOMPARE(boxes.last().text, serialText);
+    QCOMPARE(boxes.last().text, expected);
     QCOMPARE(boxes.last().title, QStringLiteral("KV-M2"));
     QCOMPARE(boxes.last().icon, QMessageBox::Warning);
+    // A write that could not start leaves no "before write" backup behind.
+    QCOMPARE(FilesIn(BackupDir()), QStringList());
 }
 
 void TestCloneDialog::pendingEditCommittedByRule_data() {

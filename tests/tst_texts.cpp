@@ -48,7 +48,7 @@ void TestTexts::everyTextHasBothLanguages() {
     for (int id = 10000; id <= 10008; ++id)
         if (HasText(id))
             ids << id;
-    QCOMPARE(ids.size(), 223);
+    QCOMPARE(ids.size(), 228);
     for (int id : ids) {
         QVERIFY2(HasText(id + 1000), qPrintable(QString::number(id)));
         QVERIFY2(!LoadText(id, 1).isEmpty(), qPrintable(QString::number(id)));
