@@ -155,6 +155,14 @@ int RunTransfer(const RadioArguments& args, const QString& verb,
     int failedStep = 0;
     QString failure;
 
+    // A busy port is named as the user named it; other failures are the serial layer's.
+    const auto reportOpenFailure = [&] {
+        if (transport->openFailure() == Transport::OpenFailure::InUse)
+            WriteErr(QStringLiteral("kvm2-cli: %1\n")
+                         .arg(OpenFailureMessage(*transport, args.portName, English)));
+        else
+            ReportError(args.device, transport->errorString());
+    };
     // A failed step, or a port that would not open again for a retry.
     const auto giveUpOrRetry = [&] {
         if (retriesLeft > 0) {
@@ -183,7 +191,7 @@ int RunTransfer(const RadioArguments& args, const QString& verb,
         if (!running)
             return;
         view.breakLine();
-        ReportError(args.device, OpenFailureMessage(*transport, args.portName, English));
+        reportOpenFailure();
         if (cancelling)
             terminatorLost = true;
         else
@@ -207,7 +215,7 @@ int RunTransfer(const RadioArguments& args, const QString& verb,
     });
 
     if (!session.open(args.device)) {
-        ReportError(args.device, OpenFailureMessage(*transport, args.portName, English));
+        reportOpenFailure();
         return ExitFailure;
     }
     if (beforeSending && !beforeSending()) {

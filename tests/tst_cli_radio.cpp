@@ -58,7 +58,10 @@ private slots:
     void retries_data();
     void retries();
     void failedWrite();
-    void missingPort();
+    void portThatCannotBeOpened_data();
+    void portThatCannotBeOpened();
+    void nonsenseAtTheAccessCodeChangesNothing_data();
+    void nonsenseAtTheAccessCodeChangesNothing();
     void missingBase();
     void trafficLog_data();
     void trafficLog();
@@ -191,6 +194,9 @@ void TestCliRadio::write() {
                                QStringLiteral("in.dat")});
     QCOMPARE(result.exitCode, 0);
     QVERIFY2(result.err.contains("writing: 100%\n"), result.err.constData());
+    QVERIFY2(result.err.endsWith("Writing completed.\n1 channel lies outside the radio's band "
+                                 "400.0-470.0 MHz and was sent empty: 6\n"),
+             result.err.constData());
     QVERIFY(sim.stop());
     const RadioImage written = LoadImageFile(dump);
     QCOMPARE(DecodeChannel(written, 5, English).texts[ColName], QStringLiteral("PMR1"));
@@ -272,16 +278,102 @@ void TestCliRadio::failedWrite() {
     QVERIFY(!result.err.contains("Writing completed"));
 }
 
-void TestCliRadio::missingPort() {
-    const QString device = path(QStringLiteral("no-such-port"));
+void TestCliRadio::portThatCannotBeOpened_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("busy");
+    QTest::newRow("read, no such device") << "read" << false;
+    QTest::newRow("write, no such device") << "write" << false;
+    QTest::newRow("read, held by another program") << "read" << true;
+    QTest::newRow("write, held by another program") << "write" << true;
+}
+
+void TestCliRadio::portThatCannotBeOpened() {
+    QFETCH(QString, command);
+    QFETCH(bool, busy);
+    SimRadio sim;
+    QSerialPort holder;
+    QString device = path(QStringLiteral("no-such-port"));
+    if (busy) {
+        QVERIFY(sim.start({QStringLiteral("--fast")}));
+        device = sim.device();
+        holder.setPortName(device);
+        QVERIFY(holder.open(QIODevice::ReadWrite));
+    }
     QSerialPort reference(device);
     QVERIFY(!reference.open(QIODevice::ReadWrite));
-    const CliRun result = run({QStringLiteral("read"), QStringLiteral("--port"), device,
-                               QStringLiteral("-o"), QStringLiteral("out.dat")});
+    RadioImage image;
+    InitImage(image);
+    QVERIFY(SaveImageFile(path(QStringLiteral("in.dat")), image));
+    const QStringList operands = command == QLatin1String("read")
+                                     ? QStringList{QStringLiteral("-o"), QStringLiteral("out.dat")}
+                                     : QStringList{QStringLiteral("in.dat")};
+    const CliRun result = run(QStringList{command, QStringLiteral("--port"), device} + operands);
     QCOMPARE(result.exitCode, 1);
     QCOMPARE(QString::fromUtf8(result.err),
-             QStringLiteral("kvm2-cli: %1: %2\n").arg(device, reference.errorString()));
+             busy ? QStringLiteral("kvm2-cli: %1 is in use by another program\n").arg(device)
+                  : QStringLiteral("kvm2-cli: %1: %2\n").arg(device, reference.errorString()));
     QVERIFY(!QFile::exists(path(QStringLiteral("out.dat"))));
+    // A mistyped port leaves no "before write" backup behind.
+    QCOMPARE(QDir(backupFolder()).entryList(QDir::Files), QStringList());
+}
+
+void TestCliRadio::nonsenseAtTheAccessCodeChangesNothing_data() {
+    QTest::addColumn<QStringList>("radio");
+    QTest::addColumn<QString>("reason");
+    const QString band = QStringLiteral("the answer to the access code gives no band a radio can "
+                                        "have (%1 MHz)");
+    // Garbage gives other limits at every try: only the start of the reason is known.
+    QTest::newRow("garbage") << QStringList{QStringLiteral("--fault"), QStringLiteral("garbage")}
+                             << band.section(QLatin1Char('%'), 0, 0);
+    QTest::newRow("short answer")
+        << QStringList{QStringLiteral("--fault"), QStringLiteral("short")}
+        << QStringLiteral("incomplete answer to the access code (9 of 18 bytes)");
+    QTest::newRow("lower limit below 100 MHz")
+        << QStringList{QStringLiteral("--band-lower"), QStringLiteral("99.9"),
+                       QStringLiteral("--band-upper"), QStringLiteral("174")}
+        << band.arg(QStringLiteral("99.9-174.0"));
+    QTest::newRow("upper limit above 550 MHz")
+        << QStringList{QStringLiteral("--band-lower"), QStringLiteral("400"),
+                       QStringLiteral("--band-upper"), QStringLiteral("550.1")}
+        << band.arg(QStringLiteral("400.0-550.1"));
+    QTest::newRow("limits the wrong way round")
+        << QStringList{QStringLiteral("--band-lower"), QStringLiteral("470"),
+                       QStringLiteral("--band-upper"), QStringLiteral("400")}
+        << band.arg(QStringLiteral("470.0-400.0"));
+    QTest::newRow("a band of nothing")
+        << QStringList{QStringLiteral("--band-lower"), QStringLiteral("440"),
+                       QStringLiteral("--band-upper"), QStringLiteral("440")}
+        << band.arg(QStringLiteral("440.0-440.0"));
+}
+
+void TestCliRadio::nonsenseAtTheAccessCodeChangesNothing() {
+    QFETCH(QStringList, radio);
+    QFETCH(QString, reason);
+    const RadioImage memory = RandomImage(141);
+    const QString dump = path(QStringLiteral("dump.dat"));
+    SimRadio sim;
+    QStringList options = {QStringLiteral("--fast"), QStringLiteral("--image"), memoryFile(memory),
+                           QStringLiteral("--dump"), dump};
+    if (radio.contains(QStringLiteral("--fault")))
+        options += {QStringLiteral("--fault-frame"), QStringLiteral("0")};
+    QVERIFY(sim.start(options + radio));
+    RadioImage source;
+    InitImage(source);
+    EncodeChannel(source, 1, Channel(QStringLiteral("446.00625"), QStringLiteral("PMR1")), English);
+    QVERIFY(SaveImageFile(path(QStringLiteral("in.dat")), source));
+    const CliRun result = run({QStringLiteral("write"), QStringLiteral("--port"), sim.device(),
+                               QStringLiteral("in.dat")});
+    QCOMPARE(result.exitCode, 3);
+    // The first try and both retries fail at the access code.
+    const QString err = QString::fromUtf8(result.err);
+    QCOMPARE(err.count(QStringLiteral("kvm2-cli: step 0 failed: ")), 3);
+    const QString firstFailure = err.section(QStringLiteral("kvm2-cli: step 0 failed: "), 1, 1);
+    QVERIFY2(firstFailure.startsWith(reason), qPrintable(err));
+    QVERIFY(!err.contains(QLatin1String("Writing completed")));
+    QVERIFY(!err.contains(QLatin1String("mix of old and new")));
+    QVERIFY(sim.stop());
+    const RadioImage after = LoadImageFile(dump);
+    QVERIFY2(FirstDifference(after, memory).isEmpty(), qPrintable(FirstDifference(after, memory)));
 }
 
 void TestCliRadio::missingBase() {

@@ -131,6 +131,7 @@ private slots:
     void closingWhileAdjustingLeavesTestModeFirst();
     void openFailureIsShown();
     void splitterStopsAtItsLimits();
+    void storesIntoSimulatedRadio_data();
     void storesIntoSimulatedRadio();
 
 private:
@@ -732,12 +733,24 @@ void TestTestMode::splitterStopsAtItsLimits() {
     QCOMPARE(Child<QTreeWidget>(window, "TreeTest")->width(), tree->width());
 }
 
+void TestTestMode::storesIntoSimulatedRadio_data() {
+    // The radio at 2400 baud 8N2: the 18 bytes of the access-code answer alone take 82 ms.
+    QTest::addColumn<QStringList>("line");
+    QTest::newRow("at the line rate") << QStringList();
+    QTest::newRow("slow radio") << QStringList{QStringLiteral("--latency"), QStringLiteral("120")};
+    QTest::newRow("echoing cable") << QStringList{QStringLiteral("--echo")};
+    QTest::newRow("echoing USB adapter")
+        << QStringList{QStringLiteral("--echo"), QStringLiteral("--burst"), QStringLiteral("16"),
+                       QStringLiteral("--latency"), QStringLiteral("15")};
+}
+
 void TestTestMode::storesIntoSimulatedRadio() {
+    QFETCH(QStringList, line);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString dump = dir.filePath(QStringLiteral("radio.dat"));
     SimRadio sim;
-    QVERIFY(sim.start({QStringLiteral("--fast"), QStringLiteral("--dump"), dump}));
+    QVERIFY(sim.start(QStringList{QStringLiteral("--dump"), dump} + line));
     QVERIFY(SetPortPin(3, sim.device()));
     state_.PortNumber = 3;
     {
