@@ -1,8 +1,9 @@
-# kvm2_add_test(NAME [SOURCES file...] LIBS lib...): one Qt Test executable registered with
-# CTest, run headless with a settings folder and a data folder (backups) of its own. SOURCES
-# defaults to NAME.cpp.
+# kvm2_add_test(NAME [SOURCES file...] LIBS lib... [SPLIT function...]): one Qt Test executable
+# registered with CTest, run headless with a settings folder and a data folder (backups) of its
+# own. SOURCES defaults to NAME.cpp. With SPLIT, each listed test function is a CTest test of its
+# own (NAME_function), so that long suites run side by side.
 function(kvm2_add_test name)
-    cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV" ${ARGN})
+    cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV;SPLIT" ${ARGN})
     if(NOT T_SOURCES)
         set(T_SOURCES ${name}.cpp)
     endif()
@@ -10,8 +11,18 @@ function(kvm2_add_test name)
     target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
     target_compile_definitions(${name} PRIVATE
         KVM2_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/config/${name};XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/appdata/${name};${T_ENV}"
-        TIMEOUT 300)
+    if(T_SPLIT)
+        foreach(function IN LISTS T_SPLIT)
+            list(APPEND tests ${name}_${function})
+            add_test(NAME ${name}_${function} COMMAND ${name} ${function})
+        endforeach()
+    else()
+        set(tests ${name})
+        add_test(NAME ${name} COMMAND ${name})
+    endif()
+    foreach(test IN LISTS tests)
+        set_tests_properties(${test} PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/config/${test};XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/appdata/${test};${T_ENV}"
+            TIMEOUT 300)
+    endforeach()
 endfunction()

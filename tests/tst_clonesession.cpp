@@ -1,5 +1,7 @@
 #include "cloneexpect.h"
+#include "clonerun.h"
 #include "faketransport.h"
+#include "inprocessradio.h"
 #include "simradio.h"
 
 #include "comm/clonesession.h"
@@ -20,64 +22,9 @@ using namespace kvm2;
 using namespace kvm2::test;
 
 Q_DECLARE_METATYPE(kvm2::CloneDirection)
+Q_DECLARE_METATYPE(kvm2::sim::Fault)
 
 namespace {
-
-// What a session did between start() and its end.
-struct Run {
-    bool started = false;
-    int completed = 0;
-    int cancelled = 0;
-    QList<int> failedSteps;
-    QStringList reasons;
-    QStringList openErrors;
-    QList<int> progress;
-    QList<int> progressMaxima;
-};
-
-// Answers each stepFailed(); gets the session and the failed step.
-using FailureHandler = std::function<void(CloneSession&, int)>;
-
-void Cancel(CloneSession& session, int) {
-    session.cancel();
-}
-
-// Starts the session and runs the event loop until it completes or is cancelled, then a
-// little longer, so that a stray signal after the end is seen too.
-Run RunSession(CloneSession& session, const QString& device, const FailureHandler& onFailure) {
-    Run run;
-    QEventLoop loop;
-    QObject::connect(&session, &CloneSession::stepFailed, &loop,
-                     [&](int step, const QString& reason) {
-                         run.failedSteps.append(step);
-                         run.reasons.append(reason);
-                         onFailure(session, step);
-                     });
-    QObject::connect(&session, &CloneSession::progressChanged, &loop, [&](int value, int maximum) {
-        run.progress.append(value);
-        run.progressMaxima.append(maximum);
-    });
-    QObject::connect(&session, &CloneSession::openFailed, &loop,
-                     [&](const QString& message) { run.openErrors.append(message); });
-    QObject::connect(&session, &CloneSession::completed, &loop, [&] {
-        ++run.completed;
-        loop.quit();
-    });
-    QObject::connect(&session, &CloneSession::cancelled, &loop, [&] {
-        ++run.cancelled;
-        loop.quit();
-    });
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
-    run.started = session.start(device);
-    if (run.started) {
-        guard.start(120000);
-        loop.exec();
-        QTest::qWait(150);
-    }
-    return run;
-}
 
 ChannelTexts Row(const QString& compact) {
     const QStringList parts = compact.split(QLatin1Char('|'));
@@ -135,6 +82,14 @@ RadioImage WriteSource(quint32 seed) {
     return image;
 }
 
+// A radio that reports this band (100 kHz units) in its access-code answer.
+sim::RadioSettings RadioAt(int lower, int upper) {
+    sim::RadioSettings settings;
+    settings.bandLower = std::uint16_t(lower);
+    settings.bandUpper = std::uint16_t(upper);
+    return settings;
+}
+
 QByteArray Hex(const char* text) {
     return QByteArray::fromHex(QByteArray(text));
 }
@@ -160,18 +115,20 @@ private slots:
     void fitToBand_data();
     void fitToBand();
 
-    // The session over a simulated radio.
+    // The session over a simulated radio in this process.
+    void fullRead_data();
     void fullRead();
-    void fullReadWithEcho();
+    void fullWrite_data();
     void fullWrite();
-    void fullWriteWithEcho();
     void writeFitsTheRadiosBand();
-    void accessCodeAnswerIsNotChecked_data();
-    void accessCodeAnswerIsNotChecked();
+    void accessCodeAnswer_data();
+    void accessCodeAnswer();
     void faultThenRetry_data();
     void faultThenRetry();
     void cancelAtStep40KeepsChannels1To39();
     void failedWriteNeverCompletes();
+
+    // Serial ports.
     void busyPort();
     void missingPort();
     void portWithoutPermission();
@@ -191,8 +148,6 @@ private slots:
 
 private:
     QString path(const QString& name) const { return dir_->filePath(name); }
-    // Saves the image as the simulator's memory file.
-    QString memoryFile(const QString& name, const RadioImage& image) const;
 
     std::unique_ptr<QTemporaryDir> dir_;
 };
@@ -200,13 +155,6 @@ private:
 void TestCloneSession::init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
-}
-
-QString TestCloneSession::memoryFile(const QString& name, const RadioImage& image) const {
-    const QString file = path(name);
-    if (!SaveImageFile(file, image))
-        qFatal("cannot write the simulator's memory");
-    return file;
 }
 
 void TestCloneSession::frames_data() {
@@ -424,24 +372,29 @@ void TestCloneSession::fitToBand() {
              qPrintable(FirstDifference(copy, expected)));
 }
 
+void TestCloneSession::fullRead_data() {
+    QTest::addColumn<bool>("echo");
+    QTest::newRow("plain cable") << false;
+    QTest::newRow("echoing cable") << true;
+}
+
 void TestCloneSession::fullRead() {
-    const RadioImage radio = RandomImage(21);
-    SimRadio sim;
-    QVERIFY(sim.start({QStringLiteral("--fast"), QStringLiteral("--image"),
-                       memoryFile(QStringLiteral("radio.dat"), radio)}));
+    QFETCH(bool, echo);
+    const RadioImage memory = RandomImage(21);
+    InProcessRadio radio(memory, RadioAt(4000, 4700), echo);
     const RadioImage before = RandomImage(22);
     RadioImage image = before;
-    SerialTransport transport;
-    CloneSession session(transport);
+    CloneSession session(radio);
     session.prepareRead(image);
-    const Run run = RunSession(session, sim.device(), Cancel);
+    const Run run = RunSession(session, QStringLiteral("radio"), Cancel);
     QVERIFY(run.started);
     QVERIFY2(run.failedSteps.isEmpty(), qPrintable(run.reasons.join(QLatin1Char('\n'))));
     QCOMPARE(run.completed, 1);
     QCOMPARE(run.cancelled, 0);
     QVERIFY(session.terminatorSent());
-    QVERIFY(!transport.isOpen());
-    const RadioImage expected = ExpectedRead(before, radio);
+    QCOMPARE(session.cableEchoes(), echo);
+    QVERIFY(!radio.isOpen());
+    const RadioImage expected = ExpectedRead(before, memory);
     QVERIFY2(FirstDifference(image, expected).isEmpty(),
              qPrintable(FirstDifference(image, expected)));
     // 0 at the start, one step for each data answer; the access-code answer moves nothing.
@@ -453,40 +406,22 @@ void TestCloneSession::fullRead() {
                         [](int maximum) { return maximum == 130; }));
 }
 
-void TestCloneSession::fullReadWithEcho() {
-    const RadioImage radio = RandomImage(23);
-    SimRadio sim;
-    QVERIFY(sim.start({QStringLiteral("--fast"), QStringLiteral("--echo"),
-                       QStringLiteral("--image"), memoryFile(QStringLiteral("radio.dat"), radio)}));
-    RadioImage image;
-    InitImage(image);
-    const RadioImage before = image;
-    SerialTransport transport;
-    CloneSession session(transport);
-    session.prepareRead(image);
-    const Run run = RunSession(session, sim.device(), Cancel);
-    QVERIFY2(run.failedSteps.isEmpty(), qPrintable(run.reasons.join(QLatin1Char('\n'))));
-    QCOMPARE(run.completed, 1);
-    const RadioImage expected = ExpectedRead(before, radio);
-    QVERIFY2(FirstDifference(image, expected).isEmpty(),
-             qPrintable(FirstDifference(image, expected)));
+void TestCloneSession::fullWrite_data() {
+    QTest::addColumn<bool>("echo");
+    QTest::newRow("plain cable") << false;
+    QTest::newRow("echoing cable") << true;
 }
 
 void TestCloneSession::fullWrite() {
-    const RadioImage radio = RandomImage(31);
+    QFETCH(bool, echo);
+    const RadioImage memory = RandomImage(31);
     const RadioImage source = WriteSource(32);
-    const QString dump = path(QStringLiteral("dump.dat"));
-    SimRadio sim;
-    QVERIFY(sim.start({QStringLiteral("--fast"), QStringLiteral("--band-lower"),
-                       QStringLiteral("400"), QStringLiteral("--band-upper"), QStringLiteral("470"),
-                       QStringLiteral("--image"), memoryFile(QStringLiteral("radio.dat"), radio),
-                       QStringLiteral("--dump"), dump}));
+    InProcessRadio radio(memory, RadioAt(4000, 4700), echo);
     const GridFrequencies grid = GridOf(source);
     const RadioImage copy = BuildTransferCopy(source, grid.rx);
-    SerialTransport transport;
-    CloneSession session(transport);
+    CloneSession session(radio);
     session.prepareWrite(copy, grid);
-    const Run run = RunSession(session, sim.device(), Cancel);
+    const Run run = RunSession(session, QStringLiteral("radio"), Cancel);
     QVERIFY2(run.failedSteps.isEmpty(), qPrintable(run.reasons.join(QLatin1Char('\n'))));
     QCOMPARE(run.completed, 1);
     QCOMPARE(session.radioBandLower(), 4000);
@@ -495,12 +430,11 @@ void TestCloneSession::fullWrite() {
     for (int value = 0; value <= 116; ++value)
         steps.append(value);
     QCOMPARE(run.progress, steps);
-    QVERIFY(sim.stop());
 
-    const RadioImage written = LoadImageFile(dump);
+    const RadioImage& written = radio.memory();
     RadioImage fitted = copy;
     FitTransferCopyToBand(fitted, grid, 4000, 4700);
-    const RadioImage expected = ExpectedWrite(radio, fitted);
+    const RadioImage expected = ExpectedWrite(memory, fitted);
     QVERIFY2(FirstDifference(written, expected).isEmpty(),
              qPrintable(FirstDifference(written, expected)));
     // Channel 128 arrives whole, its last 12 bytes included.
@@ -511,30 +445,8 @@ void TestCloneSession::fullWrite() {
     QVERIFY(DecodeChannel(written, 57, English).record.Empty);
     QCOMPARE(DecodeChannel(written, 100, English).texts[ColTx], QStringLiteral("465.00000"));
     QCOMPARE(DecodeChannel(written, 19, English).texts[ColTx], QStringLiteral("431.60000"));
-}
-
-void TestCloneSession::fullWriteWithEcho() {
-    const RadioImage radio = RandomImage(33);
-    const RadioImage source = WriteSource(34);
-    const QString dump = path(QStringLiteral("dump.dat"));
-    SimRadio sim;
-    QVERIFY(sim.start({QStringLiteral("--fast"), QStringLiteral("--echo"),
-                       QStringLiteral("--band-lower"), QStringLiteral("400"),
-                       QStringLiteral("--band-upper"), QStringLiteral("470"),
-                       QStringLiteral("--image"), memoryFile(QStringLiteral("radio.dat"), radio),
-                       QStringLiteral("--dump"), dump}));
-    const GridFrequencies grid = GridOf(source);
-    SerialTransport transport;
-    CloneSession session(transport);
-    session.prepareWrite(BuildTransferCopy(source, grid.rx), grid);
-    const Run run = RunSession(session, sim.device(), Cancel);
-    QVERIFY2(run.failedSteps.isEmpty(), qPrintable(run.reasons.join(QLatin1Char('\n'))));
-    QCOMPARE(run.completed, 1);
-    QVERIFY(sim.stop());
-    const RadioImage expected = ExpectedWrite(radio, session.transferCopy());
-    const RadioImage written = LoadImageFile(dump);
-    QVERIFY2(FirstDifference(written, expected).isEmpty(),
-             qPrintable(FirstDifference(written, expected)));
+    QCOMPARE(session.bandFit().sentEmpty, QList<int>{57});
+    QCOMPARE(session.bandFit().transmitOnReceive, QList<int>{100});
 }
 
 void TestCloneSession::writeFitsTheRadiosBand() {
@@ -556,19 +468,15 @@ void TestCloneSession::writeFitsTheRadiosBand() {
         source, 4,
         Channel(QStringLiteral("146.00000"), QStringLiteral("180.00000"), QStringLiteral("TXOUT")),
         English);
-    const QString dump = path(QStringLiteral("dump.dat"));
-    SimRadio sim;
-    QVERIFY(sim.start({QStringLiteral("--fast"), QStringLiteral("--band-lower"),
-                       QStringLiteral("136"), QStringLiteral("--band-upper"), QStringLiteral("174"),
-                       QStringLiteral("--dump"), dump}));
+    RadioImage memory;
+    InitImage(memory);
+    InProcessRadio radio(memory, RadioAt(1360, 1740));
     const GridFrequencies grid = GridOf(source);
-    SerialTransport transport;
-    CloneSession session(transport);
+    CloneSession session(radio);
     session.prepareWrite(BuildTransferCopy(source, grid.rx), grid);
-    const Run run = RunSession(session, sim.device(), Cancel);
+    const Run run = RunSession(session, QStringLiteral("radio"), Cancel);
     QCOMPARE(run.completed, 1);
-    QVERIFY(sim.stop());
-    const RadioImage written = LoadImageFile(dump);
+    const RadioImage& written = radio.memory();
     QCOMPARE(DecodeChannel(written, 1, English).texts[ColRx], QStringLiteral("174.90000"));
     for (int k = 0; k < ChannelRecordSize; ++k) {
         QCOMPARE(written.at(ChannelAddress(2) + k), std::uint8_t(0xFF));
@@ -578,169 +486,206 @@ void TestCloneSession::writeFitsTheRadiosBand() {
     QCOMPARE(written.at(ChannelAddress(4) + 4), std::uint8_t(0x00));
     QCOMPARE(written.at(ChannelAddress(4) + 5) & 0xC0, 0xC0);
     QCOMPARE(written.at(ChannelAddress(4) + 5) & 0x3F, source.at(ChannelAddress(4) + 5) & 0x3F);
+    // Empty channels are sent empty too, but only programmed ones are named.
+    QCOMPARE(session.bandFit().sentEmpty, (QList<int>{2, 3}));
+    QCOMPARE(session.bandFit().transmitOnReceive, QList<int>{4});
+    QCOMPARE(BandFitMessages(session.bandFit(), English),
+             (QStringList{QStringLiteral("2 channels lie outside the radio's band 136.0-174.0 MHz "
+                                         "and were sent empty: 2, 3"),
+                          QStringLiteral("1 channel transmits outside the radio's band "
+                                         "136.0-174.0 MHz and was sent to transmit on its "
+                                         "receive frequency: 4")}));
+    QCOMPARE(BandFitMessages(session.bandFit(), Chinese).size(), 2);
+    QVERIFY(BandFitMessages(BandFit(), English).isEmpty());
 }
 
-void TestCloneSession::accessCodeAnswerIsNotChecked_data() {
+void TestCloneSession::accessCodeAnswer_data() {
+    QTest::addColumn<CloneDirection>("direction");
     QTest::addColumn<QString>("fault");
-    QTest::newRow("wrong ACK") << "wrong-ack";
-    QTest::newRow("garbage") << "garbage";
+    QTest::addColumn<int>("lower");
+    QTest::addColumn<int>("upper");
+    QTest::addColumn<QString>("reason"); // empty: the transfer completes
+    const auto read = CloneDirection::Read;
+    const auto write = CloneDirection::Write;
+    const QString band = QStringLiteral("the answer to the access code gives no band a radio can "
+                                        "have (%1 MHz)");
+    // A read does not use the limits, so any answer lets it go on.
+    QTest::newRow("read, wrong ACK") << read << "wrong-ack" << 4000 << 4700 << "";
+    QTest::newRow("read, garbage") << read << "garbage" << 4000 << 4700 << "";
+    QTest::newRow("read, limits of no radio") << read << "" << 0 << 65535 << "";
+    QTest::newRow("write, garbage") << write << "garbage" << 4000 << 4700
+                                    << band.section(QLatin1Char('%'), 0, 0);
+    QTest::newRow("write, short answer")
+        << write << "short" << 4000 << 4700
+        << "incomplete answer to the access code (9 of 18 bytes)";
+    QTest::newRow("write, lower limit below 100 MHz")
+        << write << "" << 999 << 1740 << band.arg(QStringLiteral("99.9-174.0"));
+    QTest::newRow("write, upper limit above 550 MHz")
+        << write << "" << 4000 << 5501 << band.arg(QStringLiteral("400.0-550.1"));
+    QTest::newRow("write, lower above upper")
+        << write << "" << 4700 << 4000 << band.arg(QStringLiteral("470.0-400.0"));
+    QTest::newRow("write, lower equal to upper")
+        << write << "" << 4400 << 4400 << band.arg(QStringLiteral("440.0-440.0"));
+    QTest::newRow("write, 100.0-550.0 MHz") << write << "" << 1000 << 5500 << "";
 }
 
-void TestCloneSession::accessCodeAnswerIsNotChecked() {
+void TestCloneSession::accessCodeAnswer() {
+    QFETCH(CloneDirection, direction);
     QFETCH(QString, fault);
-    const RadioImage radio = RandomImage(41);
-    SimRadio sim;
-    QVERIFY(sim.start({QStringLiteral("--fast"), QStringLiteral("--fault"), fault,
-                       QStringLiteral("--fault-frame"), QStringLiteral("0"),
-                       QStringLiteral("--image"), memoryFile(QStringLiteral("radio.dat"), radio)}));
+    QFETCH(int, lower);
+    QFETCH(int, upper);
+    QFETCH(QString, reason);
+    sim::RadioSettings settings = RadioAt(lower, upper);
+    settings.faultFrame = 0;
+    if (fault == QLatin1String("wrong-ack"))
+        settings.fault = sim::Fault::WrongAck;
+    else if (fault == QLatin1String("garbage"))
+        settings.fault = sim::Fault::Garbage;
+    else if (fault == QLatin1String("short"))
+        settings.fault = sim::Fault::ShortAnswer;
+    const RadioImage memory = RandomImage(41);
+    InProcessRadio radio(memory, settings);
     RadioImage image;
-    SerialTransport transport;
-    CloneSession session(transport);
-    session.prepareRead(image);
-    const Run run = RunSession(session, sim.device(), Cancel);
-    QVERIFY2(run.failedSteps.isEmpty(), qPrintable(run.reasons.join(QLatin1Char('\n'))));
-    QCOMPARE(run.completed, 1);
+    const RadioImage source = WriteSource(42);
+    const GridFrequencies grid = GridOf(source);
+    CloneSession session(radio);
+    if (direction == CloneDirection::Read)
+        session.prepareRead(image);
+    else
+        session.prepareWrite(BuildTransferCopy(source, grid.rx), grid);
+    const Run run = RunSession(session, QStringLiteral("radio"), Cancel);
+    if (reason.isEmpty()) {
+        QVERIFY2(run.failedSteps.isEmpty(), qPrintable(run.reasons.join(QLatin1Char('\n'))));
+        QCOMPARE(run.completed, 1);
+        return;
+    }
+    QCOMPARE(run.failedSteps, QList<int>{0});
+    QVERIFY2(run.reasons.value(0).startsWith(reason), qPrintable(run.reasons.value(0)));
+    QCOMPARE(run.completed, 0);
+    QCOMPARE(run.cancelled, 1);
+    QVERIFY(!session.dataSent());
+    // Nothing reached the radio: no channel was fitted to a band it does not have.
+    QVERIFY2(FirstDifference(radio.memory(), memory).isEmpty(),
+             qPrintable(FirstDifference(radio.memory(), memory)));
 }
 
 void TestCloneSession::faultThenRetry_data() {
     QTest::addColumn<CloneDirection>("direction");
-    QTest::addColumn<QString>("fault");
+    QTest::addColumn<sim::Fault>("fault");
     QTest::addColumn<int>("frame");
     QTest::addColumn<QString>("reason");
     const auto read = CloneDirection::Read;
     const auto write = CloneDirection::Write;
     QTest::newRow("read, no answer")
-        << read << "no-answer" << 57 << "no answer to the read of channel 57";
-    QTest::newRow("read, wrong ACK")
-        << read << "wrong-ack" << 1 << "no acknowledgement in the answer to the read of channel 1";
-    QTest::newRow("read, garbage") << read << "garbage" << 130
-                                   << "no acknowledgement in the answer to the read of 0xEB0-0xECF";
+        << read << sim::Fault::NoAnswer << 57 << "no answer to the read of channel 57";
+    QTest::newRow("read, wrong ACK") << read << sim::Fault::WrongAck << 1
+                                     << "no acknowledgement in the answer to the read of channel 1";
+    QTest::newRow("read, garbage")
+        << read << sim::Fault::Garbage << 130
+        << "no acknowledgement in the answer to the read of 0xEB0-0xECF";
+    QTest::newRow("read, short answer")
+        << read << sim::Fault::ShortAnswer << 129
+        << "incomplete answer to the read of 0xE90-0xE9F (8 of 17 bytes)";
     QTest::newRow("read, hang-up")
-        << read << "hang-up" << 20 << "lost connection during the read of channel 20";
+        << read << sim::Fault::HangUp << 20 << "lost connection during the read of channel 20";
     QTest::newRow("write, no answer")
-        << write << "no-answer" << 1 << "no answer to the write of 0x000-0x00F";
+        << write << sim::Fault::NoAnswer << 1 << "no answer to the write of 0x000-0x00F";
     QTest::newRow("write, wrong ACK")
-        << write << "wrong-ack" << 114
+        << write << sim::Fault::WrongAck << 114
         << "no acknowledgement in the answer to the write of the end of channel 128";
     QTest::newRow("write, garbage")
-        << write << "garbage" << 116
+        << write << sim::Fault::Garbage << 116
         << "no acknowledgement in the answer to the write of the fixed bytes";
     QTest::newRow("write, hang-up")
-        << write << "hang-up" << 60 << "lost connection during the write of 0x6B0-0x6BF";
+        << write << sim::Fault::HangUp << 60 << "lost connection during the write of 0x6B0-0x6BF";
 }
 
 void TestCloneSession::faultThenRetry() {
     QFETCH(CloneDirection, direction);
-    QFETCH(QString, fault);
+    QFETCH(sim::Fault, fault);
     QFETCH(int, frame);
     QFETCH(QString, reason);
-    const RadioImage radio = RandomImage(51);
-    const QString memory = memoryFile(QStringLiteral("radio.dat"), radio);
-    const QString dump = path(QStringLiteral("dump.dat"));
-    // A hang-up ends the simulator; the link lets a new one take its place for the retry.
-    const QString link = path(QStringLiteral("radio-link"));
-    const QStringList common = {QStringLiteral("--fast"),
-                                QStringLiteral("--image"),
-                                memory,
-                                QStringLiteral("--dump"),
-                                dump,
-                                QStringLiteral("--link"),
-                                link,
-                                QStringLiteral("--band-lower"),
-                                QStringLiteral("400"),
-                                QStringLiteral("--band-upper"),
-                                QStringLiteral("470")};
-    SimRadio sim;
-    QVERIFY(sim.start(common + QStringList{QStringLiteral("--fault"), fault,
-                                           QStringLiteral("--fault-frame"), QString::number(frame),
-                                           QStringLiteral("--fault-once")}));
+    const RadioImage memory = RandomImage(51);
+    sim::RadioSettings settings = RadioAt(4000, 4700);
+    settings.fault = fault;
+    settings.faultFrame = frame;
+    settings.faultOnce = true;
+    InProcessRadio radio(memory, settings);
     const RadioImage before = RandomImage(52);
     RadioImage image = before;
     const RadioImage source = WriteSource(53);
     const GridFrequencies grid = GridOf(source);
-    SerialTransport transport;
-    CloneSession session(transport);
+    CloneSession session(radio);
     if (direction == CloneDirection::Read)
         session.prepareRead(image);
     else
         session.prepareWrite(BuildTransferCopy(source, grid.rx), grid);
 
-    bool simulatorReplaced = true;
     bool dataSentAtFailure = false;
-    const Run run = RunSession(session, link, [&](CloneSession& s, int) {
+    const Run run = RunSession(session, QStringLiteral("radio"), [&](CloneSession& s, int) {
         dataSentAtFailure = s.dataSent();
-        if (fault == QLatin1String("hang-up"))
-            simulatorReplaced = sim.waitForExit() && sim.start(common);
         QVERIFY(s.receiveBlocked());
         s.retry();
     });
-    QVERIFY(simulatorReplaced);
     QCOMPARE(run.failedSteps, QList<int>{frame});
     QVERIFY2(run.reasons.value(0).startsWith(reason), qPrintable(run.reasons.value(0)));
     QCOMPARE(run.completed, 1);
     QCOMPARE(run.cancelled, 0);
-    // The retry starts over: the progress goes back to 0 after the failure.
+    // The retry starts over on the port opened again: the progress goes back to 0.
     QCOMPARE(run.progress.count(0), 2);
+    QCOMPARE(radio.opened.size(), 2);
     // Every write fault here comes after a data frame; a read never sends data.
     const bool write = direction == CloneDirection::Write;
     QCOMPARE(dataSentAtFailure, write);
     QCOMPARE(session.dataSent(), write);
     if (direction == CloneDirection::Read) {
-        const RadioImage expected = ExpectedRead(before, radio);
+        const RadioImage expected = ExpectedRead(before, memory);
         QVERIFY2(FirstDifference(image, expected).isEmpty(),
                  qPrintable(FirstDifference(image, expected)));
     } else {
-        QVERIFY(sim.stop());
-        const RadioImage expected = ExpectedWrite(radio, session.transferCopy());
-        const RadioImage written = LoadImageFile(dump);
-        QVERIFY2(FirstDifference(written, expected).isEmpty(),
-                 qPrintable(FirstDifference(written, expected)));
+        const RadioImage expected = ExpectedWrite(memory, session.transferCopy());
+        QVERIFY2(FirstDifference(radio.memory(), expected).isEmpty(),
+                 qPrintable(FirstDifference(radio.memory(), expected)));
     }
 }
 
 void TestCloneSession::cancelAtStep40KeepsChannels1To39() {
-    const RadioImage radio = RandomImage(61);
-    SimRadio sim;
-    QVERIFY(
-        sim.start({QStringLiteral("--fast"), QStringLiteral("--fault"), QStringLiteral("no-answer"),
-                   QStringLiteral("--fault-frame"), QStringLiteral("40"),
-                   QStringLiteral("--quit-after-sessions"), QStringLiteral("1"),
-                   QStringLiteral("--image"), memoryFile(QStringLiteral("radio.dat"), radio)}));
+    const RadioImage memory = RandomImage(61);
+    sim::RadioSettings settings = RadioAt(4000, 4700);
+    settings.fault = sim::Fault::NoAnswer;
+    settings.faultFrame = 40;
+    InProcessRadio radio(memory, settings);
     const RadioImage before = RandomImage(62);
     RadioImage image = before;
-    SerialTransport transport;
-    CloneSession session(transport);
+    CloneSession session(radio);
     session.prepareRead(image);
-    const Run run = RunSession(session, sim.device(), Cancel);
+    const Run run = RunSession(session, QStringLiteral("radio"), Cancel);
     QCOMPARE(run.failedSteps, QList<int>{40});
     QCOMPARE(run.cancelled, 1);
     QCOMPARE(run.completed, 0);
-    QVERIFY(!transport.isOpen());
+    QVERIFY(!radio.isOpen());
     for (int n = 1; n <= ChannelCount; ++n) {
-        const RadioImage& expected = n < 40 ? radio : before;
+        const RadioImage& expected = n < 40 ? memory : before;
         for (int k = 0; k < ChannelRecordSize; ++k)
             QCOMPARE(image.at(ChannelAddress(n) + k), expected.at(ChannelAddress(n) + k));
     }
     for (int a = 0xE90; a <= 0xECF; ++a)
         QCOMPARE(image.at(a), before.at(a));
-    // The simulator quits once a session has ended with DONE and the port is free.
-    QVERIFY(sim.waitForExit());
 }
 
 void TestCloneSession::failedWriteNeverCompletes() {
-    const QString dump = path(QStringLiteral("dump.dat"));
-    SimRadio sim;
-    QVERIFY(
-        sim.start({QStringLiteral("--fast"), QStringLiteral("--fault"), QStringLiteral("wrong-ack"),
-                   QStringLiteral("--fault-frame"), QStringLiteral("50"),
-                   QStringLiteral("--quit-after-sessions"), QStringLiteral("1")}));
+    sim::RadioSettings settings = RadioAt(4000, 4700);
+    settings.fault = sim::Fault::WrongAck;
+    settings.faultFrame = 50;
+    RadioImage memory;
+    InitImage(memory);
+    InProcessRadio radio(memory, settings);
     const RadioImage source = WriteSource(71);
     const GridFrequencies grid = GridOf(source);
-    SerialTransport transport;
-    CloneSession session(transport);
+    CloneSession session(radio);
     session.prepareWrite(BuildTransferCopy(source, grid.rx), grid);
     int failures = 0;
-    const Run run = RunSession(session, sim.device(), [&failures](CloneSession& s, int) {
+    const Run run = RunSession(session, QStringLiteral("radio"), [&failures](CloneSession& s, int) {
         if (++failures < 3)
             s.retry();
         else
@@ -750,7 +695,6 @@ void TestCloneSession::failedWriteNeverCompletes() {
     QCOMPARE(run.completed, 0);
     QCOMPARE(run.cancelled, 1);
     QVERIFY(!session.terminatorSent());
-    QVERIFY(sim.waitForExit());
 }
 
 void TestCloneSession::busyPort() {

@@ -1,0 +1,93 @@
+#pragma once
+
+// The simulated radio behind a transport in the test's own process: what a session sends
+// reaches the radio at once and its answers come back through the event loop, without a
+// pseudo-terminal and without the pace of the wire. For the protocol paths whose timing does
+// not matter; the paced simulator on a pty covers those whose timing does.
+
+#include "comm/transport.h"
+#include "sim/radioline.h"
+#include "sim/simulatedradio.h"
+
+#include <QTimer>
+
+#include <memory>
+
+namespace kvm2::test {
+
+class InProcessRadio : public Transport {
+public:
+    InProcessRadio(const RadioImage& memory, const sim::RadioSettings& settings,
+                   bool echo = false)
+        : settings_(settings), echo_(echo) {
+        radio_ = std::make_unique<sim::SimulatedRadio>(memory, settings_);
+        line_ = newLine();
+    }
+
+    /// The radio's memory now.
+    const RadioImage& memory() const { return radio_->memory(); }
+    /// Devices opened, in order.
+    QStringList opened;
+
+    bool open(const QString& device, const LineSettings&) override {
+        open_ = true;
+        opened.append(device);
+        return true;
+    }
+    void close() override { open_ = false; }
+    bool isOpen() const override { return open_; }
+    bool write(const QByteArray& bytes) override {
+        if (!open_)
+            return false;
+        for (const sim::Transmission& transmission : line_->receive(bytes, 0)) {
+            if (transmission.kind == sim::Transmission::Kind::HangUp) {
+                hangUp();
+                return true;
+            }
+            if (transmission.kind == sim::Transmission::Kind::Bytes)
+                QTimer::singleShot(0, this, [this, bytes = transmission.bytes] {
+                    if (!open_)
+                        return;
+                    received_ += bytes;
+                    emit dataArrived();
+                });
+        }
+        return true;
+    }
+    qint64 bytesAvailable() const override { return received_.size(); }
+    QByteArray readAll() override {
+        QByteArray bytes;
+        bytes.swap(received_);
+        return bytes;
+    }
+    void clear(Buffers) override { received_.clear(); }
+    QString errorString() const override { return QStringLiteral("The radio hung up."); }
+    OpenFailure openFailure() const override { return OpenFailure::None; }
+
+private:
+    std::unique_ptr<sim::RadioLine> newLine() {
+        sim::LineSettings line;
+        line.byteTimeNs = 0;
+        line.echo = echo_;
+        return std::make_unique<sim::RadioLine>(*radio_, line);
+    }
+
+    // As a radio that was switched off and on again: its memory stays, its session is gone.
+    void hangUp() {
+        open_ = false;
+        received_.clear();
+        settings_.fault = sim::Fault::None;
+        radio_ = std::make_unique<sim::SimulatedRadio>(radio_->memory(), settings_);
+        line_ = newLine();
+        QTimer::singleShot(0, this, [this] { emit errorOccurred(errorString()); });
+    }
+
+    sim::RadioSettings settings_;
+    bool echo_;
+    std::unique_ptr<sim::SimulatedRadio> radio_;
+    std::unique_ptr<sim::RadioLine> line_;
+    bool open_ = false;
+    QByteArray received_;
+};
+
+} // namespace kvm2::test
