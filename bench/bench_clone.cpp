@@ -1,7 +1,8 @@
 // A full read and a full write with kvm2-cli against the simulated radio at the real wire rate
-// (2400 baud 8N2), timed from the start of kvm2-cli to its exit and compared with the pure wire
-// time of every byte both ways. Each transfer runs the given number of times; the median is
-// reported. It fails only when a transfer does not complete.
+// (2400 baud 8N2), through a plain cable and an echoing one, timed from the start of kvm2-cli
+// to its exit and compared with the pure wire time of every byte both ways (an echo travels
+// back while the frame goes out, so it adds no wire time). Each transfer runs the given number
+// of times; the median is reported. It fails only when a transfer does not complete.
 //   bench_clone [runs]     default 3
 #include "comm/clonesession.h"
 #include "core/radioimage.h"
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -40,11 +42,13 @@ double Median(std::vector<double> values) {
 }
 
 // Seconds of one kvm2-cli run against a fresh simulator; negative when it failed.
-double TimeTransfer(const QStringList& cliArguments, const QTemporaryDir& dir) {
+double TimeTransfer(const QStringList& cliArguments, const QStringList& simArguments,
+                    const QTemporaryDir& dir) {
     QProcess sim;
     sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     sim.start(QStringLiteral(KVM2_RADIO_SIM_PATH),
-              {QStringLiteral("--quit-after-sessions"), QStringLiteral("1")});
+              QStringList{QStringLiteral("--quit-after-sessions"), QStringLiteral("1")} +
+                  simArguments);
     while (!sim.canReadLine() && sim.waitForReadyRead(10000)) {
     }
     const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
@@ -52,6 +56,11 @@ double TimeTransfer(const QStringList& cliArguments, const QTemporaryDir& dir) {
         return -1;
     QProcess cli;
     cli.setWorkingDirectory(dir.path());
+    // The backups of every run, and any settings, stay in the bench's own folder.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+    cli.setProcessEnvironment(environment);
     cli.setProcessChannelMode(QProcess::ForwardedOutputChannel);
     QElapsedTimer clock;
     clock.start();
@@ -83,24 +92,25 @@ int main(int argc, char* argv[]) {
         const char* name;
         CloneDirection direction;
         QStringList arguments;
-        double aim;
+        QStringList cable;
     };
+    const QStringList read = {QStringLiteral("read"), QStringLiteral("--port"),
+                              QStringLiteral("@PORT"), QStringLiteral("-o"),
+                              QStringLiteral("out.dat")};
+    const QStringList write = {QStringLiteral("write"), QStringLiteral("--port"),
+                               QStringLiteral("@PORT"), QStringLiteral("in.dat")};
+    const QStringList echo = {QStringLiteral("--echo")};
     const std::vector<Transfer> transfers = {
-        {"read",
-         CloneDirection::Read,
-         {QStringLiteral("read"), QStringLiteral("--port"), QStringLiteral("@PORT"),
-          QStringLiteral("-o"), QStringLiteral("out.dat")},
-         1.13},
-        {"write",
-         CloneDirection::Write,
-         {QStringLiteral("write"), QStringLiteral("--port"), QStringLiteral("@PORT"),
-          QStringLiteral("in.dat")},
-         1.12},
+        {"read", CloneDirection::Read, read, {}},
+        {"read, echo", CloneDirection::Read, read, echo},
+        {"write", CloneDirection::Write, write, {}},
+        {"write, echo", CloneDirection::Write, write, echo},
     };
+    constexpr double Aim = 1.05;
     for (const Transfer& transfer : transfers) {
         std::vector<double> seconds;
         for (int i = 0; i < runs; ++i) {
-            const double elapsed = TimeTransfer(transfer.arguments, dir);
+            const double elapsed = TimeTransfer(transfer.arguments, transfer.cable, dir);
             if (elapsed < 0) {
                 std::fprintf(stderr, "%s %d did not complete\n", transfer.name, i + 1);
                 return 1;
@@ -109,11 +119,10 @@ int main(int argc, char* argv[]) {
         }
         const double wire = WireSeconds(transfer.direction);
         const double median = Median(seconds);
-        std::printf("%-5s %d runs: median %.3f s (min %.3f, max %.3f), wire time %.3f s, ratio "
+        std::printf("%-11s %d runs: median %.3f s (min %.3f, max %.3f), wire time %.3f s, ratio "
                     "%.4f (aim %.2f)\n",
                     transfer.name, runs, median, *std::min_element(seconds.begin(), seconds.end()),
-                    *std::max_element(seconds.begin(), seconds.end()), wire, median / wire,
-                    transfer.aim);
+                    *std::max_element(seconds.begin(), seconds.end()), wire, median / wire, Aim);
     }
     return 0;
 }
