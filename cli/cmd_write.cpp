@@ -52,8 +52,7 @@ int runWrite(const Arguments& args) {
         WriteErr(QStringLiteral("Writing completed.\n"));
         for (const QString& line : BandFitMessages(bandFit, English))
             WriteErr(line + QLatin1Char('\n'));
-    }
-    else if (status == ExitTransfer && dataSent)
+    } else if (status == ExitTransfer && dataSent)
         WriteErr(
             QStringLiteral("kvm2-cli: %1\n")
                 .arg(LoadText(TextMixedChannels, English).arg(QDir::toNativeSeparators(backup))));

@@ -30,8 +30,8 @@ namespace kvm2::cli {
 struct RadioArguments {
     QString device;   ///< what --port names
     QString portName; ///< the port as messages name it: "COM3" for a slot, else the path
-    int retries = 2; ///< --retries
-    QString logPath; ///< --log, else the traffic log of the settings store
+    int retries = 2;  ///< --retries
+    QString logPath;  ///< --log, else the traffic log of the settings store
     QStringList operands;
     QString base;   ///< read only: --base
     QString output; ///< read only: -o / --output

@@ -21,8 +21,7 @@ AnswerReceiver::AnswerReceiver(Transport& transport, QObject* parent)
     connect(&transport_, &Transport::dataArrived, this, &AnswerReceiver::onDataArrived);
 }
 
-void AnswerReceiver::expect(const QByteArray& frame, int replyLength, bool learnEcho,
-                            Check check) {
+void AnswerReceiver::expect(const QByteArray& frame, int replyLength, bool learnEcho, Check check) {
     quietTimer_.stop();
     transport_.clear(Transport::Buffers::Received);
     received_.clear();

@@ -163,8 +163,7 @@ RadioImage BuildTransferCopy(const RadioImage& image,
     return copy;
 }
 
-BandFit FitTransferCopyToBand(RadioImage& copy, const GridFrequencies& grid, int lower,
-                              int upper) {
+BandFit FitTransferCopyToBand(RadioImage& copy, const GridFrequencies& grid, int lower, int upper) {
     BandFit fit;
     fit.lower = lower;
     fit.upper = upper;

@@ -50,8 +50,8 @@ private:
     LineSettings settings_;
     std::function<void(const Reaction&)> observer_;
     static constexpr qint64 Never = std::numeric_limits<qint64>::min();
-    qint64 inputFreeNs_ = Never;  ///< when the PC-to-radio wire has carried every byte so far
-    qint64 outputFreeNs_ = Never; ///< the same for the radio-to-PC wire
+    qint64 inputFreeNs_ = Never;     ///< when the PC-to-radio wire has carried every byte so far
+    qint64 outputFreeNs_ = Never;    ///< the same for the radio-to-PC wire
     qint64 lastDueNs_ = Never;       ///< when the last byte so far is off the wire
     qint64 lastDeliveredNs_ = Never; ///< when the PC gets the last byte so far
 };

@@ -35,7 +35,8 @@ inline void Cancel(CloneSession& session, int) {
 
 // Starts the session and runs the event loop until it completes or is cancelled, then a
 // little longer, so that a stray signal after the end is seen too.
-inline Run RunSession(CloneSession& session, const QString& device, const FailureHandler& onFailure) {
+inline Run RunSession(CloneSession& session, const QString& device,
+                      const FailureHandler& onFailure) {
     Run run;
     QEventLoop loop;
     QObject::connect(&session, &CloneSession::stepFailed, &loop,

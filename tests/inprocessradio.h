@@ -17,8 +17,7 @@ namespace kvm2::test {
 
 class InProcessRadio : public Transport {
 public:
-    InProcessRadio(const RadioImage& memory, const sim::RadioSettings& settings,
-                   bool echo = false)
+    InProcessRadio(const RadioImage& memory, const sim::RadioSettings& settings, bool echo = false)
         : settings_(settings), echo_(echo) {
         radio_ = std::make_unique<sim::SimulatedRadio>(memory, settings_);
         line_ = newLine();

@@ -325,9 +325,9 @@ void TestCliRadio::nonsenseAtTheAccessCodeChangesNothing_data() {
     // Garbage gives other limits at every try: only the start of the reason is known.
     QTest::newRow("garbage") << QStringList{QStringLiteral("--fault"), QStringLiteral("garbage")}
                              << band.section(QLatin1Char('%'), 0, 0);
-    QTest::newRow("short answer")
-        << QStringList{QStringLiteral("--fault"), QStringLiteral("short")}
-        << QStringLiteral("incomplete answer to the access code (9 of 18 bytes)");
+    QTest::newRow("short answer") << QStringList{QStringLiteral("--fault"), QStringLiteral("short")}
+                                  << QStringLiteral(
+                                         "incomplete answer to the access code (9 of 18 bytes)");
     QTest::newRow("lower limit below 100 MHz")
         << QStringList{QStringLiteral("--band-lower"), QStringLiteral("99.9"),
                        QStringLiteral("--band-upper"), QStringLiteral("174")}

@@ -363,6 +363,8 @@ void TestCloneDialog::faultAsksAndRetryCompletes_data() {
     QTest::newRow("read, no answer at step 57") << 0 << "no-answer" << 57;
     QTest::newRow("read, wrong ACK at step 1") << 0 << "wrong-ack" << 1;
     QTest::newRow("read, garbage at step 130") << 0 << "garbage" << 130;
+    QTest::newRow("write, garbage at the access code") << 1 << "garbage" << 0;
+    QTest::newRow("write, short answer to the access code") << 1 << "short" << 0;
     QTest::newRow("write, garbage at step 60") << 1 << "garbage" << 60;
     QTest::newRow("write, wrong ACK at step 114") << 1 << "wrong-ack" << 114;
     QTest::newRow("write, no answer at step 116") << 1 << "no-answer" << 116;

@@ -513,11 +513,10 @@ void TestCloneSession::accessCodeAnswer_data() {
     QTest::newRow("read, wrong ACK") << read << "wrong-ack" << 4000 << 4700 << "";
     QTest::newRow("read, garbage") << read << "garbage" << 4000 << 4700 << "";
     QTest::newRow("read, limits of no radio") << read << "" << 0 << 65535 << "";
-    QTest::newRow("write, garbage") << write << "garbage" << 4000 << 4700
-                                    << band.section(QLatin1Char('%'), 0, 0);
-    QTest::newRow("write, short answer")
-        << write << "short" << 4000 << 4700
-        << "incomplete answer to the access code (9 of 18 bytes)";
+    QTest::newRow("write, garbage")
+        << write << "garbage" << 4000 << 4700 << band.section(QLatin1Char('%'), 0, 0);
+    QTest::newRow("write, short answer") << write << "short" << 4000 << 4700
+                                         << "incomplete answer to the access code (9 of 18 bytes)";
     QTest::newRow("write, lower limit below 100 MHz")
         << write << "" << 999 << 1740 << band.arg(QStringLiteral("99.9-174.0"));
     QTest::newRow("write, upper limit above 550 MHz")
@@ -580,9 +579,8 @@ void TestCloneSession::faultThenRetry_data() {
         << read << sim::Fault::NoAnswer << 57 << "no answer to the read of channel 57";
     QTest::newRow("read, wrong ACK") << read << sim::Fault::WrongAck << 1
                                      << "no acknowledgement in the answer to the read of channel 1";
-    QTest::newRow("read, garbage")
-        << read << sim::Fault::Garbage << 130
-        << "no acknowledgement in the answer to the read of 0xEB0-0xECF";
+    QTest::newRow("read, garbage") << read << sim::Fault::Garbage << 130
+                                   << "no acknowledgement in the answer to the read of 0xEB0-0xECF";
     QTest::newRow("read, short answer")
         << read << sim::Fault::ShortAnswer << 129
         << "incomplete answer to the read of 0xE90-0xE9F (8 of 17 bytes)";

@@ -630,9 +630,9 @@ void TestRadioSim::pacing_data() {
     // the answer is two bytes, ACK and the data byte.
     QTest::newRow("at wire speed") << qint64(0) << false << qint64(0) << qint64(0)
                                    << QList<qint64>{5 * t, 6 * t} << QList<int>{1, 1};
-    QTest::newRow("with latency")
-        << 2 * ms << false << qint64(0) << qint64(0)
-        << QList<qint64>{5 * t + 2 * ms, 6 * t + 2 * ms} << QList<int>{1, 1};
+    QTest::newRow("with latency") << 2 * ms << false << qint64(0) << qint64(0)
+                                  << QList<qint64>{5 * t + 2 * ms, 6 * t + 2 * ms}
+                                  << QList<int>{1, 1};
     QTest::newRow("with echo") << qint64(0) << true << qint64(0) << qint64(0)
                                << QList<qint64>{t, 2 * t, 3 * t, 4 * t, 5 * t, 6 * t}
                                << QList<int>{1, 1, 1, 1, 1, 1};
