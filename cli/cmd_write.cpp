@@ -1,7 +1,6 @@
 #include "cli/transfer.h"
 
 #include "comm/clonesession.h"
-#include "core/channelcodec.h"
 #include "core/texts.h"
 
 #include <QDir>
@@ -19,13 +18,7 @@ int runWrite(const Arguments& args) {
     RadioImage image;
     if (!LoadImage(radio.operands[0], image))
         return ExitFailure;
-    // The frequency texts the channel grid would show for this image.
-    GridFrequencies grid;
-    for (int n = 1; n <= ChannelCount; ++n) {
-        const ChannelTexts texts = DecodeChannel(image, n, English).texts;
-        grid.rx[n - 1] = texts[ColRx];
-        grid.tx[n - 1] = texts[ColTx];
-    }
+    const GridFrequencies grid = ImageFrequencies(image);
     const RadioImage transferCopy = BuildTransferCopy(image, grid.rx);
     bool dataSent = false;
     BandFit bandFit;

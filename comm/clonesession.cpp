@@ -152,6 +152,16 @@ QString CloneStepName(CloneDirection direction, int step) {
     return QStringLiteral("the write of %1").arg(ByteRange(data));
 }
 
+GridFrequencies ImageFrequencies(const RadioImage& image) {
+    GridFrequencies grid;
+    for (int n = 1; n <= ChannelCount; ++n) {
+        const ChannelTexts texts = DecodeChannel(image, n, English).texts;
+        grid.rx[n - 1] = texts[ColRx];
+        grid.tx[n - 1] = texts[ColTx];
+    }
+    return grid;
+}
+
 RadioImage BuildTransferCopy(const RadioImage& image,
                              const std::array<QString, ChannelCount>& rxTexts) {
     RadioImage copy = image;

@@ -37,6 +37,8 @@ int ReplyLength(CloneDirection direction, int step);
 /// What a step moves, for messages: "the read of channel 57".
 QString CloneStepName(CloneDirection direction, int step);
 
+/// The frequency texts the channel grid shows for an image's channels.
+GridFrequencies ImageFrequencies(const RadioImage& image);
 /// The data a write sends: the image, with 0x00 at 0xE91 (VFO mode) when every grid row's
 /// receive frequency is empty.
 RadioImage BuildTransferCopy(const RadioImage& image,

@@ -23,16 +23,6 @@ namespace {
 constexpr int BandLower = 4000;
 constexpr int BandUpper = 4700;
 
-GridFrequencies GridOf(const RadioImage& image) {
-    GridFrequencies grid;
-    for (int n = 1; n <= ChannelCount; ++n) {
-        const ChannelTexts texts = DecodeChannel(image, n, English).texts;
-        grid.rx[n - 1] = texts[ColRx];
-        grid.tx[n - 1] = texts[ColTx];
-    }
-    return grid;
-}
-
 // Random bytes between the records; every channel programmed, most inside the band of
 // 400-470 MHz, every 17th outside it and every 13th transmitting outside it.
 RadioImage WriteSource(quint32 seed) {
@@ -141,7 +131,7 @@ void TestCloneCable::writeThroughCable() {
     const RadioImage memory = RandomImage(211);
     QVERIFY(startRadio(memory, line));
     const RadioImage source = WriteSource(212);
-    const GridFrequencies grid = GridOf(source);
+    const GridFrequencies grid = ImageFrequencies(source);
     const RadioImage copy = BuildTransferCopy(source, grid.rx);
     SerialTransport transport;
     CloneSession session(transport);

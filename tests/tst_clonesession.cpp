@@ -39,16 +39,6 @@ ChannelTexts Channel(const QString& rx, const QString& tx, const QString& name) 
         QStringLiteral("%1|%2|None|88.5|High|Wide|Yes|Off|Off|Off|Off|%3").arg(rx, tx, name));
 }
 
-GridFrequencies GridOf(const RadioImage& image) {
-    GridFrequencies grid;
-    for (int n = 1; n <= ChannelCount; ++n) {
-        const ChannelTexts texts = DecodeChannel(image, n, English).texts;
-        grid.rx[n - 1] = texts[ColRx];
-        grid.tx[n - 1] = texts[ColTx];
-    }
-    return grid;
-}
-
 // Random bytes between the records, and a few channels of a UHF radio, channel 128 among them.
 RadioImage WriteSource(quint32 seed) {
     RadioImage image = RandomImage(seed);
@@ -88,6 +78,16 @@ sim::RadioSettings RadioAt(int lower, int upper) {
     settings.bandLower = std::uint16_t(lower);
     settings.bandUpper = std::uint16_t(upper);
     return settings;
+}
+
+// A read into the image, or a write of the source image.
+void Prepare(CloneSession& session, CloneDirection direction, RadioImage& image,
+             const RadioImage& source) {
+    const GridFrequencies grid = ImageFrequencies(source);
+    if (direction == CloneDirection::Read)
+        session.prepareRead(image);
+    else
+        session.prepareWrite(BuildTransferCopy(source, grid.rx), grid);
 }
 
 QByteArray Hex(const char* text) {
@@ -417,7 +417,7 @@ void TestCloneSession::fullWrite() {
     const RadioImage memory = RandomImage(31);
     const RadioImage source = WriteSource(32);
     InProcessRadio radio(memory, RadioAt(4000, 4700), echo);
-    const GridFrequencies grid = GridOf(source);
+    const GridFrequencies grid = ImageFrequencies(source);
     const RadioImage copy = BuildTransferCopy(source, grid.rx);
     CloneSession session(radio);
     session.prepareWrite(copy, grid);
@@ -471,7 +471,7 @@ void TestCloneSession::writeFitsTheRadiosBand() {
     RadioImage memory;
     InitImage(memory);
     InProcessRadio radio(memory, RadioAt(1360, 1740));
-    const GridFrequencies grid = GridOf(source);
+    const GridFrequencies grid = ImageFrequencies(source);
     CloneSession session(radio);
     session.prepareWrite(BuildTransferCopy(source, grid.rx), grid);
     const Run run = RunSession(session, QStringLiteral("radio"), Cancel);
@@ -546,12 +546,8 @@ void TestCloneSession::accessCodeAnswer() {
     InProcessRadio radio(memory, settings);
     RadioImage image;
     const RadioImage source = WriteSource(42);
-    const GridFrequencies grid = GridOf(source);
     CloneSession session(radio);
-    if (direction == CloneDirection::Read)
-        session.prepareRead(image);
-    else
-        session.prepareWrite(BuildTransferCopy(source, grid.rx), grid);
+    Prepare(session, direction, image, source);
     const Run run = RunSession(session, QStringLiteral("radio"), Cancel);
     if (reason.isEmpty()) {
         QVERIFY2(run.failedSteps.isEmpty(), qPrintable(run.reasons.join(QLatin1Char('\n'))));
@@ -612,12 +608,8 @@ void TestCloneSession::faultThenRetry() {
     const RadioImage before = RandomImage(52);
     RadioImage image = before;
     const RadioImage source = WriteSource(53);
-    const GridFrequencies grid = GridOf(source);
     CloneSession session(radio);
-    if (direction == CloneDirection::Read)
-        session.prepareRead(image);
-    else
-        session.prepareWrite(BuildTransferCopy(source, grid.rx), grid);
+    Prepare(session, direction, image, source);
 
     bool dataSentAtFailure = false;
     const Run run = RunSession(session, QStringLiteral("radio"), [&](CloneSession& s, int) {
@@ -679,7 +671,7 @@ void TestCloneSession::failedWriteNeverCompletes() {
     InitImage(memory);
     InProcessRadio radio(memory, settings);
     const RadioImage source = WriteSource(71);
-    const GridFrequencies grid = GridOf(source);
+    const GridFrequencies grid = ImageFrequencies(source);
     CloneSession session(radio);
     session.prepareWrite(BuildTransferCopy(source, grid.rx), grid);
     int failures = 0;
