@@ -5,7 +5,8 @@
 // pseudo-terminal and without the pace of the wire. For the protocol paths whose timing does
 // not matter; the paced simulator on a pty covers those whose timing does.
 
-#include "comm/transport.h"
+#include "faketransport.h"
+
 #include "sim/radioline.h"
 #include "sim/simulatedradio.h"
 
@@ -15,7 +16,7 @@
 
 namespace kvm2::test {
 
-class InProcessRadio : public Transport {
+class InProcessRadio : public FakeTransport {
 public:
     InProcessRadio(const RadioImage& memory, const sim::RadioSettings& settings, bool echo = false)
         : settings_(settings), echo_(echo) {
@@ -25,18 +26,9 @@ public:
 
     /// The radio's memory now.
     const RadioImage& memory() const { return radio_->memory(); }
-    /// Devices opened, in order.
-    QStringList opened;
 
-    bool open(const QString& device, const LineSettings&) override {
-        open_ = true;
-        opened.append(device);
-        return true;
-    }
-    void close() override { open_ = false; }
-    bool isOpen() const override { return open_; }
     bool write(const QByteArray& bytes) override {
-        if (!open_)
+        if (!FakeTransport::write(bytes))
             return false;
         for (const sim::Transmission& transmission : line_->receive(bytes, 0)) {
             if (transmission.kind == sim::Transmission::Kind::HangUp) {
@@ -44,24 +36,13 @@ public:
                 return true;
             }
             if (transmission.kind == sim::Transmission::Kind::Bytes)
-                QTimer::singleShot(0, this, [this, bytes = transmission.bytes] {
-                    if (!open_)
-                        return;
-                    received_ += bytes;
-                    emit dataArrived();
+                QTimer::singleShot(0, this, [this, answer = transmission.bytes] {
+                    if (isOpen())
+                        receive(answer);
                 });
         }
         return true;
     }
-    qint64 bytesAvailable() const override { return received_.size(); }
-    QByteArray readAll() override {
-        QByteArray bytes;
-        bytes.swap(received_);
-        return bytes;
-    }
-    void clear(Buffers) override { received_.clear(); }
-    QString errorString() const override { return QStringLiteral("The radio hung up."); }
-    OpenFailure openFailure() const override { return OpenFailure::None; }
 
 private:
     std::unique_ptr<sim::RadioLine> newLine() {
@@ -73,20 +54,16 @@ private:
 
     // As a radio that was switched off and on again: its memory stays, its session is gone.
     void hangUp() {
-        open_ = false;
-        received_.clear();
         settings_.fault = sim::Fault::None;
         radio_ = std::make_unique<sim::SimulatedRadio>(radio_->memory(), settings_);
         line_ = newLine();
-        QTimer::singleShot(0, this, [this] { emit errorOccurred(errorString()); });
+        QTimer::singleShot(0, this, [this] { dropLink(QStringLiteral("The radio hung up.")); });
     }
 
     sim::RadioSettings settings_;
     bool echo_;
     std::unique_ptr<sim::SimulatedRadio> radio_;
     std::unique_ptr<sim::RadioLine> line_;
-    bool open_ = false;
-    QByteArray received_;
 };
 
 } // namespace kvm2::test
