@@ -25,10 +25,10 @@ float Direction(bool ascending) {
 
 // A frequency past one edge of the band continues from the other edge.
 float WrapIntoBand(float mhz, const AppState& state) {
-    if (mhz > state.BandUpperMHz)
-        return float(state.BandLowerMHz);
-    if (mhz < state.BandLowerMHz)
-        return float(state.BandUpperMHz);
+    if (mhz > state.bandUpperMHz)
+        return float(state.bandLowerMHz);
+    if (mhz < state.bandLowerMHz)
+        return float(state.bandUpperMHz);
     return mhz;
 }
 
@@ -58,15 +58,15 @@ QString SevenDigitText(float value) {
 
 QString RoundAtCurrentCell(const QString& text, const AppState& state,
                            const ChannelTableModel& grid) {
-    const int row = state.CurrentRow;
+    const int row = state.currentRow;
     const QString rowRx =
         row >= 1 && row <= grid.channelCount() ? grid.text(row, ColRx) : QString();
-    return RoundFrequency(text, state.CurrentCol, rowRx);
+    return RoundFrequency(text, state.currentCol, rowRx);
 }
 
 void ApplyBatch(const BatchParameters& p, const AppState& state, ChannelTableModel& grid,
                 UniformRandom& random) {
-    const int language = state.LanguageIndex;
+    const int language = state.languageIndex;
     constexpr int BatchStepText = 1515;
     const ChannelChange step(grid, {BatchStepText, p.first, p.last});
     // Cells are written one by one, in column order: rounding in the Tx column reads the Rx

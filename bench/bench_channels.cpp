@@ -1,7 +1,7 @@
 // Times a full refresh of the channel grid from the image and a full commit back, over 128
 // programmed channels. Usage: bench_channels [iterations]
-#include "channels/channelform.h"
 #include "channels/channelmodel.h"
+#include "channels/channelwindow.h"
 #include "core/appstate.h"
 #include "core/channelcodec.h"
 #include "core/texts.h"
@@ -62,21 +62,21 @@ int main(int argc, char** argv) {
     const int iterations = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 200;
 
     Workspace ws;
-    ws.StartUp(QString(), QString());
+    ws.startUp(QString(), QString());
     programAll(ws);
 
     QMainWindow window;
     auto* area = new QMdiArea;
     window.setCentralWidget(area);
     window.resize(1400, 900);
-    auto* form = new ChannelForm(ws);
+    auto* form = new ChannelWindow(ws);
     area->addSubWindow(form);
     window.show();
     form->show();
     QCoreApplication::processEvents();
 
-    const double refresh = medianMs(iterations, [form] { form->RefreshChannel(); });
-    const double save = medianMs(iterations, [form] { form->SaveCHData(); });
+    const double refresh = medianMs(iterations, [form] { form->refreshFromImage(); });
+    const double save = medianMs(iterations, [form] { form->commitGrid(); });
     std::printf("RefreshChannel median: %.3f ms (%d iterations)\n", refresh, iterations);
     std::printf("SaveCHData median: %.3f ms (%d iterations)\n", save, iterations);
     return 0;

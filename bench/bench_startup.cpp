@@ -24,7 +24,7 @@ constexpr char ShownLine[] = "shown\n";
 int RunChild(int argc, char* argv[]) {
     QApplication app(argc, argv);
     kvm2::Workspace workspace;
-    kvm2::MDIForm1 window(workspace);
+    kvm2::MainWindow window(workspace);
     window.show();
     while (!window.windowHandle() || !window.windowHandle()->isExposed())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

@@ -20,9 +20,9 @@ int runInfo(const Arguments& args) {
     const int modelIndex = modelByte & 0x0F;
     int programmed = 0;
     for (int n = 1; n <= ChannelCount; ++n)
-        programmed += DecodeChannel(image, n, English).record.Empty ? 0 : 1;
-    workspace.ResetBandLimits();
-    workspace.state.DataFilePath = args.operands[0];
+        programmed += DecodeChannel(image, n, English).record.empty ? 0 : 1;
+    workspace.resetBandLimits();
+    workspace.state.dataFilePath = args.operands[0];
 
     const QString notSet = QStringLiteral("not set");
     QString out;
@@ -35,7 +35,7 @@ int runInfo(const Arguments& args) {
                .arg(image.at(ImageAddress::BandFlag) & 0x01 ? QStringLiteral("UHF")
                                                             : QStringLiteral("VHF"));
     out += QStringLiteral("channels: %1\n").arg(programmed);
-    out += QStringLiteral("title: %1\n").arg(workspace.BuildTitle());
+    out += QStringLiteral("title: %1\n").arg(workspace.buildTitle());
     if (!WriteOut(out.toUtf8())) {
         ReportError(QStringLiteral("standard output"), QStringLiteral("cannot be written"));
         return ExitFailure;

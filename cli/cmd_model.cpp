@@ -24,7 +24,7 @@ int runModel(const Arguments& args) {
         return ExitFailure;
     // The dialog compares with the index the program started with, which is the one stored
     // from this file's model byte when it was last open.
-    if (index != ModelIndexFromSetting(workspace.ModelSettingText()))
+    if (index != ModelIndexFromSetting(workspace.modelSettingText()))
         MakeModelImage(workspace, index);
     return SaveImage(args.operands[1], workspace.image) ? ExitOk : ExitFailure;
 }

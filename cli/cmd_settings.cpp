@@ -7,7 +7,7 @@ namespace kvm2::cli {
 namespace {
 
 int printSettings(const RadioImage& image, int language) {
-    const FeatureSelections selections = ReadSetData(image);
+    const FeatureSelections selections = ReadFeatureSelections(image);
     QString out;
     for (int f = 0; f < FeatureCount; ++f)
         out += QStringLiteral("%1: %2\n")
@@ -74,10 +74,10 @@ int runSettings(const Arguments& args) {
     if (args.operands.size() == 1)
         return printSettings(image, args.language);
 
-    FeatureSelections selections = ReadSetData(image);
+    FeatureSelections selections = ReadFeatureSelections(image);
     if (!applyAssignments(args.operands.mid(2), args.language, selections))
         return ExitUsage;
-    SaveSetData(image, selections);
+    StoreFeatureSelections(image, selections);
     return SaveImage(args.operands[1], image) ? ExitOk : ExitFailure;
 }
 

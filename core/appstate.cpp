@@ -27,32 +27,32 @@ quint8 LanguageIndexFromSetting(const QString& text) {
     return RoundHalfEvenToInt(NumericValue(text)) == 1 ? 1 : 0;
 }
 
-void Workspace::StartUp(const QString& modelSetting, const QString& languageSetting) {
+void Workspace::startUp(const QString& modelSetting, const QString& languageSetting) {
     state = AppState();
-    state.ModelIndex = ModelIndexFromSetting(modelSetting);
-    state.LanguageIndex = LanguageIndexFromSetting(languageSetting);
-    state.BandNames = DefaultBandNames();
-    state.DataFilePath = UntitledFileName();
-    ResetBandLimits();
-    InitImage();
-    CopyImageToShadow();
+    state.modelIndex = ModelIndexFromSetting(modelSetting);
+    state.languageIndex = LanguageIndexFromSetting(languageSetting);
+    state.bandNames = DefaultBandNames();
+    state.dataFilePath = UntitledFileName();
+    resetBandLimits();
+    initImage();
+    copyImageToShadow();
 }
 
-void Workspace::ResetBandLimits() {
-    state.BandUpperMHz = 550;
-    state.BandLowerMHz = 100;
+void Workspace::resetBandLimits() {
+    state.bandUpperMHz = 550;
+    state.bandLowerMHz = 100;
 }
 
-QString Workspace::BuildTitle() {
-    if (state.DataFilePath.endsWith(QLatin1Char('\\')))
-        state.DataFilePath.chop(1);
+QString Workspace::buildTitle() {
+    if (state.dataFilePath.endsWith(QLatin1Char('\\')))
+        state.dataFilePath.chop(1);
     return QStringLiteral("KV-M2[%1 - %2 MHz]{ FileName: %3]")
-        .arg(state.BandLowerMHz)
-        .arg(state.BandUpperMHz)
-        .arg(state.DataFilePath);
+        .arg(state.bandLowerMHz)
+        .arg(state.bandUpperMHz)
+        .arg(state.dataFilePath);
 }
 
-QString Workspace::ModelSettingText() const {
+QString Workspace::modelSettingText() const {
     return QString::number(image.at(ImageAddress::ModelByte));
 }
 

@@ -11,18 +11,18 @@ namespace kvm2 {
 
 /// The process-wide application values.
 struct AppState {
-    QStringList BandNames; ///< band texts 1-13, held at list positions 0-12
-    QString DataFilePath = QStringLiteral("Untitled.dat");
-    quint8 PortNumber = 1;
-    quint8 LanguageIndex = 0;
-    quint8 ModelIndex = 4;
-    quint8 CurrentRow = 1;
-    quint8 CurrentCol = 1;
-    qint16 BandLowerMHz = 100;
-    qint16 BandUpperMHz = 550;
-    qint16 OffsetLimitMHz = 450;
-    quint8 ChannelCount = 128;
-    quint8 CloneDirection = 0;
+    QStringList bandNames; ///< band texts 1-13, held at list positions 0-12
+    QString dataFilePath = QStringLiteral("Untitled.dat");
+    quint8 portNumber = 1;
+    quint8 languageIndex = 0;
+    quint8 modelIndex = 4;
+    quint8 currentRow = 1;
+    quint8 currentCol = 1;
+    qint16 bandLowerMHz = 100;
+    qint16 bandUpperMHz = 550;
+    qint16 offsetLimitMHz = 450;
+    quint8 channelCount = 128;
+    quint8 cloneDirection = 0;
 };
 
 /// The name a data file has until it is first saved or opened.
@@ -49,19 +49,19 @@ public:
     std::optional<RadioImage> lastReadImage;
 
     /// Start-up steps: settings conversion, band names, untitled file, fresh image, shadow copy.
-    void StartUp(const QString& modelSetting, const QString& languageSetting);
+    void startUp(const QString& modelSetting, const QString& languageSetting);
 
-    void InitImage() { kvm2::InitImage(image); }
-    void ResetBandLimits();
-    void CopyImageToShadow() { shadow = image; }
-    bool ImageChanged() const { return image != shadow; }
+    void initImage() { kvm2::InitImage(image); }
+    void resetBandLimits();
+    void copyImageToShadow() { shadow = image; }
+    bool imageChanged() const { return image != shadow; }
     /// The main window caption; drops one trailing backslash from DataFilePath itself.
-    QString BuildTitle();
+    QString buildTitle();
 
     /// The decimal text of the model byte, as stored under "Model" at exit.
-    QString ModelSettingText() const;
+    QString modelSettingText() const;
     /// The decimal text of LanguageIndex, as stored under "language" at exit.
-    QString LanguageSettingText() const { return QString::number(state.LanguageIndex); }
+    QString languageSettingText() const { return QString::number(state.languageIndex); }
 };
 
 } // namespace kvm2

@@ -235,12 +235,12 @@ DecodedChannel DecodeChannel(const RadioImage& image, int n, int language) {
     const RecordBytes r = RecordBytes::read(image, n);
     const std::uint8_t* b = r.b;
     ChannelRecord& rec = out.record;
-    rec.ChannelStep = static_cast<std::uint16_t>(stepFromCode(b[9]));
+    rec.channelStep = static_cast<std::uint16_t>(stepFromCode(b[9]));
     if (b[0] == 0xFF)
         return out;
 
-    rec.Empty = false;
-    const std::int64_t step = rec.ChannelStep;
+    rec.empty = false;
+    const std::int64_t step = rec.channelStep;
     const std::int64_t rx = (b[0] * 256 + b[1]) * HundredKHz + (b[2] & 0x1F) * step;
     const std::int64_t offset = (b[3] * 256 + b[4]) * HundredKHz + (b[5] & 0x1F) * step;
     std::int64_t tx = rx;
@@ -254,60 +254,60 @@ DecodedChannel DecodeChannel(const RadioImage& image, int n, int language) {
     default:
         break;
     }
-    rec.RxFreq = static_cast<std::uint32_t>(rx);
+    rec.rxFreq = static_cast<std::uint32_t>(rx);
     // An offset larger than Rx (never written by this program) shows as 0 for the user to fix.
-    rec.TxFreq = static_cast<std::uint32_t>(tx < 0 ? 0 : tx);
+    rec.txFreq = static_cast<std::uint32_t>(tx < 0 ? 0 : tx);
 
     switch (b[9] & 0x07) {
     case 0:
-        rec.EncTone = ctcssIndex(b[7]);
+        rec.encTone = ctcssIndex(b[7]);
         break;
     case 1:
-        rec.DecTone = ctcssIndex(b[6]);
-        rec.EncTone = ctcssIndex(b[7]);
+        rec.decTone = ctcssIndex(b[6]);
+        rec.encTone = ctcssIndex(b[7]);
         break;
     case 2:
-        rec.EncTone = dcsIndex(b[7]);
+        rec.encTone = dcsIndex(b[7]);
         break;
     case 3:
-        rec.DecTone = dcsIndex(b[6]);
-        rec.EncTone = dcsIndex(b[7]);
+        rec.decTone = dcsIndex(b[6]);
+        rec.encTone = dcsIndex(b[7]);
         break;
     case 4:
-        rec.DecTone = dcsIndex(b[6]);
-        rec.EncTone = ctcssIndex(b[7]);
+        rec.decTone = dcsIndex(b[6]);
+        rec.encTone = ctcssIndex(b[7]);
         break;
     case 5:
-        rec.DecTone = ctcssIndex(b[6]);
-        rec.EncTone = dcsIndex(b[7]);
+        rec.decTone = ctcssIndex(b[6]);
+        rec.encTone = dcsIndex(b[7]);
         break;
     default:
         break;
     }
 
-    rec.VoxOn = !(b[2] & 0x80);
-    rec.Wide = b[2] & 0x40;
-    rec.ScanAdd = b[2] & 0x20;
+    rec.voxOn = !(b[2] & 0x80);
+    rec.wide = b[2] & 0x40;
+    rec.scanAdd = b[2] & 0x20;
     const int option = b[8] >> 6;
-    rec.Option = (option == 1 || option == 2) ? option : 0;
-    rec.BeatShift = !(b[8] & 0x20) ? 1 : !(b[8] & 0x08) ? 2 : 0;
-    rec.BclOn = !(b[8] & 0x10);
-    rec.TxPower = qMin(b[8] & 0x03, 2);
-    rec.Name = decodeName(b);
+    rec.option = (option == 1 || option == 2) ? option : 0;
+    rec.beatShift = !(b[8] & 0x20) ? 1 : !(b[8] & 0x08) ? 2 : 0;
+    rec.bclOn = !(b[8] & 0x10);
+    rec.txPower = qMin(b[8] & 0x03, 2);
+    rec.name = decodeName(b);
 
     ChannelTexts& t = out.texts;
-    t[ColRx] = FormatFrequency(rec.RxFreq);
-    t[ColTx] = FormatFrequency(rec.TxFreq);
-    t[ColDec] = ToneText(rec.DecTone, language);
-    t[ColEnc] = ToneText(rec.EncTone, language);
-    t[ColPower] = ChannelWords::power(rec.TxPower, language);
-    t[ColWide] = ChannelWords::wide(rec.Wide, language);
-    t[ColScan] = ChannelWords::yesNo(rec.ScanAdd, language);
-    t[ColBeatShift] = ChannelWords::beatShift(rec.BeatShift, language);
-    t[ColBcl] = ChannelWords::onOff(rec.BclOn, language);
-    t[ColVox] = ChannelWords::onOff(rec.VoxOn, language);
-    t[ColOption] = ChannelWords::option(rec.Option, language);
-    t[ColName] = rec.Name;
+    t[ColRx] = FormatFrequency(rec.rxFreq);
+    t[ColTx] = FormatFrequency(rec.txFreq);
+    t[ColDec] = ToneText(rec.decTone, language);
+    t[ColEnc] = ToneText(rec.encTone, language);
+    t[ColPower] = ChannelWords::power(rec.txPower, language);
+    t[ColWide] = ChannelWords::wide(rec.wide, language);
+    t[ColScan] = ChannelWords::yesNo(rec.scanAdd, language);
+    t[ColBeatShift] = ChannelWords::beatShift(rec.beatShift, language);
+    t[ColBcl] = ChannelWords::onOff(rec.bclOn, language);
+    t[ColVox] = ChannelWords::onOff(rec.voxOn, language);
+    t[ColOption] = ChannelWords::option(rec.option, language);
+    t[ColName] = rec.name;
     return out;
 }
 

@@ -40,20 +40,20 @@ using ChannelTexts = std::array<QString, GridColumnCount>;
 
 /// A channel record decoded into its fields.
 struct ChannelRecord {
-    bool Empty = true;
-    std::uint32_t RxFreq = 0; ///< 10 Hz units
-    std::uint32_t TxFreq = 0; ///< 10 Hz units
-    std::uint16_t ChannelStep = 500;
-    int DecTone = 0;
-    int EncTone = 0;
-    int TxPower = 2; ///< 0 low, 1 mid, 2 high
-    bool Wide = true;
-    bool ScanAdd = true;
-    int BeatShift = 0; ///< 0 off, 1 shift 1, 2 shift 2
-    bool BclOn = false;
-    bool VoxOn = false;
-    int Option = 0; ///< 0 off, 1 compander, 2 scrambler
-    QString Name;
+    bool empty = true;
+    std::uint32_t rxFreq = 0; ///< 10 Hz units
+    std::uint32_t txFreq = 0; ///< 10 Hz units
+    std::uint16_t channelStep = 500;
+    int decTone = 0;
+    int encTone = 0;
+    int txPower = 2; ///< 0 low, 1 mid, 2 high
+    bool wide = true;
+    bool scanAdd = true;
+    int beatShift = 0; ///< 0 off, 1 shift 1, 2 shift 2
+    bool bclOn = false;
+    bool voxOn = false;
+    int option = 0; ///< 0 off, 1 compander, 2 scrambler
+    QString name;
 };
 
 struct DecodedChannel {

@@ -6,8 +6,8 @@
 namespace kvm2 {
 
 void MakeModelImage(Workspace& workspace, int modelIndex) {
-    workspace.ResetBandLimits();
-    workspace.InitImage();
+    workspace.resetBandLimits();
+    workspace.initImage();
     RadioImage& image = workspace.image;
     image.set(ImageAddress::ModelByte, static_cast<std::uint8_t>(0xF0 | modelIndex));
     const std::uint8_t flag = image.at(ImageAddress::BandFlag);

@@ -133,7 +133,7 @@ QStringList FeatureEntries(int feature, int language) {
     return {};
 }
 
-FeatureSelections ReadSetData(const RadioImage& image) {
+FeatureSelections ReadFeatureSelections(const RadioImage& image) {
     FeatureSelections s{};
     const std::uint8_t timer = image.at(TimerByte);
     const std::uint8_t vox = image.at(VoxByte);
@@ -155,7 +155,7 @@ FeatureSelections ReadSetData(const RadioImage& image) {
     return s;
 }
 
-void SaveSetData(RadioImage& image, const FeatureSelections& s) {
+void StoreFeatureSelections(RadioImage& image, const FeatureSelections& s) {
     image.set(SqByte, static_cast<std::uint8_t>(s[SqLevel]));
     image.set(SqCopyByte, static_cast<std::uint8_t>(s[SqLevel]));
     Update(image, SwitchByte, 0xFE, s[BatterySave]);

@@ -39,10 +39,10 @@ QString FeatureLabel(int feature, int language);
 QStringList FeatureEntries(int feature, int language);
 
 /// The selections an image shows; a stored value outside a list's range selects its fallback.
-FeatureSelections ReadSetData(const RadioImage& image);
+FeatureSelections ReadFeatureSelections(const RadioImage& image);
 
 /// Writes every selection into the settings row, leaving the bits no feature owns, then copies
 /// 0xE95-0xE9B to the mirror row 0xEB5-0xEBB.
-void SaveSetData(RadioImage& image, const FeatureSelections& selections);
+void StoreFeatureSelections(RadioImage& image, const FeatureSelections& selections);
 
 } // namespace kvm2

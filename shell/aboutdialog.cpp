@@ -36,11 +36,11 @@ QString AboutText(int language) {
     return lines.join(QStringLiteral("\r\n"));
 }
 
-frmAbout::frmAbout(int language, QWidget* parent)
+AboutDialog::AboutDialog(int language, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
-    setObjectName(QStringLiteral("frmAbout"));
+    setObjectName(QStringLiteral("aboutDialog"));
     setWindowTitle(LoadText(TextAbout, language) + QStringLiteral(" KV-M2"));
 
     auto* label = new QLabel(this);

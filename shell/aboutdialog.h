@@ -9,10 +9,10 @@ namespace kvm2 {
 QString AboutText(int language);
 
 /// The About window: product, version and release date, in the language of its opening.
-class frmAbout : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit frmAbout(int language, QWidget* parent = nullptr);
+    explicit AboutDialog(int language, QWidget* parent = nullptr);
 };
 
 } // namespace kvm2

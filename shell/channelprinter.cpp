@@ -103,7 +103,7 @@ ChannelPrinter::ChannelPrinter(const RadioImage& image, int language, QString ti
     : language_(language), title_(std::move(title)), date_(date) {
     for (int n = 1; n <= ChannelCount; ++n) {
         const DecodedChannel channel = DecodeChannel(image, n, language);
-        if (channel.record.Empty)
+        if (channel.record.empty)
             continue;
         QStringList row;
         row.append(QString::number(n));

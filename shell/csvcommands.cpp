@@ -1,11 +1,11 @@
 #include "shell/csvcommands.h"
 
-#include "channels/channelform.h"
 #include "channels/channelmodel.h"
+#include "channels/channelwindow.h"
 #include "core/appstate.h"
 #include "core/texts.h"
-#include "shell/csvimportdialog.h"
 #include "shell/filedialogs.h"
+#include "shell/importreportdialog.h"
 #include "storage/datafile.h"
 
 #include <QDir>
@@ -59,15 +59,15 @@ void Warn(QWidget* parent, const QString& text) {
 // leaves the image to the grid's next commit.
 class DeactivationCommitHold {
 public:
-    explicit DeactivationCommitHold(ChannelForm& channels) : channels_(channels) {
-        channels_.HoldDeactivationCommit(true);
+    explicit DeactivationCommitHold(ChannelWindow& channels) : channels_(channels) {
+        channels_.holdDeactivationCommit(true);
     }
-    ~DeactivationCommitHold() { channels_.HoldDeactivationCommit(false); }
+    ~DeactivationCommitHold() { channels_.holdDeactivationCommit(false); }
     DeactivationCommitHold(const DeactivationCommitHold&) = delete;
     DeactivationCommitHold& operator=(const DeactivationCommitHold&) = delete;
 
 private:
-    ChannelForm& channels_;
+    ChannelWindow& channels_;
 };
 
 } // namespace
@@ -174,9 +174,9 @@ QString ExportCsvName(const QString& dataFilePath) {
     return folder == QLatin1String(".") ? name : QDir::toNativeSeparators(folder + u'/' + name);
 }
 
-bool ImportCsv(const Workspace& workspace, ChannelForm& channels, FileDialogs& dialogs,
+bool ImportCsv(const Workspace& workspace, ChannelWindow& channels, FileDialogs& dialogs,
                QWidget* parent) {
-    const int language = workspace.state.LanguageIndex;
+    const int language = workspace.state.languageIndex;
     const DeactivationCommitHold hold(channels);
     const QString path = dialogs.getOpenFileName(parent, CsvImportFilters(language));
     if (path.isEmpty())
@@ -195,7 +195,7 @@ bool ImportCsv(const Workspace& workspace, ChannelForm& channels, FileDialogs& d
         Warn(parent, LoadText(TextId::CannotImport, language).arg(plan.error));
         return false;
     }
-    frmImportCsv dialog(bytes, plan, grid, language, parent);
+    ImportReportDialog dialog(bytes, plan, grid, language, parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     ApplyCsvRows(grid, dialog.plan().rows);
@@ -203,10 +203,10 @@ bool ImportCsv(const Workspace& workspace, ChannelForm& channels, FileDialogs& d
 }
 
 bool ExportCsv(const Workspace& workspace, FileDialogs& dialogs, QWidget* parent) {
-    const int language = workspace.state.LanguageIndex;
+    const int language = workspace.state.languageIndex;
     QString chosenFilter;
     QString path =
-        dialogs.getSaveFileNameAndFilter(parent, ExportCsvName(workspace.state.DataFilePath),
+        dialogs.getSaveFileNameAndFilter(parent, ExportCsvName(workspace.state.dataFilePath),
                                          CsvExportFilters(language), chosenFilter);
     if (path.isEmpty())
         return false;

@@ -11,7 +11,7 @@ class QWidget;
 
 namespace kvm2 {
 
-class ChannelForm;
+class ChannelWindow;
 class ChannelTableModel;
 class FileDialogs;
 class Workspace;
@@ -61,7 +61,7 @@ QString ExportCsvName(const QString& dataFilePath);
 /// File > Import CSV: asks for a file, shows what it brings in the import dialog and, on
 /// OK, writes its rows into the grid; the image follows at the grid's next commit. Faults
 /// are reported in a message box. True when the grid was written.
-bool ImportCsv(const Workspace& workspace, ChannelForm& channels, FileDialogs& dialogs,
+bool ImportCsv(const Workspace& workspace, ChannelWindow& channels, FileDialogs& dialogs,
                QWidget* parent);
 
 /// File > Export CSV: asks for a name and a form (CHIRP list or channel table) and writes

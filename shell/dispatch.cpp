@@ -2,12 +2,12 @@
 // committed to the image before it.
 #include "shell/mainwindow.h"
 
-#include "batch/frmbatch.h"
-#include "channels/channelform.h"
+#include "batch/batcheditwindow.h"
 #include "channels/channelmodel.h"
-#include "comm/frmclone.h"
-#include "comm/frmcomport.h"
-#include "comm/frmtestmode.h"
+#include "channels/channelwindow.h"
+#include "comm/clonedialog.h"
+#include "comm/portdialog.h"
+#include "comm/testmodewindow.h"
 #include "core/appstate.h"
 #include "core/texts.h"
 #include "shell/aboutdialog.h"
@@ -26,20 +26,20 @@ namespace {
 
 // Shows a dialog whose command does not commit: left alone, the channel window would commit
 // when the dialog takes the activation.
-void ExecWithoutCommit(ChannelForm& channels, QDialog& dialog) {
-    channels.HoldDeactivationCommit(true);
+void ExecWithoutCommit(ChannelWindow& channels, QDialog& dialog) {
+    channels.holdDeactivationCommit(true);
     dialog.exec();
-    channels.HoldDeactivationCommit(false);
+    channels.holdDeactivationCommit(false);
 }
 
 } // namespace
 
-void MDIForm1::BuildCommands() {
+void MainWindow::buildCommands() {
     const auto clone = [this](quint8 direction) {
-        ws_.state.CloneDirection = direction;
-        frmClone dialog(ws_, *channels_, nullptr, this);
-        connect(&dialog, &frmClone::imageRead, this, [this] {
-            setWindowTitle(ws_.BuildTitle());
+        ws_.state.cloneDirection = direction;
+        CloneDialog dialog(ws_, *channels_, nullptr, this);
+        connect(&dialog, &CloneDialog::imageRead, this, [this] {
+            setWindowTitle(ws_.buildTitle());
             emit imageReplaced();
         });
         if (direction == 0)
@@ -66,57 +66,58 @@ void MDIForm1::BuildCommands() {
          {false, [this] { ImportCsv(ws_, *channels_, *dialogs_, this); }}},
         {QStringLiteral("miExportCsv"), {true, [this] { ExportCsv(ws_, *dialogs_, this); }}},
         {QStringLiteral("miOpenBackupFolder"),
-         {false, [this] { OpenBackupFolder(ws_.state.LanguageIndex, this); }}},
+         {false, [this] { OpenBackupFolder(ws_.state.languageIndex, this); }}},
         // Undo and redo put grid texts back; the image follows at the next commit.
         {QStringLiteral("miUndo"), {false, [this] { channels_->model()->undoStack()->undo(); }}},
         {QStringLiteral("miRedo"), {false, [this] { channels_->model()->undoStack()->redo(); }}},
         // Whole channels between the grid and the clipboard; the image follows at the next commit.
-        {QStringLiteral("miCut"), {false, [this] { channels_->CutChannels(); }}},
-        {QStringLiteral("miCopy"), {false, [this] { channels_->CopyChannels(); }}},
-        {QStringLiteral("miPaste"), {false, [this] { channels_->PasteChannels(); }}},
-        {QStringLiteral("miSelectAll"), {false, [this] { channels_->SelectAllChannels(); }}},
+        {QStringLiteral("miCut"), {false, [this] { channels_->cutChannels(); }}},
+        {QStringLiteral("miCopy"), {false, [this] { channels_->copyChannels(); }}},
+        {QStringLiteral("miPaste"), {false, [this] { channels_->pasteChannels(); }}},
+        {QStringLiteral("miSelectAll"), {false, [this] { channels_->selectAllChannels(); }}},
         {QStringLiteral("miPrint"), {true, [this] { PrintChannels(ws_, this); }}},
         {QStringLiteral("miPrintPreview"), {true, [this] { PreviewChannels(ws_, this); }}},
         {QStringLiteral("miRead"), {false, [clone] { clone(0); }}},
         {QStringLiteral("miWrite"), {true, [clone] { clone(1); }}},
-        {QStringLiteral("miChinese"), {true, [this] { SwitchLanguage(Chinese); }}},
-        {QStringLiteral("miEnglish"), {true, [this] { SwitchLanguage(English); }}},
+        {QStringLiteral("miChinese"), {true, [this] { switchLanguage(Chinese); }}},
+        {QStringLiteral("miEnglish"), {true, [this] { switchLanguage(English); }}},
         {QStringLiteral("miCommunicationPort"),
          {true,
           [this] {
-              frmComPort dialog(ws_.state, nullptr, this);
-              connect(&dialog, &frmComPort::portChosen, status_, &MainStatusBar::SetPortNumber);
+              PortDialog dialog(ws_.state, nullptr, this);
+              connect(&dialog, &PortDialog::portChosen, status_, &MainStatusBar::SetPortNumber);
               dialog.exec();
           }}},
         {QStringLiteral("miBatchEdit"),
          {false,
           [this] {
-              if (FrmBatch* batch = ToggleBatchWindow(*mdi_, ws_.state, *channels_->model(),
-                                                      *bars_->tool(QStringLiteral("miBatchEdit"))))
-                  connect(this, &MDIForm1::languageChanged, batch, &FrmBatch::RefreshBatchFace);
+              if (BatchEditWindow* batch =
+                      ToggleBatchWindow(*mdi_, ws_.state, *channels_->model(),
+                                        *bars_->tool(QStringLiteral("miBatchEdit"))))
+                  connect(this, &MainWindow::languageChanged, batch, &BatchEditWindow::retranslate);
           }}},
-        {QStringLiteral("miFunctionSet"), {false, [this] { ToggleFunctionSet(); }}},
-        {QStringLiteral("miCH-Information"), {false, [this] { ToggleChannelWindow(); }}},
-        {QStringLiteral("miModel"), {false, [this] { ChooseModel(); }}},
+        {QStringLiteral("miFunctionSet"), {false, [this] { toggleOptionsWindow(); }}},
+        {QStringLiteral("miCH-Information"), {false, [this] { toggleChannelWindow(); }}},
+        {QStringLiteral("miModel"), {false, [this] { chooseModel(); }}},
         {QStringLiteral("miTestMode"),
          {false,
           [this] {
-              frmTestMode dialog(ws_.state, nullptr, this);
+              TestModeWindow dialog(ws_.state, nullptr, this);
               ExecWithoutCommit(*channels_, dialog);
           }}},
         {QStringLiteral("miAbout"),
-         {false, [this] { frmAbout(ws_.state.LanguageIndex, this).exec(); }}},
+         {false, [this] { AboutDialog(ws_.state.languageIndex, this).exec(); }}},
         {QStringLiteral("miExit"), {false, [this] { close(); }}},
     };
 }
 
-void MDIForm1::Dispatch(const QString& toolName) {
-    channels_->TransferFocus();
+void MainWindow::runCommand(const QString& toolName) {
+    channels_->commitEditor();
     const auto command = commands_.constFind(toolName);
     if (command == commands_.constEnd())
         return;
     if (command->commit)
-        channels_->SaveCHData();
+        channels_->commitGrid();
     if (command->run)
         command->run();
 }

@@ -1,6 +1,6 @@
 #include "shell/filecommands.h"
 
-#include "channels/channelform.h"
+#include "channels/channelwindow.h"
 #include "core/appstate.h"
 #include "core/texts.h"
 #include "shell/filedialogs.h"
@@ -20,7 +20,7 @@ constexpr int TextIncorrectFileType = 1319;
 
 } // namespace
 
-FileCommands::FileCommands(Workspace& workspace, ChannelForm& channels, FileDialogs& dialogs,
+FileCommands::FileCommands(Workspace& workspace, ChannelWindow& channels, FileDialogs& dialogs,
                            QWidget& window)
     : ws_(workspace), channels_(channels), dialogs_(dialogs), window_(window) {}
 
@@ -30,13 +30,13 @@ QString FileCommands::DataFileFilter() {
 
 bool FileCommands::NewData() {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Alert!"),
-                    LoadText(TextNewClearsAll, ws_.state.LanguageIndex),
+                    LoadText(TextNewClearsAll, ws_.state.languageIndex),
                     QMessageBox::Ok | QMessageBox::Cancel, &window_);
     box.setDefaultButton(QMessageBox::Cancel);
     if (box.exec() != QMessageBox::Ok)
         return false;
-    ws_.InitImage();
-    channels_.RefreshChannel();
+    ws_.initImage();
+    channels_.refreshFromImage();
     return true;
 }
 
@@ -52,52 +52,52 @@ bool FileCommands::OpenData() {
         break;
     case LoadStatus::IncorrectFileType:
         QMessageBox::critical(&window_, QStringLiteral("Error"),
-                              LoadText(TextIncorrectFileType, ws_.state.LanguageIndex));
+                              LoadText(TextIncorrectFileType, ws_.state.languageIndex));
         return false;
     case LoadStatus::ReadError:
     case LoadStatus::Empty:
         return false;
     }
     ws_.image = loaded.image;
-    ws_.ResetBandLimits();
-    channels_.RefreshChannel();
-    ws_.CopyImageToShadow();
-    ws_.state.DataFilePath = QDir::toNativeSeparators(path);
+    ws_.resetBandLimits();
+    channels_.refreshFromImage();
+    ws_.copyImageToShadow();
+    ws_.state.dataFilePath = QDir::toNativeSeparators(path);
     RefreshTitle();
     return true;
 }
 
 bool FileCommands::SaveData() {
-    if (ws_.state.DataFilePath == UntitledFileName())
+    if (ws_.state.dataFilePath == UntitledFileName())
         return SaveDataAs();
     return WriteDataFile();
 }
 
 bool FileCommands::SaveDataAs() {
     const QString path =
-        dialogs_.getSaveFileName(&window_, ws_.state.DataFilePath, DataFileFilter());
+        dialogs_.getSaveFileName(&window_, ws_.state.dataFilePath, DataFileFilter());
     if (path.isEmpty())
         return false;
-    ws_.state.DataFilePath = QDir::toNativeSeparators(path);
+    ws_.state.dataFilePath = QDir::toNativeSeparators(path);
     return WriteDataFile();
 }
 
 bool FileCommands::WriteDataFile() {
-    const WriteResult written = kvm2::WriteDataFile(ws_.state.DataFilePath, ws_.image);
+    const WriteResult written = kvm2::WriteDataFile(ws_.state.dataFilePath, ws_.image);
     if (!written.ok) {
         QMessageBox::warning(&window_, QStringLiteral("KV-M2"), written.errorText);
         return false;
     }
-    ws_.CopyImageToShadow();
+    ws_.copyImageToShadow();
     RefreshTitle();
     return true;
 }
 
 bool FileCommands::SaveChangesIfWanted() {
-    if (!ws_.ImageChanged())
+    if (!ws_.imageChanged())
         return true;
     QMessageBox box(QMessageBox::Warning, QStringLiteral("KV-M2"),
-                    LoadText(TextSaveChanges, ws_.state.LanguageIndex),
+                    LoadText(TextSaveChanges, ws_.state.languageIndex),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, &window_);
     box.setDefaultButton(QMessageBox::Yes);
     switch (box.exec()) {
@@ -113,7 +113,7 @@ bool FileCommands::SaveChangesIfWanted() {
 }
 
 void FileCommands::RefreshTitle() {
-    window_.setWindowTitle(ws_.BuildTitle());
+    window_.setWindowTitle(ws_.buildTitle());
 }
 
 } // namespace kvm2

@@ -6,7 +6,7 @@ class QWidget;
 
 namespace kvm2 {
 
-class ChannelForm;
+class ChannelWindow;
 class FileDialogs;
 class Workspace;
 
@@ -14,7 +14,7 @@ class Workspace;
 /// where edits must reach the file.
 class FileCommands {
 public:
-    FileCommands(Workspace& workspace, ChannelForm& channels, FileDialogs& dialogs,
+    FileCommands(Workspace& workspace, ChannelWindow& channels, FileDialogs& dialogs,
                  QWidget& window);
 
     /// The filter of both file dialogs.
@@ -41,7 +41,7 @@ private:
     void RefreshTitle();
 
     Workspace& ws_;
-    ChannelForm& channels_;
+    ChannelWindow& channels_;
     FileDialogs& dialogs_;
     QWidget& window_;
 };

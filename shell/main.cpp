@@ -10,7 +10,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QStringLiteral("1.07"));
 
     kvm2::Workspace workspace;
-    kvm2::MDIForm1 window(workspace);
+    kvm2::MainWindow window(workspace);
     window.show();
     return QApplication::exec();
 }

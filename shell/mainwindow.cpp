@@ -1,7 +1,7 @@
 #include "shell/mainwindow.h"
 
-#include "channels/channelform.h"
 #include "channels/channelmodel.h"
+#include "channels/channelwindow.h"
 #include "core/appstate.h"
 #include "core/texts.h"
 #include "shell/filecommands.h"
@@ -33,11 +33,11 @@ void WriteSetting(const QString& name, const QString& text) {
 
 } // namespace
 
-MDIForm1::MDIForm1(Workspace& workspace, std::unique_ptr<FileDialogs> dialogs, QWidget* parent)
+MainWindow::MainWindow(Workspace& workspace, std::unique_ptr<FileDialogs> dialogs, QWidget* parent)
     : QMainWindow(parent), ws_(workspace),
       dialogs_(dialogs ? std::move(dialogs) : std::make_unique<StandardFileDialogs>()),
       bars_(new MainBars(*this)), status_(new MainStatusBar(this)), mdi_(new QMdiArea(this)) {
-    setObjectName(QStringLiteral("MDIForm1"));
+    setObjectName(QStringLiteral("mainWindow"));
     const QString model = ReadSetting(QStringLiteral("Model"));
     const QString language = ReadSetting(QStringLiteral("Language"));
 
@@ -47,61 +47,62 @@ MDIForm1::MDIForm1(Workspace& workspace, std::unique_ptr<FileDialogs> dialogs, Q
     setStatusBar(status_);
     setCentralWidget(mdi_);
 
-    ws_.StartUp(model, language);
-    SetBarCaptions();
+    ws_.startUp(model, language);
+    retranslateBars();
 
-    channels_ = new ChannelForm(ws_);
+    channels_ = new ChannelWindow(ws_);
     mdi_->addSubWindow(channels_);
-    channels_->RefreshChannel();
+    channels_->refreshFromImage();
     channels_->show();
     files_ = std::make_unique<FileCommands>(ws_, *channels_, *dialogs_, *this);
-    BuildCommands();
+    buildCommands();
 
-    connect(bars_, &MainBars::toolClicked, this, &MDIForm1::Dispatch);
-    connect(status_, &MainStatusBar::hiddenItemsGesture, this, &MDIForm1::ToggleHiddenItems);
+    connect(bars_, &MainBars::toolClicked, this, &MainWindow::runCommand);
+    connect(status_, &MainStatusBar::hiddenItemsGesture, this, &MainWindow::toggleTestModeItems);
     QUndoStack* undo = channels_->model()->undoStack();
-    connect(undo, &QUndoStack::indexChanged, this, &MDIForm1::RefreshUndoTools);
-    connect(undo, &QUndoStack::cleanChanged, this, &MDIForm1::RefreshUndoTools);
+    connect(undo, &QUndoStack::indexChanged, this, &MainWindow::refreshUndoActions);
+    connect(undo, &QUndoStack::cleanChanged, this, &MainWindow::refreshUndoActions);
     // Steps recorded on the image before would put its channels into an unrelated one.
-    connect(this, &MDIForm1::imageReplaced, undo, &QUndoStack::clear);
+    connect(this, &MainWindow::imageReplaced, undo, &QUndoStack::clear);
     // Cut, Copy, Paste and Select All act on channels: only while the channel window is the
     // one in front, so their keys in another child window do not reach the grid.
-    connect(mdi_, &QMdiArea::subWindowActivated, this, &MDIForm1::RefreshChannelEditTools);
-    connect(channels_, &ChannelForm::visibilityChanged, this, &MDIForm1::RefreshChannelEditTools);
-    connect(channels_, &ChannelForm::hiddenByUser, this,
+    connect(mdi_, &QMdiArea::subWindowActivated, this, &MainWindow::refreshChannelEditActions);
+    connect(channels_, &ChannelWindow::visibilityChanged, this,
+            &MainWindow::refreshChannelEditActions);
+    connect(channels_, &ChannelWindow::hiddenByUser, this,
             [this] { bars_->tool(QStringLiteral("miCH-Information"))->setChecked(false); });
 
-    RefreshUndoTools();
-    RefreshChannelEditTools();
+    refreshUndoActions();
+    refreshChannelEditActions();
     bars_->tool(QStringLiteral("miCH-Information"))->setChecked(true);
     bars_->tool(QStringLiteral("miTestMode"))->setVisible(false);
     bars_->tool(QStringLiteral("miSeparator"))->setVisible(false);
-    setWindowTitle(ws_.BuildTitle());
+    setWindowTitle(ws_.buildTitle());
 }
 
 // The child windows outlive the bars: their last signals (the undo stack clears itself as it
 // goes) must not reach the frame.
-MDIForm1::~MDIForm1() {
+MainWindow::~MainWindow() {
     disconnect(channels_->model()->undoStack(), nullptr, this, nullptr);
     disconnect(channels_, nullptr, this, nullptr);
     disconnect(mdi_, nullptr, this, nullptr);
 }
 
-void MDIForm1::SetBarCaptions() {
-    const int language = ws_.state.LanguageIndex;
+void MainWindow::retranslateBars() {
+    const int language = ws_.state.languageIndex;
     bars_->SetCaptions(language);
     bars_->tool(QStringLiteral("miEnglish"))->setChecked(language == English);
     bars_->tool(QStringLiteral("miChinese"))->setChecked(language == Chinese);
-    status_->SetPortNumber(ws_.state.PortNumber);
-    RefreshUndoTools();
+    status_->SetPortNumber(ws_.state.portNumber);
+    refreshUndoActions();
 }
 
-void MDIForm1::RefreshUndoTools() {
+void MainWindow::refreshUndoActions() {
     // Called once before the channel window exists, while the bars get their first captions.
     if (!channels_)
         return;
     const ChannelTableModel& model = *channels_->model();
-    const int language = ws_.state.LanguageIndex;
+    const int language = ws_.state.languageIndex;
     QAction* undo = bars_->tool(QStringLiteral("miUndo"));
     undo->setText(model.undoCaption(language));
     undo->setEnabled(model.undoStack()->canUndo());
@@ -110,21 +111,21 @@ void MDIForm1::RefreshUndoTools() {
     redo->setEnabled(model.undoStack()->canRedo());
 }
 
-void MDIForm1::RefreshChannelEditTools() {
+void MainWindow::refreshChannelEditActions() {
     const bool channelsInFront = mdi_->currentSubWindow() == channels_ && channels_->isVisible();
     for (const char* name : {"miCut", "miCopy", "miPaste", "miSelectAll"})
         bars_->tool(QLatin1String(name))->setEnabled(channelsInFront);
 }
 
-void MDIForm1::SwitchLanguage(int language) {
-    ws_.state.LanguageIndex = static_cast<quint8>(language);
-    SetBarCaptions();
-    channels_->RefreshChannel();
+void MainWindow::switchLanguage(int language) {
+    ws_.state.languageIndex = static_cast<quint8>(language);
+    retranslateBars();
+    channels_->refreshFromImage();
     // The optional-features and batch windows follow through this signal while they are open.
     emit languageChanged();
 }
 
-void MDIForm1::ToggleChannelWindow() {
+void MainWindow::toggleChannelWindow() {
     // The window's own state decides: by the time a menu click arrives here, the toolkit has
     // already flipped the check mark.
     const bool show = channels_->isHidden();
@@ -137,27 +138,27 @@ void MDIForm1::ToggleChannelWindow() {
     bars_->tool(QStringLiteral("miCH-Information"))->setChecked(show);
 }
 
-void MDIForm1::ToggleHiddenItems() {
+void MainWindow::toggleTestModeItems() {
     QAction* testMode = bars_->tool(QStringLiteral("miTestMode"));
     const bool show = !testMode->isVisible();
     testMode->setVisible(show);
     bars_->tool(QStringLiteral("miSeparator"))->setVisible(show);
 }
 
-void MDIForm1::closeEvent(QCloseEvent* event) {
-    channels_->SaveCHData();
+void MainWindow::closeEvent(QCloseEvent* event) {
+    channels_->commitGrid();
     if (!files_->SaveChangesIfWanted()) {
         event->ignore();
         return;
     }
-    StoreSettings();
-    channels_->PrepareForExit();
+    storeSettings();
+    channels_->prepareForExit();
     event->accept();
 }
 
-void MDIForm1::StoreSettings() {
-    WriteSetting(QStringLiteral("Model"), ws_.ModelSettingText());
-    WriteSetting(QStringLiteral("language"), ws_.LanguageSettingText());
+void MainWindow::storeSettings() {
+    WriteSetting(QStringLiteral("Model"), ws_.modelSettingText());
+    WriteSetting(QStringLiteral("language"), ws_.languageSettingText());
 }
 
 } // namespace kvm2

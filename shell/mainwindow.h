@@ -14,32 +14,32 @@ class QMdiArea;
 
 namespace kvm2 {
 
-class ChannelForm;
+class ChannelWindow;
 class FileCommands;
 class MainBars;
 class MainStatusBar;
-class frmSet;
+class OptionsWindow;
 class Workspace;
 
 /// The program's frame: menus, toolbar and status bar around the child windows. It runs the
 /// start-up on construction and stores the settings when it closes.
-class MDIForm1 : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     /// Without dialogs given, the toolkit's file dialogs ask for file names.
-    explicit MDIForm1(Workspace& workspace, std::unique_ptr<FileDialogs> dialogs = nullptr,
-                      QWidget* parent = nullptr);
-    ~MDIForm1() override;
+    explicit MainWindow(Workspace& workspace, std::unique_ptr<FileDialogs> dialogs = nullptr,
+                        QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     /// Runs the command of a tool: ends a pending cell edit, commits the grid when the command
     /// needs the image current, then acts. Names that are no command do nothing more.
-    void Dispatch(const QString& toolName);
+    void runCommand(const QString& toolName);
 
     /// Every caption, tooltip and language check mark in the current language; the port panel.
-    void SetBarCaptions();
+    void retranslateBars();
 
     MainBars& bars() const { return *bars_; }
-    ChannelForm& channelForm() const { return *channels_; }
+    ChannelWindow& channelForm() const { return *channels_; }
     QMdiArea& mdiArea() const { return *mdi_; }
 
 signals:
@@ -60,24 +60,24 @@ private:
         std::function<void()> run;
     };
 
-    void BuildCommands();
-    void SwitchLanguage(int language);
-    void ToggleChannelWindow();
-    void ToggleFunctionSet();
-    void ChooseModel();
-    void ToggleHiddenItems();
-    void RefreshUndoTools();
-    void RefreshChannelEditTools();
-    void StoreSettings();
+    void buildCommands();
+    void switchLanguage(int language);
+    void toggleChannelWindow();
+    void toggleOptionsWindow();
+    void chooseModel();
+    void toggleTestModeItems();
+    void refreshUndoActions();
+    void refreshChannelEditActions();
+    void storeSettings();
 
     Workspace& ws_;
     std::unique_ptr<FileDialogs> dialogs_;
     MainBars* bars_;
     MainStatusBar* status_;
     QMdiArea* mdi_;
-    ChannelForm* channels_ = nullptr;
+    ChannelWindow* channels_ = nullptr;
     std::unique_ptr<FileCommands> files_;
-    QPointer<frmSet> set_;
+    QPointer<OptionsWindow> set_;
     QHash<QString, Command> commands_;
 };
 

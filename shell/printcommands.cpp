@@ -15,15 +15,15 @@ namespace kvm2 {
 namespace {
 
 ChannelPrinter MakePrinter(const Workspace& ws) {
-    const QString file = QFileInfo(ws.state.DataFilePath).fileName();
-    return ChannelPrinter(ws.image, ws.state.LanguageIndex, QStringLiteral("KV-M2  ") + file,
+    const QString file = QFileInfo(ws.state.dataFilePath).fileName();
+    return ChannelPrinter(ws.image, ws.state.languageIndex, QStringLiteral("KV-M2  ") + file,
                           QDate::currentDate());
 }
 
 // Thirteen columns read best across the page.
 void SetUp(QPrinter& printer, const Workspace& ws) {
     printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setDocName(QFileInfo(ws.state.DataFilePath).completeBaseName());
+    printer.setDocName(QFileInfo(ws.state.dataFilePath).completeBaseName());
 }
 
 void PrintOrReport(const ChannelPrinter& channels, QPrinter& printer, QWidget* parent) {

@@ -2,10 +2,10 @@
 // and the model dialog it shows.
 #include "shell/mainwindow.h"
 
-#include "channels/channelform.h"
+#include "channels/channelwindow.h"
 #include "core/appstate.h"
-#include "settings/frmmodel.h"
-#include "settings/frmset.h"
+#include "settings/modeldialog.h"
+#include "settings/optionswindow.h"
 #include "shell/mainbars.h"
 
 #include <QAction>
@@ -13,7 +13,7 @@
 
 namespace kvm2 {
 
-void MDIForm1::ToggleFunctionSet() {
+void MainWindow::toggleOptionsWindow() {
     QAction* tool = bars_->tool(QStringLiteral("miFunctionSet"));
     // The window decides, not the check mark: the toolkit has flipped it before the click
     // arrives here.
@@ -21,30 +21,30 @@ void MDIForm1::ToggleFunctionSet() {
         set_->close();
         return;
     }
-    set_ = new frmSet(ws_);
+    set_ = new OptionsWindow(ws_);
     mdi_->addSubWindow(set_);
-    connect(set_, &frmSet::closed, this, [this, tool] {
+    connect(set_, &OptionsWindow::closed, this, [this, tool] {
         tool->setChecked(false);
         set_ = nullptr;
     });
-    connect(this, &MDIForm1::languageChanged, set_, &frmSet::RefreshSetFace);
+    connect(this, &MainWindow::languageChanged, set_, &OptionsWindow::retranslate);
     // Values read from an image that has since been replaced must not be written over the new
     // one by OK.
-    connect(this, &MDIForm1::imageReplaced, set_, &frmSet::ReadSetData);
+    connect(this, &MainWindow::imageReplaced, set_, &OptionsWindow::readFromImage);
     tool->setChecked(true);
     set_->show();
     mdi_->setActiveSubWindow(set_);
 }
 
-void MDIForm1::ChooseModel() {
-    if (frmModel(ws_, this).exec() != QDialog::Accepted)
+void MainWindow::chooseModel() {
+    if (ModelDialog(ws_, this).exec() != QDialog::Accepted)
         return;
-    channels_->RefreshChannel();
+    channels_->refreshFromImage();
     // The check mark says the channel window is shown; a hidden one comes back with the new
     // configuration.
     channels_->show();
     bars_->tool(QStringLiteral("miCH-Information"))->setChecked(true);
-    setWindowTitle(ws_.BuildTitle());
+    setWindowTitle(ws_.buildTitle());
     emit imageReplaced();
 }
 

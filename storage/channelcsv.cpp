@@ -185,12 +185,12 @@ private:
                         QStringLiteral("\"%1\" is not a frequency in MHz").arg(text));
         const AppState limits;
         const double mhz = NumericValue(text);
-        if (mhz < limits.BandLowerMHz || mhz > limits.BandUpperMHz)
+        if (mhz < limits.bandLowerMHz || mhz > limits.bandUpperMHz)
             return fail(error, column,
                         QStringLiteral("%1 MHz is outside %2-%3 MHz")
                             .arg(text)
-                            .arg(limits.BandLowerMHz)
-                            .arg(limits.BandUpperMHz));
+                            .arg(limits.bandLowerMHz)
+                            .arg(limits.bandUpperMHz));
         return true;
     }
 

@@ -131,12 +131,12 @@ QString formatMegahertz(qint64 hz) {
 
 bool inBand(qint64 hz) {
     const AppState limits;
-    return hz >= limits.BandLowerMHz * HzPerMHz && hz <= limits.BandUpperMHz * HzPerMHz;
+    return hz >= limits.bandLowerMHz * HzPerMHz && hz <= limits.bandUpperMHz * HzPerMHz;
 }
 
 QString bandText() {
     const AppState limits;
-    return QStringLiteral("%1-%2 MHz").arg(limits.BandLowerMHz).arg(limits.BandUpperMHz);
+    return QStringLiteral("%1-%2 MHz").arg(limits.bandLowerMHz).arg(limits.bandUpperMHz);
 }
 
 // The table index of a CTCSS tone in Hz ("88.5", "88.50", "100"); 0 when the radio lacks it.
@@ -545,7 +545,7 @@ ChirpTones chirpTones(int dec, int enc) {
 }
 
 QStringList chirpRow(int n, const ChannelRecord& rec) {
-    const qint64 rx = qint64(rec.RxFreq) * HzPerTenHz, tx = qint64(rec.TxFreq) * HzPerTenHz;
+    const qint64 rx = qint64(rec.rxFreq) * HzPerTenHz, tx = qint64(rec.txFreq) * HzPerTenHz;
     QString duplex;
     qint64 offset = 0;
     if ((rx < UhfStartHz) != (tx < UhfStartHz)) {
@@ -555,15 +555,15 @@ QStringList chirpRow(int n, const ChannelRecord& rec) {
         duplex = tx > rx ? QStringLiteral("+") : QStringLiteral("-");
         offset = std::llabs(tx - rx);
     }
-    const ChirpTones t = chirpTones(rec.DecTone, rec.EncTone);
+    const ChirpTones t = chirpTones(rec.decTone, rec.encTone);
     QStringList f;
     f.reserve(FieldCount);
-    f << QString::number(n) << rec.Name << formatMegahertz(rx) << duplex << formatMegahertz(offset)
+    f << QString::number(n) << rec.name << formatMegahertz(rx) << duplex << formatMegahertz(offset)
       << t.mode << t.rTone << t.cTone << t.code << QString(t.txPolarity) + t.rxPolarity << t.rxCode
-      << t.cross << (rec.Wide ? QStringLiteral("FM") : QStringLiteral("NFM"))
-      << (rec.ChannelStep == 625 ? QStringLiteral("6.25") : QStringLiteral("5.00"))
-      << (rec.ScanAdd ? QString() : QStringLiteral("S"))
-      << powerLabels[std::size_t(qBound(0, rec.TxPower, 2))];
+      << t.cross << (rec.wide ? QStringLiteral("FM") : QStringLiteral("NFM"))
+      << (rec.channelStep == 625 ? QStringLiteral("6.25") : QStringLiteral("5.00"))
+      << (rec.scanAdd ? QString() : QStringLiteral("S"))
+      << powerLabels[std::size_t(qBound(0, rec.txPower, 2))];
     while (f.size() < FieldCount)
         f << QString();
     return f;
@@ -657,7 +657,7 @@ QString ChirpCsvText(const RadioImage& image) {
     QString out = FormatCsvRecord(ChirpCsvHeader()) + crlf;
     for (int n = 1; n <= ChannelCount; ++n) {
         const ChannelRecord rec = DecodeChannel(image, n, English).record;
-        if (!rec.Empty)
+        if (!rec.empty)
             out += FormatCsvRecord(chirpRow(n, rec)) + crlf;
     }
     return out;

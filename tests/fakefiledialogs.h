@@ -12,7 +12,7 @@ namespace kvm2::test {
 ///
 ///     auto dialogs = std::make_unique<FakeFileDialogs>();
 ///     dialogs->saveAnswer = dir.filePath(QStringLiteral("radio.dat"));
-///     MDIForm1 window(ws, std::move(dialogs));
+///     MainWindow window(ws, std::move(dialogs));
 class FakeFileDialogs : public FileDialogs {
 public:
     /// The file chosen to open.

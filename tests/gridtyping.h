@@ -1,7 +1,7 @@
 #pragma once
 
-#include "channels/channelform.h"
 #include "channels/channelmodel.h"
+#include "channels/channelwindow.h"
 #include "core/channelcodec.h"
 
 #include <QLineEdit>
@@ -14,7 +14,7 @@ namespace kvm2::test {
 /// Types into a channel's Rx cell as a user starts programming it: the first key goes to the
 /// grid, which opens the text editor, the rest into that editor. The editor stays open, the
 /// edit pending. False unless the editor opened and holds the text.
-inline bool TypePendingRx(ChannelForm& form, int channel, const QString& text) {
+inline bool TypePendingRx(ChannelWindow& form, int channel, const QString& text) {
     QTableView& grid = *form.grid();
     grid.setFocus();
     grid.setCurrentIndex(form.model()->cell(channel, ColRx));
@@ -28,7 +28,7 @@ inline bool TypePendingRx(ChannelForm& form, int channel, const QString& text) {
 
 /// Types a new channel's Rx frequency and Enter, as a user programs it. False unless the
 /// editor took the text and closed on Enter.
-inline bool TypeNewChannel(ChannelForm& form, int channel, const QString& rx) {
+inline bool TypeNewChannel(ChannelWindow& form, int channel, const QString& rx) {
     if (!TypePendingRx(form, channel, rx))
         return false;
     auto* editor = form.findChild<QLineEdit*>(QStringLiteral("txtChannel"));

@@ -24,22 +24,22 @@ private slots:
 
 void TestAppState::startUp() {
     Workspace ws;
-    ws.state.DataFilePath = QStringLiteral("old.dat");
-    ws.state.BandUpperMHz = 10;
+    ws.state.dataFilePath = QStringLiteral("old.dat");
+    ws.state.bandUpperMHz = 10;
     ws.image.set(0x000, 0x11);
-    ws.StartUp(QString(), QString());
-    QCOMPARE(ws.state.ModelIndex, quint8(4));
-    QCOMPARE(ws.state.LanguageIndex, quint8(0));
-    QCOMPARE(ws.state.PortNumber, quint8(1));
-    QCOMPARE(ws.state.ChannelCount, quint8(128));
-    QCOMPARE(ws.state.BandNames.size(), 13);
-    QCOMPARE(ws.state.BandNames.first(), QStringLiteral("136 - 150(MHz)"));
-    QCOMPARE(ws.state.BandNames.last(), QStringLiteral("470 - 650(MHz)"));
-    QCOMPARE(ws.state.DataFilePath, QStringLiteral("Untitled.dat"));
-    QVERIFY(!ws.ImageChanged());
+    ws.startUp(QString(), QString());
+    QCOMPARE(ws.state.modelIndex, quint8(4));
+    QCOMPARE(ws.state.languageIndex, quint8(0));
+    QCOMPARE(ws.state.portNumber, quint8(1));
+    QCOMPARE(ws.state.channelCount, quint8(128));
+    QCOMPARE(ws.state.bandNames.size(), 13);
+    QCOMPARE(ws.state.bandNames.first(), QStringLiteral("136 - 150(MHz)"));
+    QCOMPARE(ws.state.bandNames.last(), QStringLiteral("470 - 650(MHz)"));
+    QCOMPARE(ws.state.dataFilePath, QStringLiteral("Untitled.dat"));
+    QVERIFY(!ws.imageChanged());
     QCOMPARE(int(ws.image.at(0x000)), 0xFF);
     QCOMPARE(int(ws.image.at(0xE90)), 0xA5);
-    QCOMPARE(ws.BuildTitle(), QStringLiteral("KV-M2[100 - 550 MHz]{ FileName: Untitled.dat]"));
+    QCOMPARE(ws.buildTitle(), QStringLiteral("KV-M2[100 - 550 MHz]{ FileName: Untitled.dat]"));
 }
 
 void TestAppState::modelSetting_data() {
@@ -61,8 +61,8 @@ void TestAppState::modelSetting() {
     QFETCH(int, model);
     QCOMPARE(int(ModelIndexFromSetting(text)), model);
     Workspace ws;
-    ws.StartUp(text, QString());
-    QCOMPARE(int(ws.state.ModelIndex), model);
+    ws.startUp(text, QString());
+    QCOMPARE(int(ws.state.modelIndex), model);
 }
 
 void TestAppState::languageSetting_data() {
@@ -99,21 +99,21 @@ void TestAppState::buildTitle() {
     QFETCH(QString, path);
     QFETCH(QString, storedPath);
     Workspace ws;
-    ws.StartUp(QString(), QString());
-    ws.state.DataFilePath = path;
-    ws.state.BandLowerMHz = 7;
-    QCOMPARE(ws.BuildTitle(), "KV-M2[7 - 550 MHz]{ FileName: " + storedPath + "]");
-    QCOMPARE(ws.state.DataFilePath, storedPath);
+    ws.startUp(QString(), QString());
+    ws.state.dataFilePath = path;
+    ws.state.bandLowerMHz = 7;
+    QCOMPARE(ws.buildTitle(), "KV-M2[7 - 550 MHz]{ FileName: " + storedPath + "]");
+    QCOMPARE(ws.state.dataFilePath, storedPath);
 }
 
 void TestAppState::exitTexts() {
     Workspace ws;
-    ws.StartUp(QStringLiteral("1"), QStringLiteral("1"));
-    QCOMPARE(ws.ModelSettingText(), QStringLiteral("255"));
-    QCOMPARE(ws.LanguageSettingText(), QStringLiteral("1"));
+    ws.startUp(QStringLiteral("1"), QStringLiteral("1"));
+    QCOMPARE(ws.modelSettingText(), QStringLiteral("255"));
+    QCOMPARE(ws.languageSettingText(), QStringLiteral("1"));
     ws.image.set(0x3D2, 0xF4);
-    QCOMPARE(ws.ModelSettingText(), QStringLiteral("244"));
-    QCOMPARE(int(ModelIndexFromSetting(ws.ModelSettingText())), 4);
+    QCOMPARE(ws.modelSettingText(), QStringLiteral("244"));
+    QCOMPARE(int(ModelIndexFromSetting(ws.modelSettingText())), 4);
 }
 
 void TestAppState::modelTable_data() {

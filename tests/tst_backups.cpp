@@ -266,9 +266,9 @@ void TestBackups::openBackupFolder() {
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");
 
     Workspace ws;
-    MDIForm1 window(ws);
+    MainWindow window(ws);
     window.show();
-    ws.state.LanguageIndex = quint8(language);
+    ws.state.languageIndex = quint8(language);
     MessageBoxAnswerer boxes({QMessageBox::Ok});
     window.bars().tool(QStringLiteral("miOpenBackupFolder"))->trigger();
 

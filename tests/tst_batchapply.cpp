@@ -184,7 +184,7 @@ void TstBatchApply::rxSequence() {
     QFETCH(bool, ascending);
     QFETCH(int, column);
     QFETCH(QStringList, rx);
-    state.CurrentCol = quint8(column);
+    state.currentCol = quint8(column);
     BatchParameters p = Defaults(1, int(rx.size()));
     p.rxStartText = start;
     p.rxStepKHz = stepKHz;
@@ -258,8 +258,8 @@ void TstBatchApply::txModes() {
     QFETCH(int, column);
     QFETCH(QString, rowRx);
     QFETCH(QStringList, tx);
-    state.CurrentCol = quint8(column);
-    state.CurrentRow = 20;
+    state.currentCol = quint8(column);
+    state.currentRow = 20;
     grid->setText(20, ColRx, rowRx);
     BatchParameters p = Defaults(1, int(tx.size()));
     p.rxStartText = rxStart;
@@ -432,7 +432,7 @@ void TstBatchApply::optionsBecomeGridWords() {
     QFETCH(bool, bclYes);
     QFETCH(bool, voxYes);
     using namespace ChannelWords;
-    state.LanguageIndex = quint8(language);
+    state.languageIndex = quint8(language);
     BatchParameters p = Defaults(3, 4, language);
     p.power = power(0, language);
     p.wide = wide(false, language);
@@ -459,13 +459,13 @@ void TstBatchApply::optionsBecomeGridWords() {
     InitImage(image);
     grid->commit(image, language);
     const ChannelRecord stored = DecodeChannel(image, 3, language).record;
-    QCOMPARE(stored.BclOn, bclYes);
-    QCOMPARE(stored.VoxOn, voxYes);
-    QCOMPARE(stored.TxPower, 0);
-    QVERIFY(!stored.Wide);
-    QVERIFY(!stored.ScanAdd);
-    QCOMPARE(stored.BeatShift, 2);
-    QCOMPARE(stored.Option, 1);
+    QCOMPARE(stored.bclOn, bclYes);
+    QCOMPARE(stored.voxOn, voxYes);
+    QCOMPARE(stored.txPower, 0);
+    QVERIFY(!stored.wide);
+    QVERIFY(!stored.scanAdd);
+    QCOMPARE(stored.beatShift, 2);
+    QCOMPARE(stored.option, 1);
 }
 
 void TstBatchApply::rowsOutsideTheRangeUntouched() {

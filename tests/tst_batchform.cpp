@@ -1,6 +1,6 @@
-#include "batch/frmbatch.h"
-#include "channels/channelform.h"
+#include "batch/batcheditwindow.h"
 #include "channels/channelmodel.h"
+#include "channels/channelwindow.h"
 #include "core/appstate.h"
 #include "core/channelcodec.h"
 #include "core/texts.h"
@@ -111,7 +111,7 @@ private slots:
 private:
     void Start();
     void Open();
-    FrmBatch* OpenBatch() const;
+    BatchEditWindow* OpenBatch() const;
     template <class W> W* Control(const QString& name) const;
     QLineEdit* Box(const QString& name) const { return Control<QLineEdit>(name); }
     QComboBox* List(const QString& name) const { return Control<QComboBox>(name); }
@@ -135,8 +135,8 @@ private:
     std::unique_ptr<CurrentTemporaryDir> dir_;
     Workspace ws_;
     FakeFileDialogs* dialogs_ = nullptr;
-    std::unique_ptr<MDIForm1> window_;
-    QPointer<FrmBatch> batch_;
+    std::unique_ptr<MainWindow> window_;
+    QPointer<BatchEditWindow> batch_;
 };
 
 void TstBatchForm::init() {
@@ -159,7 +159,7 @@ void TstBatchForm::Start() {
     dialogs_ = dialogs.get();
     window_.reset();
     ws_ = Workspace();
-    window_ = std::make_unique<MDIForm1>(ws_, std::move(dialogs));
+    window_ = std::make_unique<MainWindow>(ws_, std::move(dialogs));
     window_->show();
     window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
@@ -172,9 +172,9 @@ void TstBatchForm::Open() {
 }
 
 // A closed window lingers hidden until its deletion is processed; it is not open.
-FrmBatch* TstBatchForm::OpenBatch() const {
-    FrmBatch* open = nullptr;
-    for (FrmBatch* batch : window_->findChildren<FrmBatch*>()) {
+BatchEditWindow* TstBatchForm::OpenBatch() const {
+    BatchEditWindow* open = nullptr;
+    for (BatchEditWindow* batch : window_->findChildren<BatchEditWindow*>()) {
         if (!batch->isHidden()) {
             if (open)
                 qFatal("two batch windows are open");
@@ -360,7 +360,7 @@ void TstBatchForm::listEntries() {
     if (language != English) {
         // A window opened in the other language.
         Tool()->trigger();
-        window_->Dispatch(QStringLiteral("miChinese"));
+        window_->runCommand(QStringLiteral("miChinese"));
         Open();
     }
     QCOMPARE(Entries(List(list)), entries);
@@ -759,7 +759,7 @@ void TstBatchForm::frequencyValidation() {
     QFETCH(QString, text);
     QFETCH(bool, warned);
     ClickAll(clicks);
-    ws_.state.CurrentCol = quint8(column);
+    ws_.state.currentCol = quint8(column);
     Fill(box, typed);
     MessageBoxAnswerer boxes({QMessageBox::Ok});
     Leave(QStringLiteral("tab"));
@@ -812,8 +812,8 @@ void TstBatchForm::stepValidation() {
     QFETCH(QString, rowRx);
     QFETCH(QString, text);
     Grid().setText(5, ColRx, rowRx);
-    ws_.state.CurrentRow = 5;
-    ws_.state.CurrentCol = quint8(column);
+    ws_.state.currentRow = 5;
+    ws_.state.currentCol = quint8(column);
     Fill(QStringLiteral("TxtBatch2(1)"), typed);
     MessageBoxAnswerer boxes;
     Leave(QStringLiteral("tab"));
@@ -927,11 +927,11 @@ void TstBatchForm::applyWritesTheGridAndKeepsTheWindow() {
     QVERIFY(QStringList({Grid().text(3, ColDec), Grid().text(4, ColDec), Grid().text(5, ColDec)}) !=
             drawn);
 
-    window_->channelForm().SaveCHData();
+    window_->channelForm().commitGrid();
     const ChannelRecord stored = DecodeChannel(ws_.image, 4, English).record;
-    QCOMPARE(stored.RxFreq, 43297500u);
-    QVERIFY(stored.BclOn);
-    QCOMPARE(stored.Name, QStringLiteral("RPT"));
+    QCOMPARE(stored.rxFreq, 43297500u);
+    QVERIFY(stored.bclOn);
+    QCOMPARE(stored.name, QStringLiteral("RPT"));
 }
 
 void TstBatchForm::languageSwitchKeepsSelections() {
@@ -968,13 +968,13 @@ void TstBatchForm::languageSwitchKeepsSelections() {
     QCOMPARE(Grid().text(1, ColWide), ChannelWords::wide(false, Chinese));
     QCOMPARE(Grid().text(1, ColDec), QStringLiteral("None"));
     QCOMPARE(Grid().text(1, ColEnc), QStringLiteral("71.9"));
-    window_->channelForm().SaveCHData();
+    window_->channelForm().commitGrid();
     const ChannelRecord stored = DecodeChannel(ws_.image, 1, Chinese).record;
-    QVERIFY(stored.BclOn);
-    QVERIFY(!stored.Wide);
-    QCOMPARE(stored.BeatShift, 2);
-    QCOMPARE(stored.DecTone, 0);
-    QCOMPARE(stored.EncTone, 3);
+    QVERIFY(stored.bclOn);
+    QVERIFY(!stored.wide);
+    QCOMPARE(stored.beatShift, 2);
+    QCOMPARE(stored.decTone, 0);
+    QCOMPARE(stored.encTone, 3);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -992,11 +992,11 @@ void TstBatchForm::toolTogglesTheWindow() {
     QTRY_VERIFY(batch_.isNull());
 
     // Dispatched by name, as a shortcut or another caller would, the tool toggles the same way.
-    window_->Dispatch(QStringLiteral("miBatchEdit"));
+    window_->runCommand(QStringLiteral("miBatchEdit"));
     QVERIFY(Tool()->isChecked());
     batch_ = OpenBatch();
     QVERIFY(batch_);
-    window_->Dispatch(QStringLiteral("miBatchEdit"));
+    window_->runCommand(QStringLiteral("miBatchEdit"));
     QVERIFY(!Tool()->isChecked());
     QVERIFY(!OpenBatch());
 }
@@ -1040,7 +1040,7 @@ void TstBatchForm::windowFitsASmallScreen_data() {
 void TstBatchForm::windowFitsASmallScreen() {
     QFETCH(int, language);
     if (language == Chinese)
-        window_->Dispatch(QStringLiteral("miChinese"));
+        window_->runCommand(QStringLiteral("miChinese"));
     const QSize room(860, 460);
     QVERIFY2(batch_->width() <= room.width() && batch_->height() <= room.height(),
              qPrintable(QStringLiteral("%1 x %2").arg(batch_->width()).arg(batch_->height())));
@@ -1094,11 +1094,11 @@ void TstBatchForm::fillSixteenChannelsSaveAndReopen() {
     const QString file = dir_->filePath(QStringLiteral("plan.dat"));
     dialogs_->saveAnswer = file;
     window_->bars().tool(QStringLiteral("miSave"))->trigger();
-    QVERIFY(!ws_.ImageChanged());
+    QVERIFY(!ws_.imageChanged());
     const LoadResult saved = LoadDataFile(file);
     QCOMPARE(saved.status, LoadStatus::Ok);
-    QCOMPARE(DecodeChannel(saved.image, 16, English).record.RxFreq, 14518750u);
-    QCOMPARE(DecodeChannel(saved.image, 16, English).record.TxFreq, 14458750u);
+    QCOMPARE(DecodeChannel(saved.image, 16, English).record.rxFreq, 14518750u);
+    QCOMPARE(DecodeChannel(saved.image, 16, English).record.txFreq, 14458750u);
 
     {
         MessageBoxAnswerer boxes({QMessageBox::Ok});

@@ -438,7 +438,7 @@ void TestChannelCsv::rowsKeepTheirOrderAndTouchOnlyTheirChannels() {
         QCOMPARE(recordBytes(image, n), recordBytes(before, n));
     }
     QCOMPARE(DecodeChannel(image, 100, English).texts[ColRx], QStringLiteral("145.50000"));
-    QVERIFY(DecodeChannel(image, 3, English).record.Empty);
+    QVERIFY(DecodeChannel(image, 3, English).record.empty);
     QCOMPARE(DecodeChannel(image, 50, English).texts[ColTx], QStringLiteral("430.00000"));
     // Nothing outside the channel records moves.
     QByteArray a = image.toByteArray(), b = before.toByteArray();

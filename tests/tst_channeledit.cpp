@@ -1,6 +1,6 @@
 #include "channels/channelclipboard.h"
-#include "channels/channelform.h"
 #include "channels/channelmodel.h"
+#include "channels/channelwindow.h"
 #include "core/appstate.h"
 #include "core/channelcodec.h"
 #include "core/texts.h"
@@ -119,7 +119,7 @@ private slots:
     void editToolsFollowTheChannelWindow();
 
 private:
-    ChannelForm& Form() const { return window_->channelForm(); }
+    ChannelWindow& Form() const { return window_->channelForm(); }
     QTableView& Grid() const { return *Form().grid(); }
     ChannelTableModel& Model() const { return *Form().model(); }
     QUndoStack& Stack() const { return *Model().undoStack(); }
@@ -130,7 +130,7 @@ private:
         return Form().findChild<QPushButton*>(QLatin1String(name));
     }
     QAction* Tool(const char* name) const { return window_->bars().tool(QLatin1String(name)); }
-    int CurrentRow() const { return ws_.state.CurrentRow; }
+    int CurrentRow() const { return ws_.state.currentRow; }
     QStringList Snapshot() const;
 
     void Program(int channel, const ChannelTexts& texts);
@@ -147,7 +147,7 @@ private:
 
     std::unique_ptr<CurrentTemporaryDir> dir_;
     Workspace ws_;
-    std::unique_ptr<MDIForm1> window_;
+    std::unique_ptr<MainWindow> window_;
 };
 
 void TstChannelEdit::init() {
@@ -158,7 +158,7 @@ void TstChannelEdit::init() {
     QGuiApplication::clipboard()->clear();
 
     ws_ = Workspace();
-    window_ = std::make_unique<MDIForm1>(ws_);
+    window_ = std::make_unique<MainWindow>(ws_);
     window_->show();
     window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
@@ -180,7 +180,7 @@ QStringList TstChannelEdit::Snapshot() const {
 
 void TstChannelEdit::Program(int channel, const ChannelTexts& texts) {
     EncodeChannel(ws_.image, channel, texts, English);
-    Form().RefreshChannel();
+    Form().refreshFromImage();
 }
 
 void TstChannelEdit::SelectCell(int channel, int column) {
@@ -311,7 +311,7 @@ void TstChannelEdit::undoAndRedoEachChange() {
     Press(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(Snapshot(), before);
     QCOMPARE(CurrentRow(), restoredRow);
-    QCOMPARE(int(ws_.state.CurrentCol), int(ColScan));
+    QCOMPARE(int(ws_.state.currentCol), int(ColScan));
     QCOMPARE(Grid().currentIndex(), Model().cell(restoredRow, ColScan));
     QVERIFY(Grid()
                 .visualRect(Model().cell(restoredRow, ColScan))
@@ -330,21 +330,21 @@ void TstChannelEdit::undoAndRedoEachChange() {
 // Undo changes the grid only; the next commit writes what it shows.
 void TstChannelEdit::imageFollowsAtTheNextCommit() {
     Program(1, Channel(QStringLiteral("145.00000"), QStringLiteral("OLD")));
-    Form().SaveCHData();
+    Form().commitGrid();
     const QByteArray old = Record(ws_.image, 1);
     TypeInto(1, ColName, QStringLiteral("new"));
-    Form().SaveCHData();
+    Form().commitGrid();
     const QByteArray changed = Record(ws_.image, 1);
     QVERIFY(changed != old);
 
     Tool("miUndo")->trigger();
     QCOMPARE(Model().text(1, ColName), QStringLiteral("OLD"));
     QCOMPARE(Record(ws_.image, 1), changed);
-    Form().SaveCHData();
+    Form().commitGrid();
     QCOMPARE(Record(ws_.image, 1), old);
 
     Tool("miRedo")->trigger();
-    Form().SaveCHData();
+    Form().commitGrid();
     QCOMPARE(Record(ws_.image, 1), changed);
 }
 
@@ -369,7 +369,7 @@ void TstChannelEdit::undoAfterLanguageSwitch() {
 
     Tool("miRedo")->trigger();
     QCOMPARE(Model().text(1, ColPower), ChannelWords::power(1, Chinese));
-    Form().SaveCHData();
+    Form().commitGrid();
     QCOMPARE(DecodeChannel(ws_.image, 1, English).texts[ColPower], QStringLiteral("Mid"));
 }
 
@@ -386,7 +386,7 @@ void TstChannelEdit::undoDropsAnOpenEditor() {
     Stack().undo();
     QVERIFY(!TextEditor()->isVisible());
     QCOMPARE(Model().text(1, ColTx), QStringLiteral("145.00000"));
-    Form().TransferFocus();
+    Form().commitEditor();
     QCOMPARE(Model().text(1, ColName), QString());
     QCOMPARE(Stack().count(), 1);
     QCOMPARE(Stack().index(), 0);
@@ -420,7 +420,7 @@ void TstChannelEdit::shiftClickSelectsRows() {
     ClickCell(6, ColName, Qt::ShiftModifier);
     QCOMPARE(Form().selectedChannels(), std::make_pair(3, 6));
     QCOMPARE(CurrentRow(), 6);
-    QCOMPARE(int(ws_.state.CurrentCol), int(ColName));
+    QCOMPARE(int(ws_.state.currentCol), int(ColName));
     for (int n = 1; n <= 8; ++n)
         QCOMPARE(Grid().selectionModel()->isRowSelected(n - 1), n >= 3 && n <= 6);
     // It extends only: no editor opens, and the list's commit changed nothing.
@@ -477,7 +477,7 @@ void TstChannelEdit::shiftKeysExtendFromTheAnchor() {
     else
         QVERIFY(selectedLast > 41);
     QCOMPARE(CurrentRow(), selectedFirst == 40 ? selectedLast : selectedFirst);
-    QCOMPARE(int(ws_.state.CurrentCol), int(ColWide));
+    QCOMPARE(int(ws_.state.currentCol), int(ColWide));
     QVERIFY(Grid().selectionModel()->isRowSelected(selectedFirst - 1));
     QVERIFY(Grid().selectionModel()->isRowSelected(selectedLast - 1));
     QVERIFY(!Grid().selectionModel()->isRowSelected(selectedLast));
@@ -564,7 +564,7 @@ void TstChannelEdit::copyPasteRoundTrip() {
     QCOMPARE(CurrentRow(), 20);
     QCOMPARE(Tool("miUndo")->text(), QStringLiteral("&Undo Paste Channels 20-21"));
 
-    Form().SaveCHData();
+    Form().commitGrid();
     QCOMPARE(Record(ws_.image, 20), Record(ws_.image, 3));
 }
 

@@ -1,5 +1,5 @@
-#include "channels/channelform.h"
 #include "channels/channelmodel.h"
+#include "channels/channelwindow.h"
 #include "core/appstate.h"
 #include "core/channelcodec.h"
 #include "core/texts.h"
@@ -134,7 +134,7 @@ private:
         return form->findChild<QPushButton*>(QLatin1String(name));
     }
     QString cell(int channel, int column) const { return model()->text(channel, column); }
-    QPoint current() const { return {ws->state.CurrentRow, ws->state.CurrentCol}; }
+    QPoint current() const { return {ws->state.currentRow, ws->state.currentCol}; }
     // Names of the floating editors now shown.
     QStringList visibleEditors() const;
 
@@ -150,17 +150,17 @@ private:
     std::unique_ptr<Workspace> ws;
     std::unique_ptr<QMainWindow> window;
     QMdiArea* area = nullptr;
-    ChannelForm* form = nullptr;
+    ChannelWindow* form = nullptr;
 };
 
 void TstChannelGrid::init() {
     ws = std::make_unique<Workspace>();
-    ws->StartUp(QString(), QString());
+    ws->startUp(QString(), QString());
     window = std::make_unique<QMainWindow>();
     area = new QMdiArea;
     window->setCentralWidget(area);
     window->resize(1400, 900);
-    form = new ChannelForm(*ws);
+    form = new ChannelWindow(*ws);
     area->addSubWindow(form);
     window->show();
     form->show();
@@ -186,7 +186,7 @@ QStringList TstChannelGrid::visibleEditors() const {
 
 void TstChannelGrid::program(int channel, const ChannelTexts& texts) {
     EncodeChannel(ws->image, channel, texts, English);
-    form->RefreshChannel();
+    form->refreshFromImage();
 }
 
 void TstChannelGrid::selectCell(int channel, int column) {
@@ -298,9 +298,9 @@ void TstChannelGrid::cellsArePainted() {
 
 void TstChannelGrid::fewChannelsNeedNoScrollBarRoom() {
     Workspace few;
-    few.StartUp(QString(), QString());
-    few.state.ChannelCount = 16;
-    ChannelForm small(few);
+    few.startUp(QString(), QString());
+    few.state.channelCount = 16;
+    ChannelWindow small(few);
     QCOMPARE(small.model()->rowCount(), 16);
     const int scrollBar = grid()->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
                                                        grid()->verticalScrollBar());
@@ -375,7 +375,7 @@ void TstChannelGrid::typingIntoEmptyChannel() {
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     QCOMPARE(QApplication::focusWidget(), grid());
-    QVERIFY(!ws->ImageChanged());
+    QVERIFY(!ws->imageChanged());
 }
 
 void TstChannelGrid::keypadTypesFrequencies() {
@@ -740,7 +740,7 @@ void TstChannelGrid::escapeKeepsPreviousText() {
     QCOMPARE(QApplication::focusWidget(), grid());
     QCOMPARE(current(), QPoint(1, column));
     // Leaving afterwards commits nothing either.
-    form->TransferFocus();
+    form->commitEditor();
     QCOMPARE(fields(model()->texts(1)), fields(texts));
     QCOMPARE(answer.count(), 0);
 }
@@ -752,7 +752,7 @@ void TstChannelGrid::clearingRxEmptiesChannel() {
     typeInto(1, ColRx, QString());
     QCOMPARE(fields(model()->texts(1)).join(QString()), QString());
     QCOMPARE(cell(1, ColChannel), QStringLiteral("1"));
-    form->SaveCHData();
+    form->commitGrid();
     QCOMPARE(record(ws->image, 1), erasedRecord);
 }
 
@@ -798,14 +798,14 @@ void TstChannelGrid::channelDownThreeTimes() {
         texts[ColName] = QStringLiteral("CH%1").arg(n);
         EncodeChannel(ws->image, n, texts, English);
     }
-    form->RefreshChannel();
+    form->refreshFromImage();
     const ChannelTexts five = model()->texts(5);
     const ChannelTexts six = model()->texts(6);
     const ChannelTexts seven = model()->texts(7);
     const ChannelTexts eight = model()->texts(8);
 
     clickCell(5, ColPower);
-    form->TransferFocus();
+    form->commitEditor();
     for (int i = 0; i < 3; ++i)
         QTest::mouseClick(button("CmdCHDown"), Qt::LeftButton);
 
@@ -820,7 +820,7 @@ void TstChannelGrid::channelDownThreeTimes() {
     QVERIFY(grid()->selectionModel()->isSelected(model()->cell(8, ColPower)));
     // The image follows only at the commit.
     QCOMPARE(DecodeChannel(ws->image, 8, English).texts[ColName], QStringLiteral("CH8"));
-    form->SaveCHData();
+    form->commitGrid();
     QCOMPARE(DecodeChannel(ws->image, 8, English).texts[ColName], QStringLiteral("CH5"));
 }
 
@@ -870,7 +870,7 @@ void TstChannelGrid::channelDeleteThenCommit() {
     QCOMPARE(current(), QPoint(2, ColName));
     QVERIFY(visibleEditors().isEmpty());
     QVERIFY(record(ws->image, 2) != erasedRecord);
-    form->SaveCHData();
+    form->commitGrid();
     QCOMPARE(record(ws->image, 2), erasedRecord);
 }
 
@@ -881,11 +881,11 @@ void TstChannelGrid::bitsWithoutCellStayWithPosition() {
     const int five = ChannelAddress(5);
     ws->image.set(five + 5, ws->image.at(five + 5) & ~0x20);
     ws->image.set(five + 8, ws->image.at(five + 8) & ~0x04);
-    form->RefreshChannel();
+    form->refreshFromImage();
 
     selectCell(5, ColRx);
     QTest::mouseClick(button("CmdCHDown"), Qt::LeftButton);
-    form->SaveCHData();
+    form->commitGrid();
 
     const int six = ChannelAddress(6);
     QCOMPARE(DecodeChannel(ws->image, 6, English).texts[ColRx], QStringLiteral("145.00000"));
@@ -912,9 +912,9 @@ void TstChannelGrid::commitWritesImageBytes() {
     selectCell(1, ColRx);
     type(QStringLiteral("145.125"));
     press(Qt::Key_Return);
-    QVERIFY(!ws->ImageChanged());
-    form->SaveCHData();
-    QVERIFY(ws->ImageChanged());
+    QVERIFY(!ws->imageChanged());
+    form->commitGrid();
+    QVERIFY(ws->imageChanged());
     QCOMPARE(record(ws->image, 1).toHex(' '),
              QByteArray("05 ab e5 00 0a e0 00 00 fe 6e ff ff ff ff"));
     for (int n = 2; n <= 128; ++n)
@@ -930,7 +930,7 @@ void TstChannelGrid::transferFocusWithoutEditorChangesNothing() {
     button("CmdCHDel")->setFocus();
     const RadioImage image = ws->image;
 
-    form->TransferFocus();
+    form->commitEditor();
 
     QCOMPARE(QApplication::focusWidget(), button("CmdCHDel"));
     QCOMPARE(current(), QPoint(3, ColDec));
@@ -961,7 +961,7 @@ void TstChannelGrid::transferFocusCommitsOpenEditor() {
         press(Qt::Key_Down);
     else
         type(keys);
-    form->TransferFocus();
+    form->commitEditor();
     QCOMPARE(cell(1, column), text);
     QVERIFY(visibleEditors().isEmpty());
     QCOMPARE(QApplication::focusWidget(), grid());
@@ -985,10 +985,10 @@ void TstChannelGrid::refreshWhileEditingDiscardsEditor() {
     MessageBoxAnswerer answer;
     clickCell(1, ColRx);
     type(QStringLiteral("600"));
-    form->RefreshChannel();
+    form->refreshFromImage();
     QVERIFY(visibleEditors().isEmpty());
     QCOMPARE(cell(1, ColRx), QStringLiteral("145.00000"));
-    form->TransferFocus();
+    form->commitEditor();
     grid()->setFocus();
     QCOMPARE(cell(1, ColRx), QStringLiteral("145.00000"));
     QCOMPARE(answer.count(), 0);
@@ -1007,10 +1007,10 @@ void TstChannelGrid::languageSwitchRelabels() {
     texts[ColName] = QStringLiteral("AB 1");
     program(1, texts);
     program(2, newChannel(QStringLiteral("146.00000")));
-    form->SaveCHData();
+    form->commitGrid();
 
-    ws->state.LanguageIndex = Chinese;
-    form->RefreshChannel();
+    ws->state.languageIndex = Chinese;
+    form->refreshFromImage();
 
     for (int c = 0; c < GridColumnCount; ++c)
         QCOMPARE(model()->headerData(c, Qt::Horizontal).toString(),
@@ -1043,8 +1043,8 @@ void TstChannelGrid::languageSwitchRelabels() {
 }
 
 void TstChannelGrid::closeHidesAndKeepsContents() {
-    QPointer<ChannelForm> alive(form);
-    QSignalSpy hidden(form, &ChannelForm::hiddenByUser);
+    QPointer<ChannelWindow> alive(form);
+    QSignalSpy hidden(form, &ChannelWindow::hiddenByUser);
     selectCell(1, ColRx);
     type(QStringLiteral("145"));
     press(Qt::Key_Return);
@@ -1066,8 +1066,8 @@ void TstChannelGrid::closeHidesAndKeepsContents() {
 }
 
 void TstChannelGrid::closeAfterPrepareForExitReallyCloses() {
-    QSignalSpy hidden(form, &ChannelForm::hiddenByUser);
-    form->PrepareForExit();
+    QSignalSpy hidden(form, &ChannelWindow::hiddenByUser);
+    form->prepareForExit();
     QVERIFY(form->close());
     QCOMPARE(hidden.count(), 0);
     QVERIFY(!form->isVisible());
@@ -1084,10 +1084,10 @@ void TstChannelGrid::activatingAnotherChildCommits() {
     press(Qt::Key_Return);
     clickCell(1, ColName);
     type(QStringLiteral("q"));
-    QVERIFY(!ws->ImageChanged());
+    QVERIFY(!ws->imageChanged());
 
     area->setActiveSubWindow(other);
-    QTRY_VERIFY(ws->ImageChanged());
+    QTRY_VERIFY(ws->imageChanged());
     QCOMPARE(DecodeChannel(ws->image, 1, English).texts[ColName], QStringLiteral("Q"));
     QVERIFY(visibleEditors().isEmpty());
 }
@@ -1096,14 +1096,14 @@ void TstChannelGrid::dialogTakingActivationCommits() {
     selectCell(1, ColRx);
     type(QStringLiteral("145"));
     press(Qt::Key_Return);
-    QVERIFY(!ws->ImageChanged());
+    QVERIFY(!ws->imageChanged());
 
     QDialog dialog(window.get());
     dialog.setModal(true);
     dialog.show();
     // isActiveWindow() is shared with the parent window; the application's view is what counts.
     QTRY_COMPARE(QApplication::activeWindow(), &dialog);
-    QVERIFY(ws->ImageChanged());
+    QVERIFY(ws->imageChanged());
     QCOMPARE(DecodeChannel(ws->image, 1, English).texts[ColRx], QStringLiteral("145.00000"));
 }
 

@@ -256,7 +256,7 @@ void TestCli::importSubsetOverItsInput() {
     QCOMPARE(imported.exitCode, 0);
     QVERIFY(imported.err.isEmpty());
     const RadioImage result = loadImage(QStringLiteral("radio.dat"));
-    QVERIFY(DecodeChannel(result, 17, English).record.Empty);
+    QVERIFY(DecodeChannel(result, 17, English).record.empty);
     const ChannelTexts expected = {"5",   "145.00500", "145.00500", "None", "None", "High", "Wide",
                                    "Yes", "Off",       "Off",       "Off",  "Off",  "AB"};
     QCOMPARE(DecodeChannel(result, 5, English).texts, expected);
@@ -510,7 +510,7 @@ void TestCli::chirpImportReport() {
                                    "Yes", "Off",       "Off",       "Off",  "Off",  "220CA"};
     QCOMPARE(DecodeChannel(result, 8, English).texts, expected);
     for (int n = 1; n <= ChannelCount; ++n)
-        QCOMPARE(DecodeChannel(result, n, English).record.Empty, n < 7 || n > 9);
+        QCOMPARE(DecodeChannel(result, n, English).record.empty, n < 7 || n > 9);
 }
 
 void TestCli::chirpImportRefusals_data() {

@@ -200,7 +200,7 @@ void TestCliRadio::write() {
     QVERIFY(sim.stop());
     const RadioImage written = LoadImageFile(dump);
     QCOMPARE(DecodeChannel(written, 5, English).texts[ColName], QStringLiteral("PMR1"));
-    QVERIFY(DecodeChannel(written, 6, English).record.Empty);
+    QVERIFY(DecodeChannel(written, 6, English).record.empty);
     for (int k = 0; k < ChannelRecordSize; ++k)
         QCOMPARE(written.at(ChannelAddress(128) + k), source.at(ChannelAddress(128) + k));
     QCOMPARE(written.at(0xED3), std::uint8_t(0x09));

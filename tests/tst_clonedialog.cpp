@@ -3,9 +3,9 @@
 #include "modaldialoghelper.h"
 #include "simradio.h"
 
-#include "channels/channelform.h"
 #include "channels/channelmodel.h"
-#include "comm/frmclone.h"
+#include "channels/channelwindow.h"
+#include "comm/clonedialog.h"
 #include "comm/portslots.h"
 #include "comm/serialtransport.h"
 #include "core/appstate.h"
@@ -148,15 +148,15 @@ private slots:
     void writeBrokenOff();
 
 private:
-    MDIForm1& Start();
+    MainWindow& Start();
     ChannelTableModel& Model() { return *window_->channelForm().model(); }
     // Runs a tool of the main window and hands its clone dialog to drive, then waits until
     // the dialog has closed.
-    void RunTool(const QString& tool, const std::function<void(frmClone&)>& drive);
+    void RunTool(const QString& tool, const std::function<void(CloneDialog&)>& drive);
     // Starts the transfer and lets it run to its end.
     void RunTransfer(const QString& tool) {
         RunTool(tool,
-                [](frmClone& d) { QTest::mouseClick(Button(d, "CmdBegin"), Qt::LeftButton); });
+                [](CloneDialog& d) { QTest::mouseClick(Button(d, "CmdBegin"), Qt::LeftButton); });
     }
     bool StartRadio(const QStringList& options);
     QString Path(const QString& name) const { return dir_->filePath(name); }
@@ -167,7 +167,7 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
     SimRadio sim_;
     Workspace ws_;
-    std::unique_ptr<MDIForm1> window_;
+    std::unique_ptr<MainWindow> window_;
 };
 
 void TestCloneDialog::init() {
@@ -195,10 +195,10 @@ bool TestCloneDialog::BlockBackupFolder() {
     return SetBackupFolder(Path(QStringLiteral("plain/Backups")));
 }
 
-MDIForm1& TestCloneDialog::Start() {
+MainWindow& TestCloneDialog::Start() {
     window_.reset();
     ws_ = Workspace();
-    window_ = std::make_unique<MDIForm1>(ws_);
+    window_ = std::make_unique<MainWindow>(ws_);
     window_->show();
     window_->activateWindow();
     if (!QTest::qWaitForWindowActive(window_.get()))
@@ -209,18 +209,18 @@ MDIForm1& TestCloneDialog::Start() {
 bool TestCloneDialog::StartRadio(const QStringList& options) {
     if (!sim_.start(options))
         return false;
-    ws_.state.PortNumber = Slot;
+    ws_.state.portNumber = Slot;
     return SetPortPin(Slot, sim_.device());
 }
 
-void TestCloneDialog::RunTool(const QString& tool, const std::function<void(frmClone&)>& drive) {
+void TestCloneDialog::RunTool(const QString& tool, const std::function<void(CloneDialog&)>& drive) {
     ModalDialogDriver driver([&](QDialog* dialog) {
-        auto* clone = qobject_cast<frmClone*>(dialog);
+        auto* clone = qobject_cast<CloneDialog*>(dialog);
         QVERIFY(clone);
         drive(*clone);
         QVERIFY(WaitUntilFinished(*clone));
     });
-    window_->Dispatch(tool);
+    window_->runCommand(tool);
     QCOMPARE(driver.driven(), 1);
 }
 
@@ -250,9 +250,9 @@ void TestCloneDialog::captions() {
     QFETCH(QString, begin);
     QFETCH(int, maximum);
     Start();
-    ws_.state.CloneDirection = quint8(direction);
-    ws_.state.LanguageIndex = quint8(language);
-    frmClone dialog(ws_, window_->channelForm(), nullptr, window_.get());
+    ws_.state.cloneDirection = quint8(direction);
+    ws_.state.languageIndex = quint8(language);
+    CloneDialog dialog(ws_, window_->channelForm(), nullptr, window_.get());
     QCOMPARE(dialog.windowTitle(), caption);
     QCOMPARE(Button(dialog, "CmdBegin")->text(), begin);
     QVERIFY(Button(dialog, "CmdBegin")->isEnabled());
@@ -268,13 +268,13 @@ void TestCloneDialog::fullReadFillsTheGrid() {
     QVERIFY(StartRadio({QStringLiteral("--fast")}));
     // A byte no read fetches: the four bytes after channels 1-18.
     ws_.image.set(0x0FC, 0x5A);
-    ws_.CopyImageToShadow();
+    ws_.copyImageToShadow();
     const RadioImage before = ws_.image;
-    QSignalSpy replaced(window_.get(), &MDIForm1::imageReplaced);
+    QSignalSpy replaced(window_.get(), &MainWindow::imageReplaced);
     MessageBoxAnswerer boxes({QMessageBox::Ok});
     QList<int> values;
     QStringList labels;
-    RunTool(QStringLiteral("miRead"), [&](frmClone& d) {
+    RunTool(QStringLiteral("miRead"), [&](CloneDialog& d) {
         connect(Progress(d), &QProgressBar::valueChanged, &d, [&](int v) {
             values.append(v);
             labels.append(Percent(d)->text());
@@ -293,12 +293,12 @@ void TestCloneDialog::fullReadFillsTheGrid() {
     for (const int a : ReadAddresses())
         expected.set(a, radio.at(a));
     QVERIFY2(ws_.image == expected, qPrintable(FirstDifference(ws_.image, expected)));
-    QVERIFY(!ws_.ImageChanged());
+    QVERIFY(!ws_.imageChanged());
     for (int n = 1; n <= ChannelCount; ++n)
         QCOMPARE(Model().texts(n), DecodeChannel(radio, n, English).texts);
     QVERIFY(!Model().isEmpty(sim::DemoChannelCount));
     QVERIFY(Model().isEmpty(sim::DemoChannelCount + 1));
-    QCOMPARE(window_->windowTitle(), ws_.BuildTitle());
+    QCOMPARE(window_->windowTitle(), ws_.buildTitle());
     QCOMPARE(replaced.count(), 1);
     // One step of the bar for each data step, none for the access code; 100% before the end.
     QList<int> steps;
@@ -326,7 +326,7 @@ void TestCloneDialog::fullWriteReachesTheRadio() {
     EncodeChannel(image, 100, Channel("465.00000", "475.00000", "TXOUT"), English);
     EncodeChannel(image, 128, Channel("470.95000", "462.55000", "LAST"), English);
     ws_.image = image;
-    window_->channelForm().RefreshChannel();
+    window_->channelForm().refreshFromImage();
     MessageBoxAnswerer boxes({QMessageBox::Ok});
     RunTransfer(QStringLiteral("miWrite"));
 
@@ -384,7 +384,7 @@ void TestCloneDialog::faultAsksAndRetryCompletes() {
                         QStringLiteral("--fault-frame"), QString::number(frame),
                         QStringLiteral("--fault-once")}));
     ws_.image = FullImage(450.0, 'P');
-    window_->channelForm().RefreshChannel();
+    window_->channelForm().refreshFromImage();
     MessageBoxAnswerer boxes({QMessageBox::Retry, QMessageBox::Ok});
     RunTransfer(QLatin1String(direction == 0 ? "miRead" : "miWrite"));
 
@@ -401,7 +401,7 @@ void TestCloneDialog::faultAsksAndRetryCompletes() {
     if (direction == 0) {
         for (int n = 1; n <= ChannelCount; ++n)
             QCOMPARE(Record(ws_.image, n), Record(radioBefore, n));
-        QVERIFY(!ws_.ImageChanged());
+        QVERIFY(!ws_.imageChanged());
     } else {
         const RadioImage expected = ExpectedWrite(radioBefore, ws_.image);
         const RadioImage radio = LoadImageFile(dump);
@@ -419,12 +419,12 @@ void TestCloneDialog::cancelAtStep40KeepsWhatWasRead() {
                         QStringLiteral("--quit-after-sessions"), QStringLiteral("1")}));
     const RadioImage old = FullImage(450.0, 'P');
     ws_.image = old;
-    ws_.CopyImageToShadow();
-    window_->channelForm().RefreshChannel();
-    ws_.state.DataFilePath = QStringLiteral("before.dat");
-    QSignalSpy replaced(window_.get(), &MDIForm1::imageReplaced);
+    ws_.copyImageToShadow();
+    window_->channelForm().refreshFromImage();
+    ws_.state.dataFilePath = QStringLiteral("before.dat");
+    QSignalSpy replaced(window_.get(), &MainWindow::imageReplaced);
     MessageBoxAnswerer boxes;
-    RunTool(QStringLiteral("miRead"), [](frmClone& d) {
+    RunTool(QStringLiteral("miRead"), [](CloneDialog& d) {
         // Channels 1-39 are in when the bar shows 39; step 40 is next.
         CancelAtProgress(d, 39);
         QTest::mouseClick(Button(d, "CmdBegin"), Qt::LeftButton);
@@ -435,10 +435,10 @@ void TestCloneDialog::cancelAtStep40KeepsWhatWasRead() {
         QCOMPARE(Record(ws_.image, n), Record(radio, n));
     for (int n = 40; n <= ChannelCount; ++n)
         QCOMPARE(Record(ws_.image, n), Record(old, n));
-    QVERIFY(!ws_.ImageChanged());
+    QVERIFY(!ws_.imageChanged());
     QCOMPARE(Model().text(39, ColName), QStringLiteral("R39"));
     QCOMPARE(Model().text(40, ColName), QStringLiteral("P40"));
-    QCOMPARE(window_->windowTitle(), ws_.BuildTitle());
+    QCOMPARE(window_->windowTitle(), ws_.buildTitle());
     QCOMPARE(replaced.count(), 1);
     QVERIFY2(sim_.waitForExit(5000), "the radio did not get DONE");
     // A cancelled read is no read of the radio: no backup, nothing for a write to keep.
@@ -462,7 +462,7 @@ void TestCloneDialog::noCompletionAfterFailedWrite() {
                         QStringLiteral("50"), QStringLiteral("--quit-after-sessions"),
                         QStringLiteral("1")}));
     ws_.image = FullImage(450.0, 'P');
-    window_->channelForm().RefreshChannel();
+    window_->channelForm().refreshFromImage();
     const std::unique_ptr<MessageBoxAnswerer> boxes(
         retryFirst
             ? new MessageBoxAnswerer({QMessageBox::Retry, QMessageBox::Cancel, QMessageBox::Ok})
@@ -503,7 +503,7 @@ void TestCloneDialog::portThatCannotBeOpened() {
     QFETCH(QString, tool);
     QFETCH(int, language);
     Start();
-    ws_.state.LanguageIndex = quint8(language);
+    ws_.state.languageIndex = quint8(language);
     int slot = Slot;
     QString device = Path(QStringLiteral("ttyNoSuchPort"));
     QSerialPort holder;
@@ -522,7 +522,7 @@ void TestCloneDialog::portThatCannotBeOpened() {
     } else {
         QVERIFY(SetPortPin(slot, device));
     }
-    ws_.state.PortNumber = quint8(slot);
+    ws_.state.portNumber = quint8(slot);
     SerialTransport probe;
     QVERIFY(!probe.open(device, RadioLine));
     // The serial layer calls a busy port a permission error; the user is told who holds it.
@@ -532,7 +532,7 @@ void TestCloneDialog::portThatCannotBeOpened() {
     QVERIFY(!expected.isEmpty());
 
     MessageBoxAnswerer boxes({QMessageBox::Ok});
-    RunTool(tool, [&](frmClone& d) {
+    RunTool(tool, [&](CloneDialog& d) {
         QTest::mouseClick(Button(d, "CmdBegin"), Qt::LeftButton);
         QCOMPARE(boxes.count(), 1);
         // Nothing started: the user may try again or leave.
@@ -569,14 +569,14 @@ void TestCloneDialog::pendingEditCommittedByRule() {
     QTest::keyClicks(editor, QStringLiteral("46.5"));
 
     bool changedWhileOpen = !commits;
-    RunTool(tool, [&](frmClone& d) {
+    RunTool(tool, [&](CloneDialog& d) {
         QVERIFY(QTest::qWaitForWindowActive(&d));
-        changedWhileOpen = ws_.ImageChanged();
+        changedWhileOpen = ws_.imageChanged();
         QTest::mouseClick(Button(d, "CmdCancel"), Qt::LeftButton);
     });
     QCOMPARE(changedWhileOpen, commits);
-    QCOMPARE(ws_.ImageChanged(), commits);
-    QCOMPARE(DecodeChannel(ws_.image, 1, English).record.Empty, !commits);
+    QCOMPARE(ws_.imageChanged(), commits);
+    QCOMPARE(DecodeChannel(ws_.image, 1, English).record.empty, !commits);
     // The edit itself stays in the grid either way.
     QCOMPARE(Model().text(1, ColRx), QStringLiteral("146.50000"));
 }
@@ -598,7 +598,7 @@ void TestCloneDialog::windowKeepsRunningDuringRead() {
     });
     int reached = 0;
     MessageBoxAnswerer boxes;
-    RunTool(QStringLiteral("miRead"), [&](frmClone& d) {
+    RunTool(QStringLiteral("miRead"), [&](CloneDialog& d) {
         connect(Progress(d), &QProgressBar::valueChanged, &d, [&](int v) { reached = v; });
         CancelAtProgress(d, 20);
         clock.start();
@@ -679,7 +679,7 @@ void TestCloneDialog::writeBacksUpWhatItReplaces() {
     const RadioImage read = ws_.image;
     // The user's edits since: the image is no longer what the radio holds.
     ws_.image = FullImage(450.0, 'P');
-    window_->channelForm().RefreshChannel();
+    window_->channelForm().refreshFromImage();
     const QStringList before = FilesIn(BackupDir());
     MessageBoxAnswerer boxes({QMessageBox::Ok});
     RunTransfer(QStringLiteral("miWrite"));
@@ -721,9 +721,9 @@ void TestCloneDialog::backupThatCannotBeSaved() {
                         QStringLiteral("--dump"), dump}));
     const RadioImage before = FullImage(450.0, 'P');
     ws_.image = before;
-    window_->channelForm().RefreshChannel();
+    window_->channelForm().refreshFromImage();
     MessageBoxAnswerer boxes({QMessageBox::StandardButton(answer), QMessageBox::Ok});
-    RunTool(QLatin1String(read ? "miRead" : "miWrite"), [&](frmClone& d) {
+    RunTool(QLatin1String(read ? "miRead" : "miWrite"), [&](CloneDialog& d) {
         QTest::mouseClick(Button(d, "CmdBegin"), Qt::LeftButton);
         if (answer != QMessageBox::No)
             return;
@@ -798,7 +798,7 @@ void TestCloneDialog::writeBrokenOff() {
                     QString::number(frame)};
     QVERIFY(StartRadio(options));
     ws_.image = FullImage(450.0, 'P');
-    window_->channelForm().RefreshChannel();
+    window_->channelForm().refreshFromImage();
     std::unique_ptr<MessageBoxAnswerer> boxes;
     if (!backupSaved)
         boxes.reset(
@@ -811,7 +811,7 @@ void TestCloneDialog::writeBrokenOff() {
             new MessageBoxAnswerer({QMessageBox::Cancel, QMessageBox::Ok, QMessageBox::Ok}));
     else
         boxes.reset(new MessageBoxAnswerer({QMessageBox::Cancel, QMessageBox::Ok}));
-    RunTool(QStringLiteral("miWrite"), [&](frmClone& d) {
+    RunTool(QStringLiteral("miWrite"), [&](CloneDialog& d) {
         if (cancelAt >= 0)
             CancelAtProgress(d, cancelAt);
         QTest::mouseClick(Button(d, "CmdBegin"), Qt::LeftButton);

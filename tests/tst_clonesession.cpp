@@ -442,7 +442,7 @@ void TestCloneSession::fullWrite() {
         QCOMPARE(written.at(0xE0E + k), source.at(0xE0E + k));
     QCOMPARE(DecodeChannel(written, 128, English).texts[ColName], QStringLiteral("LAST8"));
     // Outside the 400-470 MHz band: erased; transmitting outside: on its receive frequency.
-    QVERIFY(DecodeChannel(written, 57, English).record.Empty);
+    QVERIFY(DecodeChannel(written, 57, English).record.empty);
     QCOMPARE(DecodeChannel(written, 100, English).texts[ColTx], QStringLiteral("465.00000"));
     QCOMPARE(DecodeChannel(written, 19, English).texts[ColTx], QStringLiteral("431.60000"));
     QCOMPARE(session.bandFit().sentEmpty, QList<int>{57});

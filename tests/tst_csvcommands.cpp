@@ -1,5 +1,5 @@
-#include "channels/channelform.h"
 #include "channels/channelmodel.h"
+#include "channels/channelwindow.h"
 #include "core/appstate.h"
 #include "core/channelcodec.h"
 #include "core/texts.h"
@@ -278,7 +278,7 @@ private slots:
     void dialogFitsItsTexts();
 
 private:
-    MDIForm1& Start(int language = English);
+    MainWindow& Start(int language = English);
     ChannelTableModel& Model() { return *window_->channelForm().model(); }
     // Runs Import CSV on a file; drive acts on the import dialog as a user would. False when
     // no import dialog opened.
@@ -290,7 +290,7 @@ private:
     std::unique_ptr<CurrentTemporaryDir> dir_;
     Workspace ws_;
     FakeFileDialogs* dialogs_ = nullptr;
-    std::unique_ptr<MDIForm1> window_;
+    std::unique_ptr<MainWindow> window_;
 };
 
 void TestCsvCommands::init() {
@@ -306,25 +306,25 @@ void TestCsvCommands::cleanup() {
     dir_.reset();
 }
 
-MDIForm1& TestCsvCommands::Start(int language) {
+MainWindow& TestCsvCommands::Start(int language) {
     auto dialogs = std::make_unique<FakeFileDialogs>();
     dialogs_ = dialogs.get();
     window_.reset();
     ws_ = Workspace();
-    window_ = std::make_unique<MDIForm1>(ws_, std::move(dialogs));
+    window_ = std::make_unique<MainWindow>(ws_, std::move(dialogs));
     window_->show();
     window_->activateWindow();
     if (!QTest::qWaitForWindowActive(window_.get()))
         qWarning("main window not active");
     if (language == Chinese)
-        window_->Dispatch(QStringLiteral("miChinese"));
+        window_->runCommand(QStringLiteral("miChinese"));
     return *window_;
 }
 
 bool TestCsvCommands::Import(const QString& path, const std::function<void(QDialog*)>& drive) {
     dialogs_->openAnswer = path;
     ModalDialogDriver driver(drive);
-    window_->Dispatch(QStringLiteral("miImportCsv"));
+    window_->runCommand(QStringLiteral("miImportCsv"));
     return driver.driven() == 1;
 }
 
@@ -411,7 +411,7 @@ void TestCsvCommands::importShowsTheReport() {
     QFETCH(QString, summary);
     QFETCH(QString, changedLine);
     QFETCH(QString, skippedLine);
-    MDIForm1& w = Start(language);
+    MainWindow& w = Start(language);
     dialogs_->openAnswer = Fixture(file);
     ImportView view;
     QString className;
@@ -427,7 +427,7 @@ void TestCsvCommands::importShowsTheReport() {
     QCOMPARE(dialogs_->openFilter, LoadText(TextChirpFilter, language) + QStringLiteral(";;") +
                                        LoadText(TextTableFilter, language) + QStringLiteral(";;") +
                                        LoadText(TextAllFilter, language));
-    QCOMPARE(className, QStringLiteral("frmImportCsv"));
+    QCOMPARE(className, QStringLiteral("importReportDialog"));
     QCOMPARE(view.title, LoadText(TextTitle, language));
     QVERIFY(view.modal);
     QCOMPARE(view.parent, &w);
@@ -447,7 +447,7 @@ void TestCsvCommands::importShowsTheReport() {
 }
 
 void TestCsvCommands::importOkWritesTheGrid() {
-    MDIForm1& w = Start();
+    MainWindow& w = Start();
     const RadioImage before = ws_.image;
     QVERIFY(Import(Fixture(QStringLiteral("us-frs-gmrs.csv")),
                    [](QDialog* d) { Click(Button(d, QDialogButtonBox::Ok)); }));
@@ -476,9 +476,9 @@ void TestCsvCommands::importOkWritesTheGrid() {
 
     // The image follows at the grid's commit, as for typed channels.
     QVERIFY(ws_.image == before);
-    QVERIFY(!ws_.ImageChanged());
-    w.channelForm().SaveCHData();
-    QVERIFY(ws_.ImageChanged());
+    QVERIFY(!ws_.imageChanged());
+    w.channelForm().commitGrid();
+    QVERIFY(ws_.imageChanged());
     QCOMPARE(DecodeChannel(ws_.image, 45, English).texts, expected[45]);
 }
 
@@ -632,7 +632,7 @@ void TestCsvCommands::appendTakesRowsFromPastTheLastChannel() {
 }
 
 void TestCsvCommands::undoRestoresTheGridInOneStep() {
-    MDIForm1& w = Start();
+    MainWindow& w = Start();
     QVERIFY(TypeNewChannel(window_->channelForm(), 30, QStringLiteral("145.5")));
     QCOMPARE(Model().undoStack()->count(), 1);
     const std::map<int, ChannelTexts> before = GridChannels();
@@ -648,10 +648,10 @@ void TestCsvCommands::undoRestoresTheGridInOneStep() {
     QVERIFY(undo->text().contains(LoadText(TextImportStep, English)));
     const std::map<int, ChannelTexts> imported = GridChannels();
 
-    w.Dispatch(QStringLiteral("miUndo"));
+    w.runCommand(QStringLiteral("miUndo"));
     QCOMPARE(GridChannels(), before);
     QCOMPARE(Model().undoStack()->index(), 1);
-    w.Dispatch(QStringLiteral("miRedo"));
+    w.runCommand(QStringLiteral("miRedo"));
     QCOMPARE(GridChannels(), imported);
 }
 
@@ -726,7 +726,7 @@ void TestCsvCommands::exportThenImport() {
     dialogs_->saveAnswer = Path(typed);
     dialogs_->chosenFilterIndex = filterIndex;
     MessageBoxAnswerer boxes;
-    window_->Dispatch(QStringLiteral("miExportCsv"));
+    window_->runCommand(QStringLiteral("miExportCsv"));
     QCOMPARE(boxes.count(), 0);
     QCOMPARE(dialogs_->proposed, QStringLiteral("Untitled.csv"));
     QCOMPARE(dialogs_->saveFilter, LoadText(TextChirpFilter, exportLanguage) +
@@ -773,10 +773,10 @@ void TestCsvCommands::exportProposesTheDataFileName() {
     QFETCH(QString, dataFile);
     QFETCH(QString, proposed);
     Start();
-    ws_.state.DataFilePath = dataFile;
+    ws_.state.dataFilePath = dataFile;
     MessageBoxAnswerer boxes;
     // An empty answer is a cancelled question: nothing is written.
-    window_->Dispatch(QStringLiteral("miExportCsv"));
+    window_->runCommand(QStringLiteral("miExportCsv"));
     QCOMPARE(dialogs_->proposed, proposed);
     QCOMPARE(boxes.count(), 0);
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList());
@@ -798,7 +798,7 @@ void TestCsvCommands::exportFailureIsReported() {
     dialogs_->saveAnswer = path;
     dialogs_->chosenFilterIndex = filterIndex;
     MessageBoxAnswerer boxes({QMessageBox::Ok});
-    window_->Dispatch(QStringLiteral("miExportCsv"));
+    window_->runCommand(QStringLiteral("miExportCsv"));
 
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.unexpected(), 0);

@@ -8,9 +8,9 @@
 #include "modaldialoghelper.h"
 #include "simradio.h"
 
-#include "channels/channelform.h"
 #include "channels/channelmodel.h"
-#include "comm/frmclone.h"
+#include "channels/channelwindow.h"
+#include "comm/clonedialog.h"
 #include "comm/portslots.h"
 #include "core/appstate.h"
 #include "core/channelcodec.h"
@@ -57,7 +57,7 @@ std::map<int, ChannelTexts> ImageChannels(const RadioImage& image) {
     std::map<int, ChannelTexts> channels;
     for (int n = 1; n <= ChannelCount; ++n) {
         const DecodedChannel decoded = DecodeChannel(image, n, English);
-        if (!decoded.record.Empty)
+        if (!decoded.record.empty)
             channels[n] = decoded.texts;
     }
     return channels;
@@ -131,7 +131,7 @@ private slots:
     void exportForChirp();
 
 private:
-    ChannelForm& Form() const { return window_->channelForm(); }
+    ChannelWindow& Form() const { return window_->channelForm(); }
     ChannelTableModel& Model() const { return *Form().model(); }
     QTableView& Grid() const { return *Form().grid(); }
     QAction* Tool(const char* name) const { return window_->bars().tool(QLatin1String(name)); }
@@ -149,7 +149,7 @@ private:
     SimRadio sim_;
     Workspace ws_;
     FakeFileDialogs* dialogs_ = nullptr;
-    std::unique_ptr<MDIForm1> window_;
+    std::unique_ptr<MainWindow> window_;
     bool stepFailed_ = false;
     // What the CHIRP list brought, and what the radio held after the write.
     std::map<int, ChannelTexts> imported_;
@@ -167,7 +167,7 @@ void TestDealerSession::initTestCase() {
 
     auto dialogs = std::make_unique<FakeFileDialogs>();
     dialogs_ = dialogs.get();
-    window_ = std::make_unique<MDIForm1>(ws_, std::move(dialogs));
+    window_ = std::make_unique<MainWindow>(ws_, std::move(dialogs));
     window_->show();
     QVERIFY(Reactivate());
     window_->mdiArea().setActiveSubWindow(&Form());
@@ -204,7 +204,7 @@ std::map<int, ChannelTexts> TestDealerSession::GridChannels() const {
 bool TestDealerSession::StartRadio(const QStringList& options) {
     if (!sim_.start(options))
         return false;
-    ws_.state.PortNumber = Slot;
+    ws_.state.portNumber = Slot;
     return SetPortPin(Slot, sim_.device());
 }
 
@@ -218,7 +218,7 @@ void TestDealerSession::ClickCell(int channel, int column, Qt::KeyboardModifiers
 int TestDealerSession::RunTransfer(const char* tool) {
     int result = -1;
     ModalDialogDriver driver([&result](QDialog* dialog) {
-        auto* clone = qobject_cast<frmClone*>(dialog);
+        auto* clone = qobject_cast<CloneDialog*>(dialog);
         if (!clone)
             return;
         QTest::mouseClick(clone->findChild<QPushButton*>(QStringLiteral("CmdBegin")),
@@ -260,7 +260,7 @@ void TestDealerSession::importChirpList() {
 
     QCOMPARE(driver.driven(), 1);
     QCOMPARE(boxes.count(), 0);
-    QCOMPARE(dialogName, QStringLiteral("frmImportCsv"));
+    QCOMPARE(dialogName, QStringLiteral("importReportDialog"));
     QCOMPARE(report, ReportTexts(parsed.report));
     imported_ = ImportedChannels(parsed);
     QCOMPARE(int(imported_.size()), 52);

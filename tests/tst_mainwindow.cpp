@@ -1,5 +1,5 @@
-#include "channels/channelform.h"
 #include "channels/channelmodel.h"
+#include "channels/channelwindow.h"
 #include "core/appstate.h"
 #include "core/channelcodec.h"
 #include "core/radioimage.h"
@@ -201,7 +201,7 @@ private slots:
     void printsToPdf();
 
 private:
-    MDIForm1& Start();
+    MainWindow& Start();
     QTableView& Grid() { return *window_->channelForm().grid(); }
     ChannelTableModel& Model() { return *window_->channelForm().model(); }
     QLineEdit* TextEditor() {
@@ -213,7 +213,7 @@ private:
     std::unique_ptr<CurrentTemporaryDir> dir_;
     Workspace ws_;
     FakeFileDialogs* dialogs_ = nullptr;
-    std::unique_ptr<MDIForm1> window_;
+    std::unique_ptr<MainWindow> window_;
 };
 
 void TestMainWindow::init() {
@@ -230,12 +230,12 @@ void TestMainWindow::cleanup() {
     dir_.reset();
 }
 
-MDIForm1& TestMainWindow::Start() {
+MainWindow& TestMainWindow::Start() {
     auto dialogs = std::make_unique<FakeFileDialogs>();
     dialogs_ = dialogs.get();
     window_.reset();
     ws_ = Workspace();
-    window_ = std::make_unique<MDIForm1>(ws_, std::move(dialogs));
+    window_ = std::make_unique<MainWindow>(ws_, std::move(dialogs));
     window_->show();
     window_->activateWindow();
     if (!QTest::qWaitForWindowActive(window_.get()))
@@ -246,12 +246,12 @@ MDIForm1& TestMainWindow::Start() {
 // ---------------------------------------------------------------------------------------------
 
 void TestMainWindow::startsLikeAFreshProgram() {
-    MDIForm1& w = Start();
+    MainWindow& w = Start();
     QCOMPARE(w.windowTitle(), QStringLiteral("KV-M2[100 - 550 MHz]{ FileName: Untitled.dat]"));
-    QCOMPARE(ws_.state.DataFilePath, QStringLiteral("Untitled.dat"));
-    QCOMPARE(ws_.state.ModelIndex, quint8(4));
-    QCOMPARE(ws_.state.LanguageIndex, quint8(0));
-    QVERIFY(!ws_.ImageChanged());
+    QCOMPARE(ws_.state.dataFilePath, QStringLiteral("Untitled.dat"));
+    QCOMPARE(ws_.state.modelIndex, quint8(4));
+    QCOMPARE(ws_.state.languageIndex, quint8(0));
+    QVERIFY(!ws_.imageChanged());
     RadioImage fresh;
     InitImage(fresh);
     QVERIFY(ws_.image == fresh);
@@ -315,7 +315,7 @@ void TestMainWindow::bandsAndTools_data() {
 void TestMainWindow::bandsAndTools() {
     QFETCH(QString, band);
     QFETCH(QString, tool);
-    MDIForm1& w = Start();
+    MainWindow& w = Start();
     QList<QAction*> bandActions;
     if (band == QLatin1String("Menu Bar"))
         bandActions = w.menuBar()->actions();
@@ -340,7 +340,7 @@ void TestMainWindow::captionsInBothLanguages_data() {
 
 void TestMainWindow::captionsInBothLanguages() {
     QFETCH(int, language);
-    MDIForm1& w = Start();
+    MainWindow& w = Start();
     Tool(language == Chinese ? "miChinese" : "miEnglish")->trigger();
 
     struct Caption {
@@ -418,18 +418,18 @@ void TestMainWindow::dispatchClosesEditorAndCommitsByRule() {
     QFETCH(bool, commits);
     Start();
     QVERIFY(TypePendingRx(window_->channelForm(), 1, QStringLiteral("146.5")));
-    QVERIFY(!ws_.ImageChanged());
+    QVERIFY(!ws_.imageChanged());
 
     DialogAnswerer dialogs;
     window_->bars().tool(tool)->trigger();
 
     QVERIFY(!TextEditor()->isVisible());
     QCOMPARE(Model().text(1, ColRx), QStringLiteral("146.50000"));
-    QCOMPARE(ws_.ImageChanged(), commits);
-    const DecodedChannel stored = DecodeChannel(ws_.image, 1, ws_.state.LanguageIndex);
-    QCOMPARE(stored.record.Empty, !commits);
+    QCOMPARE(ws_.imageChanged(), commits);
+    const DecodedChannel stored = DecodeChannel(ws_.image, 1, ws_.state.languageIndex);
+    QCOMPARE(stored.record.empty, !commits);
     if (commits)
-        QCOMPARE(stored.record.RxFreq, 14650000u);
+        QCOMPARE(stored.record.rxFreq, 14650000u);
 }
 
 void TestMainWindow::dispatchOpensItsWindow_data() {
@@ -448,10 +448,10 @@ void TestMainWindow::dispatchOpensItsWindow_data() {
     QTest::newRow("miPrintPreview") << "miPrintPreview"
                                     << "QPrintPreviewDialog" << QString();
     QTest::newRow("miModel") << "miModel"
-                             << "kvm2::frmModel"
+                             << "kvm2::ModelDialog"
                              << "Model Information";
     QTest::newRow("miAbout") << "miAbout"
-                             << "kvm2::frmAbout"
+                             << "kvm2::AboutDialog"
                              << "About KV-M2";
     QTest::newRow("miExit") << "miExit"
                             << "QMessageBox"
@@ -498,10 +498,10 @@ void TestMainWindow::cloneDirection() {
     QFETCH(int, before);
     QFETCH(int, direction);
     Start();
-    ws_.state.CloneDirection = static_cast<quint8>(before);
+    ws_.state.cloneDirection = static_cast<quint8>(before);
     DialogAnswerer dialogs;
-    window_->Dispatch(tool);
-    QCOMPARE(int(ws_.state.CloneDirection), direction);
+    window_->runCommand(tool);
+    QCOMPARE(int(ws_.state.cloneDirection), direction);
 }
 
 void TestMainWindow::unknownToolOnlyEndsTheEdit() {
@@ -509,11 +509,11 @@ void TestMainWindow::unknownToolOnlyEndsTheEdit() {
     QVERIFY(TypePendingRx(window_->channelForm(), 1, QStringLiteral("146.5")));
     MessageBoxAnswerer boxes;
     DialogAnswerer dialogs;
-    window_->Dispatch(QStringLiteral("miFile"));
-    window_->Dispatch(QStringLiteral("minew"));
+    window_->runCommand(QStringLiteral("miFile"));
+    window_->runCommand(QStringLiteral("minew"));
     QVERIFY(!TextEditor()->isVisible());
     QCOMPARE(Model().text(1, ColRx), QStringLiteral("146.50000"));
-    QVERIFY(!ws_.ImageChanged());
+    QVERIFY(!ws_.imageChanged());
     QCOMPARE(boxes.count(), 0);
     QVERIFY(dialogs.seen.isEmpty());
 }
@@ -531,17 +531,17 @@ void TestMainWindow::newCommand_data() {
 void TestMainWindow::newCommand() {
     QFETCH(QMessageBox::StandardButton, answer);
     QFETCH(bool, cleared);
-    MDIForm1& w = Start();
+    MainWindow& w = Start();
     const QString file = Path(QStringLiteral("three.dat"));
     QVERIFY(kvm2::WriteDataFile(file, ImageWithChannels(3)).ok);
     dialogs_->openAnswer = file;
-    w.Dispatch(QStringLiteral("miOpen"));
+    w.runCommand(QStringLiteral("miOpen"));
     QCOMPARE(Model().text(3, ColRx), QStringLiteral("145.02500"));
     const QString title = w.windowTitle();
     const RadioImage opened = ws_.image;
 
     MessageBoxAnswerer boxes({answer});
-    w.Dispatch(QStringLiteral("miNew"));
+    w.runCommand(QStringLiteral("miNew"));
 
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.unexpected(), 0);
@@ -558,13 +558,13 @@ void TestMainWindow::newCommand() {
     QCOMPARE(Model().text(3, ColRx), cleared ? QString() : QStringLiteral("145.02500"));
     // The file name, caption and shadow copy stay: the image now differs from the file.
     QVERIFY(ws_.shadow == opened);
-    QCOMPARE(ws_.ImageChanged(), cleared);
-    QCOMPARE(ws_.state.DataFilePath, QDir::toNativeSeparators(file));
+    QCOMPARE(ws_.imageChanged(), cleared);
+    QCOMPARE(ws_.state.dataFilePath, QDir::toNativeSeparators(file));
     QCOMPARE(w.windowTitle(), title);
 }
 
 void TestMainWindow::saveOpenRoundTrip() {
-    MDIForm1& w = Start();
+    MainWindow& w = Start();
     QVERIFY(TypeNewChannel(window_->channelForm(), 1, QStringLiteral("145.0031")));
     Model().setTexts(2, NewChannel(QStringLiteral("433.12500"), QStringLiteral("AB1"), English));
     ChannelTexts third = NewChannel(QStringLiteral("146.52000"), QString(), English);
@@ -578,19 +578,19 @@ void TestMainWindow::saveOpenRoundTrip() {
 
     const QString file = Path(QStringLiteral("radio.dat"));
     dialogs_->saveAnswer = file;
-    w.Dispatch(QStringLiteral("miSave"));
+    w.runCommand(QStringLiteral("miSave"));
     QCOMPARE(dialogs_->saveCalls, 1);
     QCOMPARE(dialogs_->proposed, QStringLiteral("Untitled.dat"));
     QCOMPARE(dialogs_->saveFilter, QStringLiteral("FPU Data Files (*.dat)"));
     QVERIFY(QFile::exists(file));
-    QVERIFY(!ws_.ImageChanged());
+    QVERIFY(!ws_.imageChanged());
     const QString title =
         QStringLiteral("KV-M2[100 - 550 MHz]{ FileName: %1]").arg(QDir::toNativeSeparators(file));
     QCOMPARE(w.windowTitle(), title);
 
     {
         MessageBoxAnswerer boxes({QMessageBox::Ok});
-        w.Dispatch(QStringLiteral("miNew"));
+        w.runCommand(QStringLiteral("miNew"));
         QCOMPARE(boxes.count(), 1);
     }
     QCOMPARE(Model().text(1, ColRx), QString());
@@ -599,7 +599,7 @@ void TestMainWindow::saveOpenRoundTrip() {
     {
         // New made a change against the file, so Open asks first.
         MessageBoxAnswerer boxes({QMessageBox::No});
-        w.Dispatch(QStringLiteral("miOpen"));
+        w.runCommand(QStringLiteral("miOpen"));
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.unexpected(), 0);
     }
@@ -608,39 +608,39 @@ void TestMainWindow::saveOpenRoundTrip() {
         for (int col = 0; col < GridColumnCount; ++col)
             QCOMPARE(Model().text(c, col), typed[c - 1][col]);
     QCOMPARE(Model().text(4, ColRx), QString());
-    QVERIFY(!ws_.ImageChanged());
-    QCOMPARE(ws_.state.DataFilePath, QDir::toNativeSeparators(file));
+    QVERIFY(!ws_.imageChanged());
+    QCOMPARE(ws_.state.dataFilePath, QDir::toNativeSeparators(file));
     QCOMPARE(w.windowTitle(), title);
 }
 
 void TestMainWindow::saveWritesTheCurrentFile() {
-    MDIForm1& w = Start();
+    MainWindow& w = Start();
     const QString file = Path(QStringLiteral("current.dat"));
     QVERIFY(kvm2::WriteDataFile(file, ImageWithChannels(1)).ok);
     dialogs_->openAnswer = file;
-    w.Dispatch(QStringLiteral("miOpen"));
+    w.runCommand(QStringLiteral("miOpen"));
 
     Model().setTexts(2, NewChannel(QStringLiteral("440.00000"), QString(), English));
-    w.Dispatch(QStringLiteral("miSave"));
+    w.runCommand(QStringLiteral("miSave"));
 
     QCOMPARE(dialogs_->saveCalls, 0);
-    QVERIFY(!ws_.ImageChanged());
+    QVERIFY(!ws_.imageChanged());
     const LoadResult saved = LoadDataFile(file);
     QCOMPARE(saved.status, LoadStatus::Ok);
     QVERIFY(saved.image == ws_.image);
-    QVERIFY(!DecodeChannel(saved.image, 2, English).record.Empty);
+    QVERIFY(!DecodeChannel(saved.image, 2, English).record.empty);
 }
 
 void TestMainWindow::saveAsCancelledChangesNothing() {
-    MDIForm1& w = Start();
+    MainWindow& w = Start();
     Model().setTexts(1, NewChannel(QStringLiteral("440.00000"), QString(), English));
     const QString title = w.windowTitle();
     MessageBoxAnswerer boxes;
-    w.Dispatch(QStringLiteral("miSaveAs"));
+    w.runCommand(QStringLiteral("miSaveAs"));
     QCOMPARE(dialogs_->saveCalls, 1);
     QCOMPARE(boxes.count(), 0);
-    QVERIFY(ws_.ImageChanged());
-    QCOMPARE(ws_.state.DataFilePath, QStringLiteral("Untitled.dat"));
+    QVERIFY(ws_.imageChanged());
+    QCOMPARE(ws_.state.dataFilePath, QStringLiteral("Untitled.dat"));
     QCOMPARE(w.windowTitle(), title);
     QVERIFY(QDir(dir_->path()).isEmpty());
 }
@@ -686,12 +686,12 @@ void TestMainWindow::saveDialogAddsTheSuffix() {
 }
 
 void TestMainWindow::writeErrorIsReported() {
-    MDIForm1& w = Start();
+    MainWindow& w = Start();
     Model().setTexts(1, NewChannel(QStringLiteral("440.00000"), QString(), English));
     const QString title = w.windowTitle();
     dialogs_->saveAnswer = Path(QStringLiteral("no-such-folder/radio.dat"));
     MessageBoxAnswerer boxes({QMessageBox::Ok});
-    w.Dispatch(QStringLiteral("miSaveAs"));
+    w.runCommand(QStringLiteral("miSaveAs"));
 
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.unexpected(), 0);
@@ -701,7 +701,7 @@ void TestMainWindow::writeErrorIsReported() {
     QCOMPARE(box.text, kvm2::WriteDataFile(dialogs_->saveAnswer, ws_.image).errorText);
     QVERIFY(!box.text.isEmpty());
     // Neither the shadow copy nor the caption follow a failed write.
-    QVERIFY(ws_.ImageChanged());
+    QVERIFY(ws_.imageChanged());
     QCOMPARE(w.windowTitle(), title);
 }
 
@@ -719,8 +719,8 @@ void TestMainWindow::openRefusesIncorrectFileType_data() {
 void TestMainWindow::openRefusesIncorrectFileType() {
     QFETCH(int, language);
     QFETCH(QByteArray, bytes);
-    MDIForm1& w = Start();
-    w.Dispatch(QLatin1String(language == Chinese ? "miChinese" : "miEnglish"));
+    MainWindow& w = Start();
+    w.runCommand(QLatin1String(language == Chinese ? "miChinese" : "miEnglish"));
     const QString bad = Path(QStringLiteral("bad.dat"));
     WriteFile(bad, bytes);
     dialogs_->openAnswer = bad;
@@ -728,7 +728,7 @@ void TestMainWindow::openRefusesIncorrectFileType() {
     const QString title = w.windowTitle();
 
     MessageBoxAnswerer boxes({QMessageBox::Ok});
-    w.Dispatch(QStringLiteral("miOpen"));
+    w.runCommand(QStringLiteral("miOpen"));
 
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.unexpected(), 0);
@@ -737,8 +737,8 @@ void TestMainWindow::openRefusesIncorrectFileType() {
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.text, LoadText(1319, language));
     QVERIFY(ws_.image == before);
-    QVERIFY(!ws_.ImageChanged());
-    QCOMPARE(ws_.state.DataFilePath, QStringLiteral("Untitled.dat"));
+    QVERIFY(!ws_.imageChanged());
+    QCOMPARE(ws_.state.dataFilePath, QStringLiteral("Untitled.dat"));
     QCOMPARE(w.windowTitle(), title);
 }
 
@@ -752,7 +752,7 @@ void TestMainWindow::openFailsSilently_data() {
 
 void TestMainWindow::openFailsSilently() {
     QFETCH(QString, chosen);
-    MDIForm1& w = Start();
+    MainWindow& w = Start();
     WriteFile(Path(QStringLiteral("empty.dat")), QByteArray());
     QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("folder.dat")));
     Model().setTexts(5, NewChannel(QStringLiteral("440.00000"), QString(), English));
@@ -761,16 +761,16 @@ void TestMainWindow::openFailsSilently() {
 
     // The committed channel is a change: Open asks first, and No goes on.
     MessageBoxAnswerer boxes({QMessageBox::No});
-    w.Dispatch(QStringLiteral("miOpen"));
+    w.runCommand(QStringLiteral("miOpen"));
     const RadioImage after = ws_.image;
 
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.unexpected(), 0);
     QCOMPARE(dialogs_->openCalls, 1);
     QCOMPARE(Model().text(5, ColRx), QStringLiteral("440.00000"));
-    QVERIFY(!DecodeChannel(after, 5, English).record.Empty);
-    QVERIFY(ws_.ImageChanged());
-    QCOMPARE(ws_.state.DataFilePath, QStringLiteral("Untitled.dat"));
+    QVERIFY(!DecodeChannel(after, 5, English).record.empty);
+    QVERIFY(ws_.imageChanged());
+    QCOMPARE(ws_.state.dataFilePath, QStringLiteral("Untitled.dat"));
     QCOMPARE(w.windowTitle(), title);
 }
 
@@ -804,14 +804,14 @@ void TestMainWindow::openAsksAboutChanges() {
     QFETCH(bool, saveDialog);
     QFETCH(bool, saved);
     QFETCH(bool, opened);
-    MDIForm1& w = Start();
+    MainWindow& w = Start();
     const QString other = Path(QStringLiteral("other.dat"));
     QVERIFY(kvm2::WriteDataFile(other, ImageWithChannels(7)).ok);
     const QString mine = titled ? Path(QStringLiteral("mine.dat")) : QString();
     if (titled) {
         QVERIFY(kvm2::WriteDataFile(mine, ImageWithChannels(1)).ok);
         dialogs_->openAnswer = mine;
-        w.Dispatch(QStringLiteral("miOpen"));
+        w.runCommand(QStringLiteral("miOpen"));
         dialogs_->openCalls = 0;
     }
     Model().setTexts(2, NewChannel(QStringLiteral("440.00000"), QString(), English));
@@ -822,7 +822,7 @@ void TestMainWindow::openAsksAboutChanges() {
     // A failed write adds its warning after the question.
     const bool writeFails = saveAs.startsWith(QLatin1String("no-such-folder"));
     MessageBoxAnswerer boxes({answer, QMessageBox::Ok});
-    w.Dispatch(QStringLiteral("miOpen"));
+    w.runCommand(QStringLiteral("miOpen"));
 
     QCOMPARE(boxes.count(), writeFails ? 2 : 1);
     QCOMPARE(boxes.unexpected(), 0);
@@ -840,12 +840,12 @@ void TestMainWindow::openAsksAboutChanges() {
     if (saved) {
         const LoadResult file = LoadDataFile(written);
         QCOMPARE(file.status, LoadStatus::Ok);
-        QVERIFY(!DecodeChannel(file.image, 2, English).record.Empty);
+        QVERIFY(!DecodeChannel(file.image, 2, English).record.empty);
     }
     if (opened) {
         QCOMPARE(Model().text(7, ColRx), QStringLiteral("145.07500"));
-        QCOMPARE(ws_.state.DataFilePath, QDir::toNativeSeparators(other));
-        QVERIFY(!ws_.ImageChanged());
+        QCOMPARE(ws_.state.dataFilePath, QDir::toNativeSeparators(other));
+        QVERIFY(!ws_.imageChanged());
     } else {
         QCOMPARE(Model().text(2, ColRx), QStringLiteral("440.00000"));
         QCOMPARE(Model().text(7, ColRx), QString());
@@ -899,12 +899,12 @@ void TestMainWindow::exitAsksAboutChanges() {
     QFETCH(bool, asked);
     QFETCH(bool, saved);
     QFETCH(bool, exits);
-    MDIForm1& w = Start();
+    MainWindow& w = Start();
     const QString mine = Path(QStringLiteral("mine.dat"));
     if (titled) {
         QVERIFY(kvm2::WriteDataFile(mine, ImageWithChannels(1)).ok);
         dialogs_->openAnswer = mine;
-        w.Dispatch(QStringLiteral("miOpen"));
+        w.runCommand(QStringLiteral("miOpen"));
     }
     if (change == ChangedGrid)
         Model().setTexts(2, NewChannel(QStringLiteral("440.00000"), QString(), English));
@@ -935,16 +935,16 @@ void TestMainWindow::exitAsksAboutChanges() {
     if (saved) {
         const LoadResult file = LoadDataFile(titled ? mine : Path(saveAs));
         QCOMPARE(file.status, LoadStatus::Ok);
-        QCOMPARE(DecodeChannel(file.image, 2, English).record.RxFreq, 44000000u);
+        QCOMPARE(DecodeChannel(file.image, 2, English).record.rxFreq, 44000000u);
     }
     QVERIFY(!QFile::exists(Path(QStringLiteral("Untitled.dat"))));
 }
 
 void TestMainWindow::settingsSurviveARestart() {
     {
-        MDIForm1& w = Start();
-        QCOMPARE(ws_.state.ModelIndex, quint8(4));
-        w.Dispatch(QStringLiteral("miChinese"));
+        MainWindow& w = Start();
+        QCOMPARE(ws_.state.modelIndex, quint8(4));
+        w.runCommand(QStringLiteral("miChinese"));
         // The fresh image's model byte is 0xFF.
         QCOMPARE(ws_.image.at(ImageAddress::ModelByte), quint8(0xFF));
         QVERIFY(w.close());
@@ -952,9 +952,9 @@ void TestMainWindow::settingsSurviveARestart() {
     QCOMPARE(ReadSetting(QStringLiteral("Model")), QStringLiteral("255"));
     QCOMPARE(ReadSetting(QStringLiteral("language")), QStringLiteral("1"));
 
-    MDIForm1& next = Start();
-    QCOMPARE(ws_.state.ModelIndex, quint8(15));
-    QCOMPARE(ws_.state.LanguageIndex, quint8(Chinese));
+    MainWindow& next = Start();
+    QCOMPARE(ws_.state.modelIndex, quint8(15));
+    QCOMPARE(ws_.state.languageIndex, quint8(Chinese));
     QVERIFY(Tool("miChinese")->isChecked());
     QVERIFY(!Tool("miEnglish")->isChecked());
     QCOMPARE(Tool("miNew")->text(), LoadText(1002, Chinese));
@@ -966,16 +966,16 @@ void TestMainWindow::settingsSurviveARestart() {
 // Language, windows, status bar
 
 void TestMainWindow::languageSwitchOverAnOpenGrid() {
-    MDIForm1& w = Start();
+    MainWindow& w = Start();
     int relabels = 0;
-    connect(&w, &MDIForm1::languageChanged, this, [&] { ++relabels; });
+    connect(&w, &MainWindow::languageChanged, this, [&] { ++relabels; });
     QVERIFY(TypeNewChannel(window_->channelForm(), 1, QStringLiteral("145")));
     QVERIFY(TypePendingRx(window_->channelForm(), 2, QStringLiteral("146")));
 
     Tool("miChinese")->trigger();
 
     QCOMPARE(relabels, 1);
-    QCOMPARE(ws_.state.LanguageIndex, quint8(Chinese));
+    QCOMPARE(ws_.state.languageIndex, quint8(Chinese));
     QVERIFY(Tool("miChinese")->isChecked());
     QVERIFY(!Tool("miEnglish")->isChecked());
     // Both channels, the pending one too, were committed before the words changed language.
@@ -1000,8 +1000,8 @@ void TestMainWindow::languageSwitchOverAnOpenGrid() {
 }
 
 void TestMainWindow::channelWindowToggle() {
-    MDIForm1& w = Start();
-    ChannelForm& form = w.channelForm();
+    MainWindow& w = Start();
+    ChannelWindow& form = w.channelForm();
     Model().setTexts(4, NewChannel(QStringLiteral("440.00000"), QString(), English));
     Grid().setCurrentIndex(Model().cell(4, ColTx));
 
@@ -1047,7 +1047,7 @@ void TestMainWindow::hiddenItemGesture() {
     QFETCH(Qt::MouseButton, button);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(bool, toggles);
-    MDIForm1& w = Start();
+    MainWindow& w = Start();
     QStatusBar* bar = w.statusBar();
     QCOMPARE(bar->objectName(), QStringLiteral("MSBar"));
 
@@ -1064,7 +1064,7 @@ void TestMainWindow::hiddenItemGesture() {
 }
 
 void TestMainWindow::statusBarPanels() {
-    MDIForm1& w = Start();
+    MainWindow& w = Start();
     const QDate before = QDate::currentDate();
     const QString date = w.findChild<QLabel*>(QStringLiteral("MSBarDate"))->text();
     const QDate after = QDate::currentDate();
@@ -1072,8 +1072,8 @@ void TestMainWindow::statusBarPanels() {
             date == QLocale().toString(after, QLocale::ShortFormat));
     QVERIFY(!w.findChild<QLabel*>(QStringLiteral("MSBarTime"))->text().isEmpty());
     QCOMPARE(w.findChild<QLabel*>(QStringLiteral("MSBarPort"))->text(), QStringLiteral("COM1"));
-    ws_.state.PortNumber = 12;
-    w.Dispatch(QStringLiteral("miChinese"));
+    ws_.state.portNumber = 12;
+    w.runCommand(QStringLiteral("miChinese"));
     QCOMPARE(w.findChild<QLabel*>(QStringLiteral("MSBarPort"))->text(), QStringLiteral("COM12"));
 }
 
@@ -1110,7 +1110,7 @@ void TestMainWindow::aboutWindow() {
     QFETCH(QString, button);
     QCOMPARE(AboutText(language), text);
 
-    frmAbout about(language);
+    AboutDialog about(language);
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
     QCOMPARE(about.windowTitle(), caption);

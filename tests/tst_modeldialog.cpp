@@ -1,12 +1,12 @@
-#include "channels/channelform.h"
 #include "channels/channelmodel.h"
+#include "channels/channelwindow.h"
 #include "core/appstate.h"
 #include "core/channelcodec.h"
 #include "core/radioimage.h"
 #include "core/texts.h"
 #include "messageboxhelper.h"
 #include "modaldialoghelper.h"
-#include "settings/frmmodel.h"
+#include "settings/modeldialog.h"
 #include "shell/mainbars.h"
 #include "shell/mainwindow.h"
 #include "storage/regkeys.h"
@@ -148,19 +148,19 @@ private slots:
     void fixedTidyDialog();
 
 private:
-    frmModel& Show(int modelIndex, int language = English);
-    MDIForm1& StartMainWindow();
+    ModelDialog& Show(int modelIndex, int language = English);
+    MainWindow& StartMainWindow();
 
     Workspace ws_;
-    std::unique_ptr<frmModel> dialog_;
-    std::unique_ptr<MDIForm1> window_;
+    std::unique_ptr<ModelDialog> dialog_;
+    std::unique_ptr<MainWindow> window_;
 };
 
 void TestModelDialog::init() {
     WriteSetting(QStringLiteral("Model"), QString());
     WriteSetting(QStringLiteral("Language"), QString());
     ws_ = Workspace();
-    ws_.StartUp(QString(), QString());
+    ws_.startUp(QString(), QString());
 }
 
 void TestModelDialog::cleanup() {
@@ -169,10 +169,10 @@ void TestModelDialog::cleanup() {
 }
 
 // The dialog on its own, shown without blocking; OK and Cancel close it as in use.
-frmModel& TestModelDialog::Show(int modelIndex, int language) {
-    ws_.state.ModelIndex = static_cast<quint8>(modelIndex);
-    ws_.state.LanguageIndex = static_cast<quint8>(language);
-    dialog_ = std::make_unique<frmModel>(ws_);
+ModelDialog& TestModelDialog::Show(int modelIndex, int language) {
+    ws_.state.modelIndex = static_cast<quint8>(modelIndex);
+    ws_.state.languageIndex = static_cast<quint8>(language);
+    dialog_ = std::make_unique<ModelDialog>(ws_);
     dialog_->show();
     dialog_->activateWindow();
     if (!QTest::qWaitForWindowActive(dialog_.get()))
@@ -180,10 +180,10 @@ frmModel& TestModelDialog::Show(int modelIndex, int language) {
     return *dialog_;
 }
 
-MDIForm1& TestModelDialog::StartMainWindow() {
+MainWindow& TestModelDialog::StartMainWindow() {
     window_.reset();
     ws_ = Workspace();
-    window_ = std::make_unique<MDIForm1>(ws_);
+    window_ = std::make_unique<MainWindow>(ws_);
     window_->show();
     window_->activateWindow();
     if (!QTest::qWaitForWindowActive(window_.get()))
@@ -224,7 +224,7 @@ void TestModelDialog::openingShowsTheIndex() {
     QFETCH(QString, model);
     QFETCH(int, bandIndex);
     QFETCH(QString, band);
-    frmModel& dialog = Show(index);
+    ModelDialog& dialog = Show(index);
     QCOMPARE(Entries(Models(&dialog)), (QStringList{"KV-M2(VHF)", "KV-M2(UHF)"}));
     QCOMPARE(Models(&dialog)->currentText(), model);
     QCOMPARE(Entries(Bands(&dialog)), index < 4 ? VhfBands : UhfBands);
@@ -232,7 +232,7 @@ void TestModelDialog::openingShowsTheIndex() {
     QCOMPARE(Bands(&dialog)->currentText(), band);
     QVERIFY(Models(&dialog)->isEditable());
     QVERIFY(Bands(&dialog)->isEditable());
-    QCOMPARE(int(ws_.state.ModelIndex), index);
+    QCOMPARE(int(ws_.state.modelIndex), index);
 }
 
 void TestModelDialog::okWithoutChangeClosesQuietly_data() {
@@ -243,16 +243,16 @@ void TestModelDialog::okWithoutChangeClosesQuietly_data() {
 
 void TestModelDialog::okWithoutChangeClosesQuietly() {
     QFETCH(int, index);
-    frmModel& dialog = Show(index);
+    ModelDialog& dialog = Show(index);
     const RadioImage before = ws_.image;
     MessageBoxAnswerer boxes;
     QTest::mouseClick(Button(&dialog, 0), Qt::LeftButton);
     QCOMPARE(boxes.count(), 0);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
-    QCOMPARE(int(ws_.state.ModelIndex), index);
+    QCOMPARE(int(ws_.state.modelIndex), index);
     QVERIFY(ws_.image == before);
-    QVERIFY(!ws_.ImageChanged());
+    QVERIFY(!ws_.imageChanged());
 }
 
 void TestModelDialog::selectionsGiveTheIndex_data() {
@@ -280,7 +280,7 @@ void TestModelDialog::selectionsGiveTheIndex() {
     QFETCH(bool, noModel);
     QFETCH(int, index);
     // 15 never comes out of the dialog, so every choice is a change.
-    frmModel& dialog = Show(15);
+    ModelDialog& dialog = Show(15);
     if (list == 0)
         SelectWithKeys(Models(&dialog), 0);
     if (band >= 0)
@@ -293,7 +293,7 @@ void TestModelDialog::selectionsGiveTheIndex() {
     MessageBoxAnswerer boxes({QMessageBox::Ok});
     QTest::mouseClick(Button(&dialog, 0), Qt::LeftButton);
     QCOMPARE(boxes.count(), 1);
-    QCOMPARE(int(ws_.state.ModelIndex), index);
+    QCOMPARE(int(ws_.state.modelIndex), index);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(ws_.image == ModelImage(index));
@@ -315,7 +315,7 @@ void TestModelDialog::modelSwitchRefillsTheBands() {
     QFETCH(int, opening);
     QFETCH(QList<int>, models);
     QFETCH(int, index);
-    frmModel& dialog = Show(opening);
+    ModelDialog& dialog = Show(opening);
     for (int model : models) {
         ClickEntry(Models(&dialog), model);
         QCOMPARE(Entries(Bands(&dialog)), model == 0 ? VhfBands : UhfBands);
@@ -325,13 +325,13 @@ void TestModelDialog::modelSwitchRefillsTheBands() {
     const int model = Models(&dialog)->currentIndex();
     ClickEntry(Bands(&dialog), 1);
     QCOMPARE(Models(&dialog)->currentIndex(), model);
-    QCOMPARE(int(ws_.state.ModelIndex), opening);
+    QCOMPARE(int(ws_.state.modelIndex), opening);
     ClickEntry(Bands(&dialog), 0);
 
     MessageBoxAnswerer boxes({QMessageBox::Ok});
     QTest::mouseClick(Button(&dialog, 0), Qt::LeftButton);
     QCOMPARE(boxes.count(), 1);
-    QCOMPARE(int(ws_.state.ModelIndex), index);
+    QCOMPARE(int(ws_.state.modelIndex), index);
 }
 
 void TestModelDialog::indicesAboveTwelveAskFirst_data() {
@@ -342,7 +342,7 @@ void TestModelDialog::indicesAboveTwelveAskFirst_data() {
 
 void TestModelDialog::indicesAboveTwelveAskFirst() {
     QFETCH(int, index);
-    frmModel& dialog = Show(index);
+    ModelDialog& dialog = Show(index);
     const RadioImage before = ws_.image;
     MessageBoxAnswerer boxes({QMessageBox::Cancel});
     QTest::mouseClick(Button(&dialog, 0), Qt::LeftButton);
@@ -354,7 +354,7 @@ void TestModelDialog::indicesAboveTwelveAskFirst() {
     QCOMPARE(box.icon, QMessageBox::Information);
     QCOMPARE(box.buttons, QMessageBox::Ok | QMessageBox::Cancel);
     QCOMPARE(box.defaultButton, QMessageBox::Cancel);
-    QCOMPARE(int(ws_.state.ModelIndex), index);
+    QCOMPARE(int(ws_.state.modelIndex), index);
     QVERIFY(dialog.isVisible());
     QCOMPARE(Models(&dialog)->currentText(), QStringLiteral("KV-M2(UHF)"));
     QCOMPARE(Bands(&dialog)->currentText(), QStringLiteral("400 - 470(MHz)"));
@@ -380,7 +380,7 @@ void TestModelDialog::decliningKeepsEverything() {
     QFETCH(int, model);
     QFETCH(int, band);
     QFETCH(QString, question);
-    frmModel& dialog = Show(opening, language);
+    ModelDialog& dialog = Show(opening, language);
     ws_.image.set(0x100, 0x42); // an edit the user would lose
     const RadioImage before = ws_.image;
     const RadioImage shadow = ws_.shadow;
@@ -400,7 +400,7 @@ void TestModelDialog::decliningKeepsEverything() {
         QCOMPARE(boxes.last().text, question);
     }
     QVERIFY(dialog.isVisible());
-    QCOMPARE(int(ws_.state.ModelIndex), opening);
+    QCOMPARE(int(ws_.state.modelIndex), opening);
     QVERIFY(ws_.image == before);
     QVERIFY(ws_.shadow == shadow);
     QCOMPARE(Models(&dialog)->currentText(), modelText);
@@ -424,7 +424,7 @@ void TestModelDialog::cancelChangesNothing_data() {
 
 void TestModelDialog::cancelChangesNothing() {
     QFETCH(QString, how);
-    frmModel& dialog = Show(4);
+    ModelDialog& dialog = Show(4);
     const RadioImage before = ws_.image;
     SelectWithKeys(Models(&dialog), 0);
     SelectWithKeys(Bands(&dialog), 3);
@@ -438,7 +438,7 @@ void TestModelDialog::cancelChangesNothing() {
     QCOMPARE(boxes.count(), 0);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
-    QCOMPARE(int(ws_.state.ModelIndex), 4);
+    QCOMPARE(int(ws_.state.modelIndex), 4);
     QVERIFY(ws_.image == before);
 }
 
@@ -460,16 +460,16 @@ void TestModelDialog::confirmingMakesANewImage() {
     QFETCH(int, index);
     QFETCH(int, modelByte);
     QFETCH(int, bandFlag);
-    MDIForm1& w = StartMainWindow();
+    MainWindow& w = StartMainWindow();
     // A programmed channel, a changed setting and a hidden channel window, all to be reset.
     EncodeChannel(ws_.image, 1, SimplexChannel(QStringLiteral("145.00000")), English);
     ws_.image.set(0xE95, 0x07);
-    w.channelForm().RefreshChannel();
+    w.channelForm().refreshFromImage();
     QCOMPARE(w.channelForm().model()->text(1, ColRx), QStringLiteral("145.00000"));
-    w.Dispatch(QStringLiteral("miCH-Information"));
+    w.runCommand(QStringLiteral("miCH-Information"));
     QVERIFY(!w.bars().tool(QStringLiteral("miCH-Information"))->isChecked());
-    ws_.state.BandLowerMHz = 136;
-    ws_.state.BandUpperMHz = 174;
+    ws_.state.bandLowerMHz = 136;
+    ws_.state.bandUpperMHz = 174;
 
     QPoint dialogCentre;
     MessageBoxAnswerer boxes({QMessageBox::Ok});
@@ -480,16 +480,16 @@ void TestModelDialog::confirmingMakesANewImage() {
         SelectWithKeys(Bands(dialog), band);
         QTest::mouseClick(Button(dialog, 0), Qt::LeftButton);
     });
-    w.Dispatch(QStringLiteral("miModel"));
+    w.runCommand(QStringLiteral("miModel"));
 
     QCOMPARE(driver.driven(), 1);
     QCOMPARE(boxes.count(), 1);
     QVERIFY((dialogCentre - w.frameGeometry().center()).manhattanLength() < 40);
-    QCOMPARE(int(ws_.state.ModelIndex), index);
+    QCOMPARE(int(ws_.state.modelIndex), index);
     QCOMPARE(int(ws_.image.at(ImageAddress::ModelByte)), modelByte);
     QCOMPARE(int(ws_.image.at(ImageAddress::BandFlag)), bandFlag);
     QVERIFY(ws_.image == ModelImage(index));
-    QVERIFY(ws_.ImageChanged());
+    QVERIFY(ws_.imageChanged());
     QCOMPARE(w.channelForm().model()->text(1, ColRx), QString());
     QVERIFY(w.bars().tool(QStringLiteral("miCH-Information"))->isChecked());
     QVERIFY(!w.channelForm().isHidden());
@@ -517,7 +517,7 @@ void TestModelDialog::modelSurvivesARestart() {
     QFETCH(QString, modelText);
     QFETCH(QString, bandText);
     {
-        MDIForm1& w = StartMainWindow();
+        MainWindow& w = StartMainWindow();
         MessageBoxAnswerer boxes({QMessageBox::Ok});
         ModalDialogDriver driver([&](QDialog* dialog) {
             if (Models(dialog)->currentIndex() != model)
@@ -525,7 +525,7 @@ void TestModelDialog::modelSurvivesARestart() {
             SelectWithKeys(Bands(dialog), band);
             QTest::mouseClick(Button(dialog, 0), Qt::LeftButton);
         });
-        w.Dispatch(QStringLiteral("miModel"));
+        w.runCommand(QStringLiteral("miModel"));
         QCOMPARE(driver.driven(), 1);
     }
     {
@@ -536,8 +536,8 @@ void TestModelDialog::modelSurvivesARestart() {
     QCOMPARE(ReadRegValue(RegRoot::LocalMachine, ProgramKeyPath(), QStringLiteral("Model")),
              stored);
 
-    MDIForm1& next = StartMainWindow();
-    QCOMPARE(int(ws_.state.ModelIndex), index);
+    MainWindow& next = StartMainWindow();
+    QCOMPARE(int(ws_.state.modelIndex), index);
     QString shownModel;
     QString shownBand;
     ModalDialogDriver driver([&](QDialog* dialog) {
@@ -546,7 +546,7 @@ void TestModelDialog::modelSurvivesARestart() {
         QTest::mouseClick(Button(dialog, 0), Qt::LeftButton);
     });
     MessageBoxAnswerer boxes;
-    next.Dispatch(QStringLiteral("miModel"));
+    next.runCommand(QStringLiteral("miModel"));
     QCOMPARE(driver.driven(), 1);
     QCOMPARE(boxes.count(), 0);
     QCOMPARE(shownModel, modelText);
@@ -571,7 +571,7 @@ void TestModelDialog::fixedTidyDialog() {
     QFETCH(QString, caption);
     QFETCH(QString, modelLabel);
     QFETCH(QString, bandLabel);
-    frmModel& dialog = Show(4, language);
+    ModelDialog& dialog = Show(4, language);
     QCOMPARE(dialog.windowTitle(), caption);
     QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("Label1"))->text(), modelLabel);
     QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("Label2"))->text(), bandLabel);

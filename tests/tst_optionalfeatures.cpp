@@ -1,11 +1,11 @@
-#include "channels/channelform.h"
+#include "channels/channelwindow.h"
 #include "core/appstate.h"
 #include "core/radioimage.h"
 #include "core/texts.h"
 #include "fakefiledialogs.h"
 #include "messageboxhelper.h"
 #include "modaldialoghelper.h"
-#include "settings/frmset.h"
+#include "settings/optionswindow.h"
 #include "shell/mainbars.h"
 #include "shell/mainwindow.h"
 #include "storage/datafile.h"
@@ -100,20 +100,20 @@ private slots:
     void replacedImageIsReadAgain();
 
 private:
-    MDIForm1& Start(int language = English);
-    frmSet* Open();
-    frmSet* OpenWindow() const;
+    MainWindow& Start(int language = English);
+    OptionsWindow* Open();
+    OptionsWindow* OpenWindow() const;
     QAction* Tool(const char* name) const { return window_->bars().tool(QLatin1String(name)); }
     QComboBox* List(int index) const;
     QCheckBox* Check() const;
     QPushButton* Button(int index) const;
     void Choose(const QString& control, const QString& entry);
     void PressOk();
-    void ClickCloseBox(frmSet* window);
+    void ClickCloseBox(OptionsWindow* window);
     void SwitchLanguage(int language);
 
     Workspace ws_;
-    std::unique_ptr<MDIForm1> window_;
+    std::unique_ptr<MainWindow> window_;
     FakeFileDialogs* dialogs_ = nullptr;
     std::unique_ptr<QTemporaryDir> dir_;
 };
@@ -133,7 +133,7 @@ void TestOptionalFeatures::cleanup() {
     dir_.reset();
 }
 
-MDIForm1& TestOptionalFeatures::Start(int language) {
+MainWindow& TestOptionalFeatures::Start(int language) {
     if (!WriteRegValue(RegRoot::LocalMachine, ProgramKeyPath(), QStringLiteral("Language"),
                        QString::number(language)))
         qFatal("the language setting cannot be written");
@@ -141,7 +141,7 @@ MDIForm1& TestOptionalFeatures::Start(int language) {
     dialogs_ = dialogs.get();
     window_.reset();
     ws_ = Workspace();
-    window_ = std::make_unique<MDIForm1>(ws_, std::move(dialogs));
+    window_ = std::make_unique<MainWindow>(ws_, std::move(dialogs));
     window_->show();
     window_->activateWindow();
     if (!QTest::qWaitForWindowActive(window_.get()))
@@ -150,14 +150,14 @@ MDIForm1& TestOptionalFeatures::Start(int language) {
 }
 
 // Opens the window by its menu tool, as the user does.
-frmSet* TestOptionalFeatures::Open() {
+OptionsWindow* TestOptionalFeatures::Open() {
     Tool("miFunctionSet")->trigger();
     return OpenWindow();
 }
 
 // The open window; one that has closed and waits for its deletion does not count.
-frmSet* TestOptionalFeatures::OpenWindow() const {
-    for (frmSet* w : window_->findChildren<frmSet*>(QStringLiteral("frmSet")))
+OptionsWindow* TestOptionalFeatures::OpenWindow() const {
+    for (OptionsWindow* w : window_->findChildren<OptionsWindow*>(QStringLiteral("optionsWindow")))
         if (w->isVisible())
             return w;
     return nullptr;
@@ -201,7 +201,7 @@ void TestOptionalFeatures::PressOk() {
 }
 
 // A press and release on the close button of the window's title bar.
-void TestOptionalFeatures::ClickCloseBox(frmSet* window) {
+void TestOptionalFeatures::ClickCloseBox(OptionsWindow* window) {
     QStyleOptionTitleBar option;
     option.initFrom(window);
     option.subControls = QStyle::SC_All;
@@ -222,7 +222,7 @@ void TestOptionalFeatures::ClickCloseBox(frmSet* window) {
 
 void TestOptionalFeatures::SwitchLanguage(int language) {
     Tool(language == Chinese ? "miChinese" : "miEnglish")->trigger();
-    QCOMPARE(int(ws_.state.LanguageIndex), language);
+    QCOMPARE(int(ws_.state.languageIndex), language);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -248,7 +248,7 @@ void TestOptionalFeatures::freshImageSelections() {
         QCOMPARE(List(i)->currentText(), texts[i]);
     QCOMPARE(Check()->isChecked(), texts[11] == QLatin1String("checked"));
     QVERIFY(Tool("miFunctionSet")->isChecked());
-    QVERIFY(!ws_.ImageChanged());
+    QVERIFY(!ws_.imageChanged());
 }
 
 void TestOptionalFeatures::labelsAndEntries_data() {
@@ -292,7 +292,7 @@ void TestOptionalFeatures::labelsAndEntries() {
     QFETCH(QString, label);
     QFETCH(QStringList, entries);
     Start(language);
-    frmSet* window = Open();
+    OptionsWindow* window = Open();
     QVERIFY(window);
     QCOMPARE(window->findChild<QLabel*>(QStringLiteral("LblSet(%1)").arg(list))->text(), label);
     QComboBox* box = List(list);
@@ -329,7 +329,7 @@ void TestOptionalFeatures::okOnAFreshImageChangesNoByte() {
     PressOk();
     QVERIFY(!OpenWindow());
     QVERIFY2(ws_.image == FreshImage(), FirstDifference(ws_.image, FreshImage()).constData());
-    QVERIFY(!ws_.ImageChanged());
+    QVERIFY(!ws_.imageChanged());
 }
 
 void TestOptionalFeatures::storedValuesAndWhatOkStores_data() {
@@ -458,7 +458,7 @@ void TestOptionalFeatures::eachSettingWritesItsBits() {
         expected.set(0xE96, static_cast<std::uint8_t>(after));
     Mirror(expected);
     QVERIFY2(ws_.image == expected, FirstDifference(ws_.image, expected).constData());
-    QCOMPARE(ws_.ImageChanged(), expected != FreshImage());
+    QCOMPARE(ws_.imageChanged(), expected != FreshImage());
 }
 
 void TestOptionalFeatures::mirrorRow_data() {
@@ -514,14 +514,14 @@ void TestOptionalFeatures::closingClearsTheCheckMark() {
     QFETCH(QString, how);
     QFETCH(bool, writes);
     Start();
-    frmSet* window = Open();
+    OptionsWindow* window = Open();
     QVERIFY(window);
     QVERIFY(Tool("miFunctionSet")->isCheckable());
     QVERIFY(Tool("miFunctionSet")->isChecked());
     QCOMPARE(window_->mdiArea().activeSubWindow(), static_cast<QMdiSubWindow*>(window));
     Choose(QStringLiteral("CboSet(0)"), QStringLiteral("9"));
     Choose(QStringLiteral("ChkSet(1)"), QStringLiteral("unchecked"));
-    const QPointer<frmSet> closing(window);
+    const QPointer<OptionsWindow> closing(window);
 
     if (how == QLatin1String("OK"))
         PressOk();
@@ -540,7 +540,7 @@ void TestOptionalFeatures::closingClearsTheCheckMark() {
         QCOMPARE(ws_.image.at(0xE9A) & 0x20, 0x20);
     } else {
         QVERIFY2(ws_.image == FreshImage(), FirstDifference(ws_.image, FreshImage()).constData());
-        QVERIFY(!ws_.ImageChanged());
+        QVERIFY(!ws_.imageChanged());
     }
 
     // The tool opens a new window, which reads the image again.
@@ -548,7 +548,7 @@ void TestOptionalFeatures::closingClearsTheCheckMark() {
     QVERIFY(Tool("miFunctionSet")->isChecked());
     QCOMPARE(List(0)->currentText(), writes ? QStringLiteral("9") : QStringLiteral("2"));
     QCOMPARE(Check()->isChecked(), !writes);
-    QCOMPARE(window_->findChildren<frmSet*>().size(), 1);
+    QCOMPARE(window_->findChildren<OptionsWindow*>().size(), 1);
 }
 
 void TestOptionalFeatures::languageSwitchKeepsSelections_data() {
@@ -575,7 +575,7 @@ void TestOptionalFeatures::languageSwitchKeepsSelections() {
     QFETCH(QString, scanLabel);
     QFETCH(QStringList, texts);
     Start(from);
-    frmSet* window = Open();
+    OptionsWindow* window = Open();
     QVERIFY(window);
     // Every list away from its fresh-image entry, none saved.
     const int chosen[11] = {9, 0, 7, 0, 0, 0, 15, 2, 7, 3, 0};
@@ -626,7 +626,7 @@ void TestOptionalFeatures::enterMovesTheFocusOn() {
     QFETCH(int, key);
     QFETCH(QString, to);
     Start();
-    frmSet* window = Open();
+    OptionsWindow* window = Open();
     QVERIFY(window);
     auto* start = window->findChild<QWidget*>(from);
     start->setFocus();
@@ -658,7 +658,7 @@ void TestOptionalFeatures::fixedTidyWindow() {
     QFETCH(int, start);
     QFETCH(QList<int>, switches);
     Start(start);
-    frmSet* window = Open();
+    OptionsWindow* window = Open();
     QVERIFY(window);
     for (int language : switches)
         SwitchLanguage(language);
@@ -699,7 +699,7 @@ void TestOptionalFeatures::replacedImageIsReadAgain_data() {
 
 void TestOptionalFeatures::replacedImageIsReadAgain() {
     QFETCH(QString, how);
-    MDIForm1& w = Start();
+    MainWindow& w = Start();
     // The window opens on a configuration far from a fresh one.
     SetBytes(ws_.image, {"E95=07", "E96=07", "E98=52", "E9B=BC"});
     Mirror(ws_.image);
@@ -722,11 +722,11 @@ void TestOptionalFeatures::replacedImageIsReadAgain() {
         QVERIFY(WriteDataFile(path, replacement).ok);
         dialogs_->openAnswer = path;
         MessageBoxAnswerer boxes({QMessageBox::No}); // do not save the changes
-        w.Dispatch(QStringLiteral("miOpen"));
+        w.runCommand(QStringLiteral("miOpen"));
         QCOMPARE(boxes.count(), 1);
     } else if (how == QLatin1String("New")) {
         MessageBoxAnswerer boxes({QMessageBox::Ok});
-        w.Dispatch(QStringLiteral("miNew"));
+        w.runCommand(QStringLiteral("miNew"));
         QCOMPARE(boxes.count(), 1);
     } else if (how == QLatin1String("model change")) {
         MessageBoxAnswerer boxes({QMessageBox::Ok});
@@ -739,20 +739,20 @@ void TestOptionalFeatures::replacedImageIsReadAgain() {
             QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Command1(0)")),
                               Qt::LeftButton);
         });
-        w.Dispatch(QStringLiteral("miModel"));
+        w.runCommand(QStringLiteral("miModel"));
         QCOMPARE(driver.driven(), 1);
         QCOMPARE(boxes.count(), 1);
-        QCOMPARE(int(ws_.state.ModelIndex), 9);
+        QCOMPARE(int(ws_.state.modelIndex), 9);
     } else {
         // What the clone dialog does when a read completes or is cancelled.
         ws_.image = replacement;
-        ws_.CopyImageToShadow();
-        w.channelForm().RefreshChannel();
+        ws_.copyImageToShadow();
+        w.channelForm().refreshFromImage();
         emit w.imageReplaced();
     }
     QVERIFY2(ws_.image == replacement, FirstDifference(ws_.image, replacement).constData());
 
-    const FeatureSelections expected = ReadSetData(replacement);
+    const FeatureSelections expected = ReadFeatureSelections(replacement);
     QVERIFY(OpenWindow());
     for (int i = 0; i < 11; ++i)
         QCOMPARE(List(i)->currentIndex(), expected[i]);

@@ -2,7 +2,7 @@
 #include "modaldialoghelper.h"
 #include "simradio.h"
 
-#include "comm/frmcomport.h"
+#include "comm/portdialog.h"
 #include "comm/portslots.h"
 #include "core/appstate.h"
 #include "core/texts.h"
@@ -61,7 +61,7 @@ void ClickOption(QDialog& dialog, int index) {
     QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
 }
 
-bool WaitForProbe(frmComPort& dialog) {
+bool WaitForProbe(PortDialog& dialog) {
     return QTest::qWaitFor([&] { return dialog.probeFinished(); }, 20000);
 }
 
@@ -84,19 +84,19 @@ private slots:
     void okWhileTheProbeRuns();
 
 private:
-    MDIForm1& Start();
+    MainWindow& Start();
     // Pins every slot to a path where there is no device, so that no port of this machine
     // takes part; then the given slots to the given devices.
     void PinSlots(const QList<QPair<int, QString>>& devices);
     // Runs the port tool and hands its dialog to drive.
-    void RunPortTool(const std::function<void(frmComPort&)>& drive);
+    void RunPortTool(const std::function<void(PortDialog&)>& drive);
     QString PortPanel() const {
         return window_->findChild<QLabel*>(QStringLiteral("MSBarPort"))->text();
     }
 
     std::unique_ptr<QTemporaryDir> dir_;
     Workspace ws_;
-    std::unique_ptr<MDIForm1> window_;
+    std::unique_ptr<MainWindow> window_;
 };
 
 void TestPortDialog::init() {
@@ -113,10 +113,10 @@ void TestPortDialog::cleanup() {
     dir_.reset();
 }
 
-MDIForm1& TestPortDialog::Start() {
+MainWindow& TestPortDialog::Start() {
     window_.reset();
     ws_ = Workspace();
-    window_ = std::make_unique<MDIForm1>(ws_);
+    window_ = std::make_unique<MainWindow>(ws_);
     window_->show();
     return *window_;
 }
@@ -128,13 +128,13 @@ void TestPortDialog::PinSlots(const QList<QPair<int, QString>>& devices) {
         QVERIFY(SetPortPin(slot, device));
 }
 
-void TestPortDialog::RunPortTool(const std::function<void(frmComPort&)>& drive) {
+void TestPortDialog::RunPortTool(const std::function<void(PortDialog&)>& drive) {
     ModalDialogDriver driver([&](QDialog* dialog) {
-        auto* ports = qobject_cast<frmComPort*>(dialog);
+        auto* ports = qobject_cast<PortDialog*>(dialog);
         QVERIFY(ports);
         drive(*ports);
     });
-    window_->Dispatch(QStringLiteral("miCommunicationPort"));
+    window_->runCommand(QStringLiteral("miCommunicationPort"));
     QCOMPARE(driver.driven(), 1);
 }
 
@@ -156,8 +156,8 @@ void TestPortDialog::captions() {
     QFETCH(QString, port);
     PinSlots({});
     AppState state;
-    state.LanguageIndex = quint8(language);
-    frmComPort dialog(state);
+    state.languageIndex = quint8(language);
+    PortDialog dialog(state);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(dialog.windowTitle(), caption);
@@ -180,15 +180,15 @@ void TestPortDialog::captions() {
 void TestPortDialog::noPortsAtAll() {
     PinSlots({});
     Start();
-    ws_.state.PortNumber = 7;
+    ws_.state.portNumber = 7;
     QCOMPARE(PortPanel(), QStringLiteral("COM1"));
-    RunPortTool([&](frmComPort& d) {
+    RunPortTool([&](PortDialog& d) {
         QVERIFY(WaitForProbe(d));
         QCOMPARE(OfferedSlots(d), QList<int>());
         QCOMPARE(SelectedSlots(d), QList<int>({7}));
         QTest::mouseClick(Button(d, "CmdOk"), Qt::LeftButton);
     });
-    QCOMPARE(int(ws_.state.PortNumber), 7);
+    QCOMPARE(int(ws_.state.portNumber), 7);
     QCOMPARE(PortPanel(), QStringLiteral("COM7"));
 }
 
@@ -202,13 +202,13 @@ void TestPortDialog::busyPortIsNotOffered() {
     QVERIFY(holder.open(QIODevice::ReadWrite));
     PinSlots({{3, busy.device()}, {4, free.device()}});
     Start();
-    RunPortTool([&](frmComPort& d) {
+    RunPortTool([&](PortDialog& d) {
         QVERIFY(WaitForProbe(d));
         QCOMPARE(OfferedSlots(d), QList<int>({4}));
         ClickOption(d, 3);
         QTest::mouseClick(Button(d, "CmdOk"), Qt::LeftButton);
     });
-    QCOMPARE(int(ws_.state.PortNumber), 4);
+    QCOMPARE(int(ws_.state.portNumber), 4);
     QCOMPARE(PortPanel(), QStringLiteral("COM4"));
     QVERIFY(holder.isOpen());
 }
@@ -229,13 +229,13 @@ void TestPortDialog::choosingSlot12() {
     QVERIFY(radio.start({QStringLiteral("--fast")}));
     PinSlots({{12, radio.device()}});
     Start();
-    RunPortTool([&](frmComPort& d) {
+    RunPortTool([&](PortDialog& d) {
         QVERIFY(QTest::qWaitFor([&] { return Option(d, 11)->isEnabled(); }, 10000));
         ClickOption(d, 11);
         QCOMPARE(SelectedSlots(d), QList<int>({12}));
         QTest::mouseClick(Button(d, "CmdOk"), Qt::LeftButton);
     });
-    QCOMPARE(int(ws_.state.PortNumber), 12);
+    QCOMPARE(int(ws_.state.portNumber), 12);
     QCOMPARE(PortPanel(), QStringLiteral("COM12"));
 
     // The clone dialog now talks to slot 12.
@@ -247,7 +247,7 @@ void TestPortDialog::choosingSlot12() {
         QTimer::singleShot(30000, &loop, &QEventLoop::quit);
         loop.exec();
     });
-    window_->Dispatch(tool);
+    window_->runCommand(tool);
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.last().text, completed);
 }
@@ -257,17 +257,17 @@ void TestPortDialog::cancelChangesNothing() {
     QVERIFY(radio.start({QStringLiteral("--fast")}));
     PinSlots({{5, radio.device()}});
     Start();
-    ws_.state.PortNumber = 2;
-    window_->SetBarCaptions();
-    RunPortTool([&](frmComPort& d) {
-        QSignalSpy chosen(&d, &frmComPort::portChosen);
+    ws_.state.portNumber = 2;
+    window_->retranslateBars();
+    RunPortTool([&](PortDialog& d) {
+        QSignalSpy chosen(&d, &PortDialog::portChosen);
         QVERIFY(QTest::qWaitFor([&] { return Option(d, 4)->isEnabled(); }, 10000));
         ClickOption(d, 4);
         QCOMPARE(SelectedSlots(d), QList<int>({5}));
         QTest::mouseClick(Button(d, "CmdCancel"), Qt::LeftButton);
         QCOMPARE(chosen.count(), 0);
     });
-    QCOMPARE(int(ws_.state.PortNumber), 2);
+    QCOMPARE(int(ws_.state.portNumber), 2);
     QCOMPARE(PortPanel(), QStringLiteral("COM2"));
 }
 
@@ -280,8 +280,8 @@ void TestPortDialog::okWhileTheProbeRuns() {
         everySlot.append({slot, radio.device()});
     PinSlots(everySlot);
     Start();
-    ws_.state.PortNumber = 3;
-    RunPortTool([&](frmComPort& d) {
+    ws_.state.portNumber = 3;
+    RunPortTool([&](PortDialog& d) {
         QVERIFY(QTest::qWaitFor([&] { return Option(d, 0)->isEnabled(); }, 10000));
         QVERIFY(!d.probeFinished());
         // Slots still to be probed cannot be chosen yet; the selection stands as it is.
@@ -289,7 +289,7 @@ void TestPortDialog::okWhileTheProbeRuns() {
         QCOMPARE(SelectedSlots(d), QList<int>({3}));
         QTest::mouseClick(Button(d, "CmdOk"), Qt::LeftButton);
     });
-    QCOMPARE(int(ws_.state.PortNumber), 3);
+    QCOMPARE(int(ws_.state.portNumber), 3);
     QCOMPARE(PortPanel(), QStringLiteral("COM3"));
     // The probe has let go of the device.
     QSerialPort port;

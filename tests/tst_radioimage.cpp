@@ -67,24 +67,24 @@ void TestRadioImage::assignNeedsExactlyOneImage() {
 
 void TestRadioImage::imageChangedFollowsTheShadow() {
     Workspace ws;
-    ws.StartUp(QString(), QString());
-    QVERIFY(!ws.ImageChanged());
+    ws.startUp(QString(), QString());
+    QVERIFY(!ws.imageChanged());
     ws.image.set(0xFFF, 0x00);
-    QVERIFY(ws.ImageChanged());
+    QVERIFY(ws.imageChanged());
     ws.image.set(0xFFF, 0xFF);
-    QVERIFY(!ws.ImageChanged());
+    QVERIFY(!ws.imageChanged());
     ws.image.set(0x000, 0x12);
-    ws.CopyImageToShadow();
-    QVERIFY(!ws.ImageChanged());
+    ws.copyImageToShadow();
+    QVERIFY(!ws.imageChanged());
 }
 
 void TestRadioImage::newAfterOpenComparesWithTheOpenedImage() {
     Workspace ws;
-    ws.StartUp(QString(), QString());
+    ws.startUp(QString(), QString());
     ws.image.set(0x010, 0x42); // as if a file had been opened
-    ws.CopyImageToShadow();
-    ws.InitImage(); // New
-    QVERIFY(ws.ImageChanged());
+    ws.copyImageToShadow();
+    ws.initImage(); // New
+    QVERIFY(ws.imageChanged());
 }
 
 QTEST_GUILESS_MAIN(TestRadioImage)

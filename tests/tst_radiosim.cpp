@@ -689,14 +689,14 @@ void TestRadioSim::demoMemory() {
     QSet<QString> names;
     for (int n = 1; n <= ChannelCount; ++n) {
         const DecodedChannel channel = DecodeChannel(memory, n, English);
-        QCOMPARE(channel.record.Empty, n > DemoChannelCount);
-        if (channel.record.Empty)
+        QCOMPARE(channel.record.empty, n > DemoChannelCount);
+        if (channel.record.empty)
             continue;
         // Inside the demo radio's band, so a write back keeps every channel.
-        for (const std::uint32_t f : {channel.record.RxFreq, channel.record.TxFreq})
+        for (const std::uint32_t f : {channel.record.rxFreq, channel.record.txFreq})
             QVERIFY2(f >= 40000000 && f <= 47000000, qPrintable(channel.texts[ColRx]));
-        QVERIFY(!channel.record.Name.isEmpty());
-        names.insert(channel.record.Name);
+        QVERIFY(!channel.record.name.isEmpty());
+        names.insert(channel.record.name);
         // What the grid commits from these texts is the record itself.
         RadioImage again = memory;
         EncodeChannel(again, n, channel.texts, English);

@@ -228,17 +228,17 @@ private slots:
 
     void firstRunExitStoresFreshModelByte() {
         Workspace first;
-        first.StartUp(Read(QStringLiteral("Model")), Read(QStringLiteral("Language")));
-        QVERIFY(Write(QStringLiteral("Model"), first.ModelSettingText()));
-        QVERIFY(Write(QStringLiteral("language"), first.LanguageSettingText()));
+        first.startUp(Read(QStringLiteral("Model")), Read(QStringLiteral("Language")));
+        QVERIFY(Write(QStringLiteral("Model"), first.modelSettingText()));
+        QVERIFY(Write(QStringLiteral("language"), first.languageSettingText()));
         SimulateNextRun();
         QCOMPARE(Read(QStringLiteral("Model")), QStringLiteral("255"));
         QCOMPARE(Read(QStringLiteral("Language")), QStringLiteral("0"));
 
         Workspace next;
-        next.StartUp(Read(QStringLiteral("Model")), Read(QStringLiteral("Language")));
-        QCOMPARE(next.state.ModelIndex, quint8(15));
-        QCOMPARE(next.state.LanguageIndex, quint8(0));
+        next.startUp(Read(QStringLiteral("Model")), Read(QStringLiteral("Language")));
+        QCOMPARE(next.state.modelIndex, quint8(15));
+        QCOMPARE(next.state.languageIndex, quint8(0));
     }
 
     void exitThenStartUp_data() {
@@ -260,18 +260,18 @@ private slots:
         QFETCH(int, nextLanguageIndex);
 
         Workspace first;
-        first.StartUp(Read(QStringLiteral("Model")), Read(QStringLiteral("Language")));
+        first.startUp(Read(QStringLiteral("Model")), Read(QStringLiteral("Language")));
         first.image.set(ImageAddress::ModelByte, static_cast<quint8>(modelByte));
-        first.state.LanguageIndex = static_cast<quint8>(languageIndex);
-        QVERIFY(Write(QStringLiteral("Model"), first.ModelSettingText()));
-        QVERIFY(Write(QStringLiteral("language"), first.LanguageSettingText()));
+        first.state.languageIndex = static_cast<quint8>(languageIndex);
+        QVERIFY(Write(QStringLiteral("Model"), first.modelSettingText()));
+        QVERIFY(Write(QStringLiteral("language"), first.languageSettingText()));
         SimulateNextRun();
         QCOMPARE(Read(QStringLiteral("Model")), modelText);
 
         Workspace next;
-        next.StartUp(Read(QStringLiteral("Model")), Read(QStringLiteral("Language")));
-        QCOMPARE(int(next.state.ModelIndex), nextModelIndex);
-        QCOMPARE(int(next.state.LanguageIndex), nextLanguageIndex);
+        next.startUp(Read(QStringLiteral("Model")), Read(QStringLiteral("Language")));
+        QCOMPARE(int(next.state.modelIndex), nextModelIndex);
+        QCOMPARE(int(next.state.languageIndex), nextLanguageIndex);
     }
 
     void unwritableLocationFails() {

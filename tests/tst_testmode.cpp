@@ -2,9 +2,9 @@
 #include "messageboxhelper.h"
 #include "simradio.h"
 
-#include "comm/frmtestmode.h"
 #include "comm/portslots.h"
 #include "comm/testmodesession.h"
+#include "comm/testmodewindow.h"
 #include "core/appstate.h"
 #include "core/texts.h"
 
@@ -432,8 +432,8 @@ void TestTestMode::windowOpens_data() {
 void TestTestMode::windowOpens() {
     QFETCH(int, language);
     QFETCH(QStringList, texts);
-    state_.LanguageIndex = quint8(language);
-    frmTestMode window(state_, new AnsweringLine);
+    state_.languageIndex = quint8(language);
+    TestModeWindow window(state_, new AnsweringLine);
     QCOMPARE(window.windowTitle(), texts.at(0));
     auto* tree = Child<QTreeWidget>(window, "TreeTest");
     QVERIFY(tree);
@@ -471,7 +471,7 @@ void TestTestMode::windowOpens() {
 }
 
 void TestTestMode::rootClickSelectsFirstItem() {
-    frmTestMode window(state_, new AnsweringLine);
+    TestModeWindow window(state_, new AnsweringLine);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto* tree = Child<QTreeWidget>(window, "TreeTest");
@@ -487,7 +487,7 @@ void TestTestMode::rootClickSelectsFirstItem() {
 }
 
 void TestTestMode::itemSwitchBringsValueIntoRange() {
-    frmTestMode window(state_, new AnsweringLine);
+    TestModeWindow window(state_, new AnsweringLine);
     auto* tree = Child<QTreeWidget>(window, "TreeTest");
     auto* slider = Child<QSlider>(window, "SldDev");
     auto* upDown = Child<UpDown>(window, "UdDev");
@@ -521,7 +521,7 @@ void TestTestMode::typedValueIsClamped() {
     QFETCH(int, node);
     QFETCH(QString, typed);
     QFETCH(int, value);
-    frmTestMode window(state_, new AnsweringLine);
+    TestModeWindow window(state_, new AnsweringLine);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto* tree = Child<QTreeWidget>(window, "TreeTest");
@@ -540,7 +540,7 @@ void TestTestMode::typedValueIsClamped() {
 }
 
 void TestTestMode::dataBoxTakesDigitsOnly() {
-    frmTestMode window(state_, new AnsweringLine);
+    TestModeWindow window(state_, new AnsweringLine);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto* box = Child<QLineEdit>(window, "TxtDev");
@@ -560,7 +560,7 @@ void TestTestMode::dataBoxTakesDigitsOnly() {
 void TestTestMode::escapeRestoresValueReadFromRadio() {
     auto* line = new AnsweringLine;
     line->readValue = Hex("7B00"); // 123
-    frmTestMode window(state_, line);
+    TestModeWindow window(state_, line);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTest::mouseClick(Child<QPushButton>(window, "CmdDev(0)"), Qt::LeftButton);
@@ -586,7 +586,7 @@ void TestTestMode::escapeRestoresValueReadFromRadio() {
 
 void TestTestMode::sliderDragMovesBoxWithoutSending() {
     auto* line = new AnsweringLine;
-    frmTestMode window(state_, line);
+    TestModeWindow window(state_, line);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTest::mouseClick(Child<QPushButton>(window, "CmdDev(0)"), Qt::LeftButton);
@@ -608,7 +608,7 @@ void TestTestMode::sliderDragMovesBoxWithoutSending() {
 }
 
 void TestTestMode::upDownMovesSlider() {
-    frmTestMode window(state_, new AnsweringLine);
+    TestModeWindow window(state_, new AnsweringLine);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto* upDown = Child<UpDown>(window, "UdDev");
@@ -627,7 +627,7 @@ void TestTestMode::upDownMovesSlider() {
 void TestTestMode::buttonsAndFramesFollowTheState() {
     auto* line = new AnsweringLine;
     line->readValue = Hex("1A60");
-    frmTestMode window(state_, line);
+    TestModeWindow window(state_, line);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto* tree = Child<QTreeWidget>(window, "TreeTest");
@@ -667,7 +667,7 @@ void TestTestMode::buttonsAndFramesFollowTheState() {
 
 void TestTestMode::closingWhileAdjustingLeavesTestModeFirst() {
     auto* line = new AnsweringLine;
-    frmTestMode window(state_, line);
+    TestModeWindow window(state_, line);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTest::mouseClick(Child<QPushButton>(window, "CmdDev(0)"), Qt::LeftButton);
@@ -684,7 +684,7 @@ void TestTestMode::openFailureIsShown() {
     auto* line = new AnsweringLine;
     line->openSucceeds = false;
     line->openError = QStringLiteral("Permission error while locking the device");
-    frmTestMode window(state_, line);
+    TestModeWindow window(state_, line);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     MessageBoxAnswerer boxes({QMessageBox::Ok});
@@ -702,7 +702,7 @@ void TestTestMode::openFailureIsShown() {
 }
 
 void TestTestMode::splitterStopsAtItsLimits() {
-    frmTestMode window(state_, new AnsweringLine);
+    TestModeWindow window(state_, new AnsweringLine);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto* split = Child<QSplitter>(window, "ImgSplit");
@@ -752,9 +752,9 @@ void TestTestMode::storesIntoSimulatedRadio() {
     SimRadio sim;
     QVERIFY(sim.start(QStringList{QStringLiteral("--dump"), dump} + line));
     QVERIFY(SetPortPin(3, sim.device()));
-    state_.PortNumber = 3;
+    state_.portNumber = 3;
     {
-        frmTestMode window(state_);
+        TestModeWindow window(state_);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto* tree = Child<QTreeWidget>(window, "TreeTest");

@@ -19,45 +19,45 @@ class ChannelTableModel;
 /// A close request (title-bar button, close() from code) commits, hides the window and emits
 /// hiddenByUser; the window stays alive. Once PrepareForExit has been called, or while the
 /// application object is being torn down, a close request really closes it.
-class ChannelForm : public QMdiSubWindow {
+class ChannelWindow : public QMdiSubWindow {
     Q_OBJECT
 public:
     /// Builds the window and fills it from the workspace; the grid has
-    /// workspace.state.ChannelCount rows (1-128).
-    explicit ChannelForm(Workspace& workspace, QWidget* parent = nullptr);
-    ~ChannelForm() override;
+    /// workspace.state.channelCount rows (1-128).
+    explicit ChannelWindow(Workspace& workspace, QWidget* parent = nullptr);
+    ~ChannelWindow() override;
 
     /// RefreshCaptions then FillGrid; discards uncommitted texts.
-    void RefreshChannel();
+    void refreshFromImage();
     /// Window title, button captions and headers in the current language.
-    void RefreshCaptions();
+    void retranslate();
     /// Every row's texts decoded from the image. An editor left open is hidden and its text
     /// dropped: the image is what the grid shows afterwards.
-    void FillGrid();
+    void fillGrid();
     /// Ends any open cell edit, then encodes every row into the image.
-    void SaveCHData();
+    void commitGrid();
     /// Ends an open cell edit (commits it); nothing when no editor is open.
-    void TransferFocus();
+    void commitEditor();
     /// Lets the next close request really close the window; the main window calls it when the
     /// program exits.
-    void PrepareForExit();
+    void prepareForExit();
     /// While held, another window of the program taking the activation leaves the grid
     /// uncommitted: for dialogs whose command does not commit (a read from the radio).
-    void HoldDeactivationCommit(bool hold);
+    void holdDeactivationCommit(bool hold);
 
     /// First and last channel of the selected range of whole channels; the current channel
     /// twice when no range is selected.
     std::pair<int, int> selectedChannels() const;
     /// Selects every channel as a range.
-    void SelectAllChannels();
+    void selectAllChannels();
     /// Ends an open cell edit, then puts the selected channels on the clipboard.
-    void CopyChannels();
+    void copyChannels();
     /// Copies the selected channels, then empties them: one undo step.
-    void CutChannels();
+    void cutChannels();
     /// Ends an open cell edit, then writes the clipboard's channels from the first selected
     /// channel on, asking first when they do not all fit or would replace programmed
     /// channels: one undo step, after which the pasted channels are selected.
-    void PasteChannels();
+    void pasteChannels();
 
     ChannelTableModel* model() const;
     QTableView* grid() const;

@@ -1,4 +1,4 @@
-#include "comm/frmtestmode.h"
+#include "comm/testmodewindow.h"
 
 #include "comm/radiotransport.h"
 #include "comm/transport.h"
@@ -117,17 +117,17 @@ void UpDown::setRange(int minimum, int maximum) {
     setValue(value_);
 }
 
-frmTestMode::frmTestMode(const AppState& state, Transport* transport, QWidget* parent)
+TestModeWindow::TestModeWindow(const AppState& state, Transport* transport, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      language_(state.LanguageIndex), portName_(QStringLiteral("COM%1").arg(state.PortNumber)) {
-    setObjectName(QStringLiteral("frmTestMode"));
+      language_(state.languageIndex), portName_(QStringLiteral("COM%1").arg(state.portNumber)) {
+    setObjectName(QStringLiteral("testModeWindow"));
     setWindowTitle(LoadText(TextCaption, language_));
     transport_ = transport ? transport : NewRadioTransport();
     session_ = new TestModeSession(*transport_, this);
     transport_->setParent(session_);
-    session_->setDevice(RadioPortDevice(state.PortNumber));
+    session_->setDevice(RadioPortDevice(state.portNumber));
     buildWidgets();
 
     connect(tree_, &QTreeWidget::currentItemChanged, this,
@@ -136,15 +136,15 @@ frmTestMode::frmTestMode(const AppState& state, Transport* transport, QWidget* p
             [this](QTreeWidgetItem* node) { onNodeChanged(node); });
     for (QRadioButton* option : {optDev1_[1], optDev2_[1]})
         connect(option, &QRadioButton::toggled, this, [this] { onOptionsChanged(); });
-    connect(slider_, &QSlider::valueChanged, this, &frmTestMode::onSliderChanged);
+    connect(slider_, &QSlider::valueChanged, this, &TestModeWindow::onSliderChanged);
     connect(slider_, &QSlider::sliderMoved, this,
             [this](int value) { txtDev_->setText(QString::number(value)); });
     connect(upDown_, &UpDown::valueChanged, slider_, &QSlider::setValue);
-    connect(cmdDev_[0], &QPushButton::clicked, this, &frmTestMode::onRunOrOk);
-    connect(cmdDev_[1], &QPushButton::clicked, this, &frmTestMode::onCloseOrCancel);
-    connect(session_, &TestModeSession::stateChanged, this, &frmTestMode::onStateChanged);
-    connect(session_, &TestModeSession::valueRead, this, &frmTestMode::onValueRead);
-    connect(session_, &TestModeSession::openFailed, this, &frmTestMode::onOpenFailed);
+    connect(cmdDev_[0], &QPushButton::clicked, this, &TestModeWindow::onRunOrOk);
+    connect(cmdDev_[1], &QPushButton::clicked, this, &TestModeWindow::onCloseOrCancel);
+    connect(session_, &TestModeSession::stateChanged, this, &TestModeWindow::onStateChanged);
+    connect(session_, &TestModeSession::valueRead, this, &TestModeWindow::onValueRead);
+    connect(session_, &TestModeSession::openFailed, this, &TestModeWindow::onOpenFailed);
 
     tree_->setCurrentItem(tree_->topLevelItem(0)->child(0));
     setIdleLook(true);
@@ -154,11 +154,11 @@ frmTestMode::frmTestMode(const AppState& state, Transport* transport, QWidget* p
         move(screen->availableGeometry().center() - rect().center());
 }
 
-int frmTestMode::twips(int units) const {
+int TestModeWindow::twips(int units) const {
     return qRound(units * logicalDpiX() / 1440.0);
 }
 
-void frmTestMode::buildWidgets() {
+void TestModeWindow::buildWidgets() {
     picTree_ = new QWidget;
     picTree_->setObjectName(QStringLiteral("PicTree"));
     tree_ = new QTreeWidget(picTree_);
@@ -282,7 +282,7 @@ void frmTestMode::buildWidgets() {
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void frmTestMode::onNodeChanged(QTreeWidgetItem* node) {
+void TestModeWindow::onNodeChanged(QTreeWidgetItem* node) {
     if (!node)
         return;
     const QString key = node->data(0, Qt::UserRole).toString();
@@ -304,23 +304,23 @@ void frmTestMode::onNodeChanged(QTreeWidgetItem* node) {
     fraDev_->setTitle(node->text(0));
 }
 
-void frmTestMode::onOptionsChanged() {
+void TestModeWindow::onOptionsChanged() {
     session_->setItem(session_->item(), {optDev1_[1]->isChecked(), optDev2_[1]->isChecked()});
 }
 
-void frmTestMode::onSliderChanged(int value) {
+void TestModeWindow::onSliderChanged(int value) {
     txtDev_->setText(QString::number(value));
     upDown_->setValue(value);
     session_->setValue(value);
 }
 
-void frmTestMode::commitDataBox() {
+void TestModeWindow::commitDataBox() {
     const int value = std::min(txtDev_->text().toInt(), slider_->maximum());
     txtDev_->setText(QString::number(value));
     slider_->setValue(value);
 }
 
-bool frmTestMode::filterDataBoxKey(QKeyEvent* event) {
+bool TestModeWindow::filterDataBoxKey(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -341,7 +341,7 @@ bool frmTestMode::filterDataBoxKey(QKeyEvent* event) {
     return character && !text.at(0).isDigit();
 }
 
-bool frmTestMode::eventFilter(QObject* watched, QEvent* event) {
+bool TestModeWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtDev_) {
         switch (event->type()) {
         case QEvent::KeyPress:
@@ -363,21 +363,21 @@ bool frmTestMode::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void frmTestMode::onRunOrOk() {
+void TestModeWindow::onRunOrOk() {
     if (session_->state() == TestState::Idle)
         session_->start();
     else
         session_->storeAndLeave();
 }
 
-void frmTestMode::onCloseOrCancel() {
+void TestModeWindow::onCloseOrCancel() {
     if (session_->state() == TestState::Idle)
         QDialog::reject();
     else
         session_->leaveWithoutStoring();
 }
 
-void frmTestMode::reject() {
+void TestModeWindow::reject() {
     const TestState state = session_->state();
     if (state == TestState::Idle) {
         QDialog::reject();
@@ -388,7 +388,7 @@ void frmTestMode::reject() {
         session_->leaveWithoutStoring();
 }
 
-void frmTestMode::onStateChanged(TestState state) {
+void TestModeWindow::onStateChanged(TestState state) {
     switch (state) {
     case TestState::Idle:
         setIdleLook(true);
@@ -404,20 +404,20 @@ void frmTestMode::onStateChanged(TestState state) {
     }
 }
 
-void frmTestMode::onValueRead(int value) {
+void TestModeWindow::onValueRead(int value) {
     // A value beyond the slider's range shows as the nearest end of it.
     slider_->setValue(value);
     lastValue_ = slider_->value();
     txtDev_->setText(QString::number(lastValue_));
 }
 
-void frmTestMode::onOpenFailed() {
+void TestModeWindow::onOpenFailed() {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("KV-M2"),
                     OpenFailureMessage(*transport_, portName_, language_), QMessageBox::Ok, this);
     box.exec();
 }
 
-void frmTestMode::setIdleLook(bool idle) {
+void TestModeWindow::setIdleLook(bool idle) {
     cmdDev_[0]->setText(LoadText(idle ? TextRun : TextOk, language_));
     cmdDev_[1]->setText(LoadText(idle ? TextClose : TextCancel, language_));
     tree_->setEnabled(idle);

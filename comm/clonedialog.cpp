@@ -1,7 +1,7 @@
-#include "comm/frmclone.h"
+#include "comm/clonedialog.h"
 
-#include "channels/channelform.h"
 #include "channels/channelmodel.h"
+#include "channels/channelwindow.h"
 #include "comm/radiotransport.h"
 #include "comm/transport.h"
 #include "core/appstate.h"
@@ -40,7 +40,7 @@ constexpr int TextMixedChannelsNoBackup = 1553;
 const QString ProgramTitle = QStringLiteral("KV-M2");
 
 // The frequency texts of the grid's rows 1-128 (empty beyond its channel count).
-GridFrequencies GridFrequencyTexts(const ChannelForm& channels) {
+GridFrequencies GridFrequencyTexts(const ChannelWindow& channels) {
     const ChannelTableModel& model = *channels.model();
     GridFrequencies grid;
     for (int n = 1; n <= std::min(model.channelCount(), ChannelCount); ++n) {
@@ -52,17 +52,17 @@ GridFrequencies GridFrequencyTexts(const ChannelForm& channels) {
 
 } // namespace
 
-frmClone::frmClone(Workspace& workspace, ChannelForm& channels, Transport* transport,
-                   QWidget* parent)
+CloneDialog::CloneDialog(Workspace& workspace, ChannelWindow& channels, Transport* transport,
+                         QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       ws_(workspace), channels_(channels),
-      direction_(workspace.state.CloneDirection == 0 ? CloneDirection::Read
+      direction_(workspace.state.cloneDirection == 0 ? CloneDirection::Read
                                                      : CloneDirection::Write),
-      language_(workspace.state.LanguageIndex) {
+      language_(workspace.state.languageIndex) {
     const bool read = direction_ == CloneDirection::Read;
-    setObjectName(QStringLiteral("frmClone"));
+    setObjectName(QStringLiteral("cloneDialog"));
     setWindowTitle(LoadText(read ? TextReadCaption : TextWriteCaption, language_));
 
     transport_ = transport ? transport : NewRadioTransport();
@@ -100,22 +100,22 @@ frmClone::frmClone(Workspace& workspace, ChannelForm& channels, Transport* trans
     layout->setSizeConstraint(QLayout::SetFixedSize);
     showProgress(0, session_->progressMaximum());
 
-    connect(cmdBegin_, &QPushButton::clicked, this, &frmClone::begin);
-    connect(cmdCancel_, &QPushButton::clicked, this, &frmClone::cancelTransfer);
-    connect(session_, &CloneSession::progressChanged, this, &frmClone::showProgress);
-    connect(session_, &CloneSession::stepFailed, this, &frmClone::askRetry);
-    connect(session_, &CloneSession::openFailed, this, &frmClone::onOpenFailed);
-    connect(session_, &CloneSession::completed, this, &frmClone::onCompleted);
+    connect(cmdBegin_, &QPushButton::clicked, this, &CloneDialog::begin);
+    connect(cmdCancel_, &QPushButton::clicked, this, &CloneDialog::cancelTransfer);
+    connect(session_, &CloneSession::progressChanged, this, &CloneDialog::showProgress);
+    connect(session_, &CloneSession::stepFailed, this, &CloneDialog::askRetry);
+    connect(session_, &CloneSession::openFailed, this, &CloneDialog::onOpenFailed);
+    connect(session_, &CloneSession::completed, this, &CloneDialog::onCompleted);
     connect(session_, &CloneSession::cancelled, this, [this] { cancelled_ = true; });
 }
 
-void frmClone::begin() {
+void CloneDialog::begin() {
     if (phase_ != Phase::Idle)
         return;
     cmdBegin_->setEnabled(false);
     // The port first: a missing or busy port is reported before a backup is saved for a write
     // that cannot happen.
-    if (!session_->open(RadioPortDevice(ws_.state.PortNumber)))
+    if (!session_->open(RadioPortDevice(ws_.state.portNumber)))
         return;
     // A Begin again after a port that would not open needs no second backup: nothing was sent.
     if (direction_ == CloneDirection::Write && !writeCleared_) {
@@ -130,11 +130,11 @@ void frmClone::begin() {
     phase_ = Phase::Running;
 }
 
-QString frmClone::portName() const {
-    return QStringLiteral("COM%1").arg(ws_.state.PortNumber);
+QString CloneDialog::portName() const {
+    return QStringLiteral("COM%1").arg(ws_.state.portNumber);
 }
 
-bool frmClone::backUpBeforeWrite() {
+bool CloneDialog::backUpBeforeWrite() {
     // The radio's data is known only from a read; without one, the image to be written is
     // kept, so the user's own data survives a write that breaks off.
     const RadioImage& replaced = ws_.lastReadImage ? *ws_.lastReadImage : ws_.image;
@@ -150,20 +150,20 @@ bool frmClone::backUpBeforeWrite() {
     return box.exec() == QMessageBox::Yes;
 }
 
-void frmClone::backUpRead() {
+void CloneDialog::backUpRead() {
     const BackupResult backup = SaveBackup(ws_.image, BackupKind::Read);
     if (!backup.ok())
         warn(LoadText(TextReadBackupFailed, language_).arg(backup.errorText));
 }
 
-void frmClone::showProgress(int value, int maximum) {
+void CloneDialog::showProgress(int value, int maximum) {
     lblPercent_->setText(LoadText(TextPercentage, language_) + QStringLiteral(":  ") +
                          FormatPercent(value, maximum));
     prgPercent_->setRange(0, maximum);
     prgPercent_->setValue(value);
 }
 
-void frmClone::askRetry() {
+void CloneDialog::askRetry() {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"),
                     LoadText(TextRetryOrCancel, language_),
                     QMessageBox::Retry | QMessageBox::Cancel, this);
@@ -174,7 +174,7 @@ void frmClone::askRetry() {
         cancelTransfer();
 }
 
-void frmClone::onOpenFailed() {
+void CloneDialog::onOpenFailed() {
     warn(OpenFailureMessage(*transport_, portName(), language_));
     switch (phase_) {
     case Phase::Idle:
@@ -192,7 +192,7 @@ void frmClone::onOpenFailed() {
     }
 }
 
-void frmClone::onCompleted() {
+void CloneDialog::onCompleted() {
     phase_ = Phase::Finished;
     const bool read = direction_ == CloneDirection::Read;
     if (read) {
@@ -210,7 +210,7 @@ void frmClone::onCompleted() {
     accept();
 }
 
-void frmClone::cancelTransfer() {
+void CloneDialog::cancelTransfer() {
     if (phase_ == Phase::Idle) {
         // No transfer was started: the radio was never woken and the image is as it was.
         QDialog::reject();
@@ -238,18 +238,18 @@ void frmClone::cancelTransfer() {
     QDialog::reject();
 }
 
-void frmClone::reject() {
+void CloneDialog::reject() {
     cancelTransfer();
 }
 
-void frmClone::showReadImage() {
-    ws_.CopyImageToShadow();
-    ws_.ResetBandLimits();
-    channels_.RefreshChannel();
+void CloneDialog::showReadImage() {
+    ws_.copyImageToShadow();
+    ws_.resetBandLimits();
+    channels_.refreshFromImage();
     emit imageRead();
 }
 
-void frmClone::warn(const QString& message) {
+void CloneDialog::warn(const QString& message) {
     QMessageBox box(QMessageBox::Warning, ProgramTitle, message, QMessageBox::Ok, this);
     box.exec();
 }

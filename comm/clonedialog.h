@@ -10,23 +10,23 @@ class QPushButton;
 
 namespace kvm2 {
 
-class ChannelForm;
+class ChannelWindow;
 class Transport;
 class Workspace;
 
-/// The clone dialog: reads the radio into the image (workspace.state.CloneDirection 0) or
+/// The clone dialog: reads the radio into the image (workspace.state.cloneDirection 0) or
 /// writes the image to it (1) over the device of port slot PortNumber. A completed or
 /// cancelled read refreshes the shadow copy, the band limits and the channel grid. A
 /// completed read is saved as a backup, and so, before a write, is the data it replaces: the
 /// last image read in this run, else the image to be written. The transfer itself is
 /// CloneSession's.
-class frmClone : public QDialog {
+class CloneDialog : public QDialog {
     Q_OBJECT
 public:
     /// For a write, the transfer copy is made now from the image and the grid's texts. Talks
     /// over the given transport (taking ownership), or over a serial port of its own.
-    frmClone(Workspace& workspace, ChannelForm& channels, Transport* transport = nullptr,
-             QWidget* parent = nullptr);
+    CloneDialog(Workspace& workspace, ChannelWindow& channels, Transport* transport = nullptr,
+                QWidget* parent = nullptr);
 
     /// Closing during a transfer cancels it (sending "DONE") first.
     void reject() override;
@@ -52,7 +52,7 @@ private:
     void warn(const QString& message);
 
     Workspace& ws_;
-    ChannelForm& channels_;
+    ChannelWindow& channels_;
     const CloneDirection direction_;
     const int language_;
     Transport* transport_;

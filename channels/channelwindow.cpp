@@ -1,4 +1,4 @@
-#include "channels/channelform.h"
+#include "channels/channelwindow.h"
 
 #include "channels/cellinput.h"
 #include "channels/channelclipboard.h"
@@ -148,16 +148,16 @@ bool leavesEditor(const QFocusEvent& event) {
 
 // Private is the event filter and the receiver of every handler, so none of them can run
 // once it is gone (the base classes still send signals and events while they are destroyed).
-class ChannelForm::Private : public QObject {
+class ChannelWindow::Private : public QObject {
 public:
-    Private(ChannelForm* form, Workspace& workspace);
+    Private(ChannelWindow* form, Workspace& workspace);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool mayCommitOnDeactivation() const;
 
     enum class Editor { None, Text, List };
 
-    ChannelForm* const q;
+    ChannelWindow* const q;
     Workspace& ws;
     ChannelTableModel* model;
     QWidget* picture;
@@ -181,10 +181,10 @@ public:
     bool messageShown = false;
     bool deactivationCommitHeld = false;
 
-    int language() const { return ws.state.LanguageIndex; }
+    int language() const { return ws.state.languageIndex; }
     int units(double designUnits) const { return qRound(designUnits * unit); }
-    int currentRow() const { return qBound(1, int(ws.state.CurrentRow), model->channelCount()); }
-    int currentCol() const { return qBound(0, int(ws.state.CurrentCol), GridColumnCount - 1); }
+    int currentRow() const { return qBound(1, int(ws.state.currentRow), model->channelCount()); }
+    int currentCol() const { return qBound(0, int(ws.state.currentCol), GridColumnCount - 1); }
     QString current(int column) const { return model->text(currentRow(), column); }
 
     void buildWidgets();
@@ -236,13 +236,14 @@ public:
     void showRestored(int first);
 };
 
-ChannelForm::Private::Private(ChannelForm* form, Workspace& workspace) : q(form), ws(workspace) {
-    model = new ChannelTableModel(qBound(1, int(ws.state.ChannelCount), int(ChannelCount)), q);
+ChannelWindow::Private::Private(ChannelWindow* form, Workspace& workspace)
+    : q(form), ws(workspace) {
+    model = new ChannelTableModel(qBound(1, int(ws.state.channelCount), int(ChannelCount)), q);
     buildWidgets();
 }
 
 // Runs once the form owns its Private: the handlers reach the form's operations through it.
-void ChannelForm::Private::connectHandlers() {
+void ChannelWindow::Private::connectHandlers() {
     picture->installEventFilter(this);
     textEditor->installEventFilter(this);
     for (QComboBox* list : lists)
@@ -262,11 +263,11 @@ void ChannelForm::Private::connectHandlers() {
             [this](Qt::WindowStates before, Qt::WindowStates now) {
                 if ((before & Qt::WindowActive) && !(now & Qt::WindowActive) &&
                     mayCommitOnDeactivation())
-                    q->SaveCHData();
+                    q->commitGrid();
             });
 }
 
-void ChannelForm::Private::buildWidgets() {
+void ChannelWindow::Private::buildWidgets() {
     picture = new QWidget;
     picture->setObjectName(QStringLiteral("Picture1"));
     q->setWidget(picture);
@@ -304,7 +305,7 @@ void ChannelForm::Private::buildWidgets() {
 }
 
 // Column widths, row height and the natural grid size, all from the fonts in use.
-void ChannelForm::Private::sizeGrid() {
+void ChannelWindow::Private::sizeGrid() {
     unit = pixelsPerUnit(*grid);
     int columnsWidth = 0;
     for (int c = 0; c < GridColumnCount; ++c) {
@@ -333,7 +334,7 @@ void ChannelForm::Private::sizeGrid() {
 
 // The grid keeps its natural size while the window has room for it and the buttons below;
 // a smaller window shrinks it in proportion.
-void ChannelForm::Private::layoutContents() {
+void ChannelWindow::Private::layoutContents() {
     const int margin = units(GridMargin);
     const int gap = units(ButtonGap);
     int buttonWidth = 0;
@@ -362,7 +363,7 @@ void ChannelForm::Private::layoutContents() {
     }
 }
 
-int ChannelForm::Private::initialHeight() const {
+int ChannelWindow::Private::initialHeight() const {
     if (const QMdiArea* area = q->mdiArea())
         return qRound(ShareOfMdiHeight * area->viewport()->height());
     const int titleBar = q->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, q);
@@ -370,22 +371,22 @@ int ChannelForm::Private::initialHeight() const {
            upButton->sizeHint().height();
 }
 
-void ChannelForm::Private::takeCurrentCell(const QModelIndex& index) {
+void ChannelWindow::Private::takeCurrentCell(const QModelIndex& index) {
     if (!index.isValid())
         return;
-    ws.state.CurrentRow = static_cast<quint8>(index.row() + 1);
-    ws.state.CurrentCol = static_cast<quint8>(index.column());
+    ws.state.currentRow = static_cast<quint8>(index.row() + 1);
+    ws.state.currentCol = static_cast<quint8>(index.column());
 }
 
-void ChannelForm::Private::moveTo(int row, int column) {
-    ws.state.CurrentRow = static_cast<quint8>(row);
-    ws.state.CurrentCol = static_cast<quint8>(column);
+void ChannelWindow::Private::moveTo(int row, int column) {
+    ws.state.currentRow = static_cast<quint8>(row);
+    ws.state.currentCol = static_cast<quint8>(column);
     grid->setCurrentIndex(model->cell(row, column));
 }
 
 // An empty channel can only be started in its Rx cell, and the Enc cell of a channel without
 // Tx is reached through its Tx cell.
-void ChannelForm::Private::redirectToStartableCell() {
+void ChannelWindow::Private::redirectToStartableCell() {
     const int row = currentRow();
     if (!model->isEmpty(row)) {
         if (current(ColTx).isEmpty() && currentCol() == ColEnc)
@@ -395,7 +396,7 @@ void ChannelForm::Private::redirectToStartableCell() {
     }
 }
 
-void ChannelForm::Private::onGridCharacter(QChar c) {
+void ChannelWindow::Private::onGridCharacter(QChar c) {
     if (currentCol() == ColName) {
         const QChar nameChar = NameCharacter(c);
         if (nameChar.isNull())
@@ -414,18 +415,18 @@ void ChannelForm::Private::onGridCharacter(QChar c) {
     startTextWith(c);
 }
 
-void ChannelForm::Private::onGridEnter() {
+void ChannelWindow::Private::onGridEnter() {
     redirectToStartableCell();
     openCellEditor();
 }
 
-void ChannelForm::Private::onGridRelease() {
+void ChannelWindow::Private::onGridRelease() {
     redirectToStartableCell();
     takeCurrentCell(grid->currentIndex());
     openCellEditor();
 }
 
-void ChannelForm::Private::openCellEditor() {
+void ChannelWindow::Private::openCellEditor() {
     endEdit();
     const int row = currentRow();
     const int column = currentCol();
@@ -441,7 +442,7 @@ void ChannelForm::Private::openCellEditor() {
         openWordList(listOf(column), cellRect, text);
 }
 
-void ChannelForm::Private::openTextEditor(const QRect& cellRect, const QString& text) {
+void ChannelWindow::Private::openTextEditor(const QRect& cellRect, const QString& text) {
     const bool name = editCol == ColName;
     validator->setKind(name ? CellTextValidator::Name : CellTextValidator::Frequency);
     textEditor->setMaxLength(name ? NameCharset::MaxLength : FrequencyMaxLength);
@@ -453,8 +454,8 @@ void ChannelForm::Private::openTextEditor(const QRect& cellRect, const QString& 
     textEditor->setFocus(Qt::OtherFocusReason);
 }
 
-void ChannelForm::Private::openWordList(WordList which, const QRect& cellRect,
-                                        const QString& text) {
+void ChannelWindow::Private::openWordList(WordList which, const QRect& cellRect,
+                                          const QString& text) {
     QComboBox* list = lists[static_cast<std::size_t>(which)];
     // A list sits slightly up and left of the cell and a little wider, so its frame shows.
     list->setGeometry(cellRect.x() - 1, cellRect.y() - 1, cellRect.width() + 1,
@@ -482,13 +483,13 @@ void ChannelForm::Private::openWordList(WordList which, const QRect& cellRect,
     list->setFocus(Qt::OtherFocusReason);
 }
 
-void ChannelForm::Private::startTextWith(QChar c) {
+void ChannelWindow::Private::startTextWith(QChar c) {
     if (openEditor == Editor::Text)
         textEditor->setText(QString(c));
 }
 
 // Commits whichever editor is open; false when none was.
-bool ChannelForm::Private::endEdit() {
+bool ChannelWindow::Private::endEdit() {
     switch (openEditor) {
     case Editor::Text:
         commitTextEditor();
@@ -502,7 +503,7 @@ bool ChannelForm::Private::endEdit() {
     return false;
 }
 
-void ChannelForm::Private::commitTextEditor() {
+void ChannelWindow::Private::commitTextEditor() {
     if (openEditor != Editor::Text)
         return;
     // Marked closed before hiding: hiding moves the focus away, which commits again.
@@ -522,7 +523,7 @@ void ChannelForm::Private::commitTextEditor() {
 
 // Writes a committed text into its cell with what follows from it; true when a frequency
 // outside the band was clamped.
-bool ChannelForm::Private::applyTypedText(int row, int column, const QString& typed) {
+bool ChannelWindow::Private::applyTypedText(int row, int column, const QString& typed) {
     if (typed.isEmpty()) {
         if (column == ColRx)
             model->clearChannel(row);
@@ -545,34 +546,34 @@ bool ChannelForm::Private::applyTypedText(int row, int column, const QString& ty
     return clamped;
 }
 
-QString ChannelForm::Private::checkedFrequency(const QString& typed, int row, int column,
-                                               bool* clamped) const {
+QString ChannelWindow::Private::checkedFrequency(const QString& typed, int row, int column,
+                                                 bool* clamped) const {
     const double mhz = NumericValue(typed);
     const AppState& s = ws.state;
-    *clamped = mhz > s.BandUpperMHz || mhz < s.BandLowerMHz;
-    if (mhz > s.BandUpperMHz)
-        return FormatFrequency(qint64(s.BandUpperMHz) * TenHzPerMHz);
-    if (mhz < s.BandLowerMHz)
-        return FormatFrequency(qint64(s.BandLowerMHz) * TenHzPerMHz);
+    *clamped = mhz > s.bandUpperMHz || mhz < s.bandLowerMHz;
+    if (mhz > s.bandUpperMHz)
+        return FormatFrequency(qint64(s.bandUpperMHz) * TenHzPerMHz);
+    if (mhz < s.bandLowerMHz)
+        return FormatFrequency(qint64(s.bandLowerMHz) * TenHzPerMHz);
     return RoundFrequency(typed, column, model->text(row, ColRx));
 }
 
 // A new channel is simplex, without tones, high power, wide, scanned, everything else off.
-void ChannelForm::Private::applyNewChannelDefaults(int row, const QString& rx) {
+void ChannelWindow::Private::applyNewChannelDefaults(int row, const QString& rx) {
     // A name typed into the empty row before its frequency stays.
     ChannelTexts texts = NewChannelTexts(rx, language());
     texts[ColName] = model->text(row, ColName);
     model->setTexts(row, texts);
 }
 
-void ChannelForm::Private::warnOutOfRange() {
+void ChannelWindow::Private::warnOutOfRange() {
     showMessage(QMessageBox::Warning, LoadText(TextId::OutOfRange, language()));
 }
 
 QMessageBox::StandardButton
-ChannelForm::Private::showMessage(QMessageBox::Icon icon, const QString& text,
-                                  QMessageBox::StandardButtons buttons,
-                                  QMessageBox::StandardButton defaultButton) {
+ChannelWindow::Private::showMessage(QMessageBox::Icon icon, const QString& text,
+                                    QMessageBox::StandardButtons buttons,
+                                    QMessageBox::StandardButton defaultButton) {
     QMessageBox box(icon, QStringLiteral("KV-M2"), text, buttons, q);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
@@ -582,12 +583,13 @@ ChannelForm::Private::showMessage(QMessageBox::Icon icon, const QString& text,
     return answer;
 }
 
-bool ChannelForm::Private::confirm(const QString& text, QMessageBox::StandardButton defaultButton) {
+bool ChannelWindow::Private::confirm(const QString& text,
+                                     QMessageBox::StandardButton defaultButton) {
     return showMessage(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No,
                        defaultButton) == QMessageBox::Yes;
 }
 
-void ChannelForm::Private::commitList() {
+void ChannelWindow::Private::commitList() {
     if (openEditor != Editor::List)
         return;
     openEditor = Editor::None;
@@ -600,13 +602,13 @@ void ChannelForm::Private::commitList() {
 
 // The grid takes the focus from an editor before it hides: left to itself, Qt would pass the
 // focus on with a Tab through the grid, which moves its current cell.
-void ChannelForm::Private::hideEditor(QWidget* editor) {
+void ChannelWindow::Private::hideEditor(QWidget* editor) {
     if (editor->hasFocus() || q->window()->focusWidget() == editor)
         grid->setFocus(Qt::OtherFocusReason);
     editor->hide();
 }
 
-void ChannelForm::Private::discardEditor() {
+void ChannelWindow::Private::discardEditor() {
     openEditor = Editor::None;
     hideEditor(textEditor);
     for (QComboBox* list : lists)
@@ -615,7 +617,7 @@ void ChannelForm::Private::discardEditor() {
 
 // Enter and Escape; the keypad's decimal key types a point whatever the keyboard layout says.
 // Everything else reaches the editor, whose validator keeps out what the column cannot hold.
-bool ChannelForm::Private::filterTextEditorKey(QKeyEvent* event) {
+bool ChannelWindow::Private::filterTextEditorKey(QKeyEvent* event) {
     if (isEnter(*event)) {
         onTextEnter();
         return true;
@@ -632,7 +634,7 @@ bool ChannelForm::Private::filterTextEditorKey(QKeyEvent* event) {
     return false;
 }
 
-void ChannelForm::Private::onTextEnter() {
+void ChannelWindow::Private::onTextEnter() {
     const int row = editRow;
     const int column = editCol;
     commitTextEditor();
@@ -643,13 +645,13 @@ void ChannelForm::Private::onTextEnter() {
         moveTo(row + 1, ColRx);
 }
 
-void ChannelForm::Private::onTextEscape() {
+void ChannelWindow::Private::onTextEscape() {
     openEditor = Editor::None;
     hideEditor(textEditor);
     grid->setFocus(Qt::OtherFocusReason);
 }
 
-void ChannelForm::Private::onListEnter() {
+void ChannelWindow::Private::onListEnter() {
     const int row = editRow;
     const int column = editCol;
     commitList();
@@ -660,9 +662,9 @@ void ChannelForm::Private::onListEnter() {
         moveTo(row, std::min(column + 1, int(ColName)));
 }
 
-void ChannelForm::Private::channelUp() {
+void ChannelWindow::Private::channelUp() {
     endEdit();
-    const int row = ws.state.CurrentRow;
+    const int row = ws.state.currentRow;
     if (row < 2 || row > model->channelCount())
         return;
     const ChannelChange step(*model, {TextId::MoveUpStep, row, row});
@@ -670,9 +672,9 @@ void ChannelForm::Private::channelUp() {
     moveTo(row - 1, currentCol());
 }
 
-void ChannelForm::Private::channelDown() {
+void ChannelWindow::Private::channelDown() {
     endEdit();
-    const int row = ws.state.CurrentRow;
+    const int row = ws.state.currentRow;
     if (row == 0 || row >= model->channelCount())
         return;
     const ChannelChange step(*model, {TextId::MoveDownStep, row, row});
@@ -680,36 +682,36 @@ void ChannelForm::Private::channelDown() {
     moveTo(row + 1, currentCol());
 }
 
-void ChannelForm::Private::channelDelete() {
+void ChannelWindow::Private::channelDelete() {
     endEdit();
     if (const auto range = grid->selectedRowRange()) {
         emptyChannels(range->first + 1, range->second + 1, TextId::DeleteStep,
                       TextId::DeleteRangeStep);
         return;
     }
-    const int row = ws.state.CurrentRow;
+    const int row = ws.state.currentRow;
     if (row == 0 || row > model->channelCount())
         return;
     emptyChannels(row, row, TextId::DeleteStep, TextId::DeleteRangeStep);
 }
 
-void ChannelForm::Private::emptyChannels(int first, int last, int oneTextId, int rangeTextId) {
+void ChannelWindow::Private::emptyChannels(int first, int last, int oneTextId, int rangeTextId) {
     const ChannelChange step(*model, {first == last ? oneTextId : rangeTextId, first, last});
     for (int n = first; n <= last; ++n)
         model->clearChannel(n);
 }
 
-std::pair<int, int> ChannelForm::Private::selection() const {
+std::pair<int, int> ChannelWindow::Private::selection() const {
     if (const auto range = grid->selectedRowRange())
         return {range->first + 1, range->second + 1};
     return {currentRow(), currentRow()};
 }
 
-void ChannelForm::Private::copyChannels(int first, int last) {
+void ChannelWindow::Private::copyChannels(int first, int last) {
     QGuiApplication::clipboard()->setMimeData(ChannelsToMimeData(*model, first, last));
 }
 
-void ChannelForm::Private::pasteChannels() {
+void ChannelWindow::Private::pasteChannels() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     const ClipboardChannels pasted =
         data ? ReadClipboardChannels(*data, language()) : ClipboardChannels();
@@ -754,17 +756,17 @@ void ChannelForm::Private::pasteChannels() {
 }
 
 // What an undo or redo put back is shown; an editor still open would write into other texts.
-void ChannelForm::Private::showRestored(int first) {
+void ChannelWindow::Private::showRestored(int first) {
     discardEditor();
     moveTo(first, currentCol());
     grid->scrollTo(model->cell(first, currentCol()));
 }
 
-bool ChannelForm::Private::eventFilter(QObject* watched, QEvent* event) {
+bool ChannelWindow::Private::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (watched == picture) {
         if (type == QEvent::MouseButtonPress)
-            q->TransferFocus();
+            q->commitEditor();
         else if (type == QEvent::Resize)
             layoutContents();
     } else if (watched == textEditor) {
@@ -786,29 +788,29 @@ bool ChannelForm::Private::eventFilter(QObject* watched, QEvent* event) {
 // The window's own message boxes are part of its work, not another window taking over. A
 // window going away with the whole program has nothing left to commit to: the main window
 // commits before it exits, and an editor's warning must not appear during teardown.
-bool ChannelForm::Private::mayCommitOnDeactivation() const {
+bool ChannelWindow::Private::mayCommitOnDeactivation() const {
     return !messageShown && !exiting && !deactivationCommitHeld &&
            !QCoreApplication::closingDown() && q->window()->isVisible();
 }
 
-ChannelForm::ChannelForm(Workspace& workspace, QWidget* parent)
+ChannelWindow::ChannelWindow(Workspace& workspace, QWidget* parent)
     : QMdiSubWindow(parent), d(std::make_unique<Private>(this, workspace)) {
     d->connectHandlers();
-    RefreshCaptions();
+    retranslate();
     d->sizeGrid();
     d->layoutContents();
     d->moveTo(1, ColRx);
-    FillGrid();
+    fillGrid();
 }
 
-ChannelForm::~ChannelForm() = default;
+ChannelWindow::~ChannelWindow() = default;
 
-void ChannelForm::RefreshChannel() {
-    RefreshCaptions();
-    FillGrid();
+void ChannelWindow::refreshFromImage() {
+    retranslate();
+    fillGrid();
 }
 
-void ChannelForm::RefreshCaptions() {
+void ChannelWindow::retranslate() {
     const int language = d->language();
     setWindowTitle(LoadText(TextId::Title, language));
     d->upButton->setText(LoadText(TextId::ChannelUp, language));
@@ -818,90 +820,90 @@ void ChannelForm::RefreshCaptions() {
     d->layoutContents();
 }
 
-void ChannelForm::FillGrid() {
+void ChannelWindow::fillGrid() {
     d->discardEditor();
     d->model->fill(d->ws.image, d->language());
 }
 
-void ChannelForm::SaveCHData() {
-    TransferFocus();
+void ChannelWindow::commitGrid() {
+    commitEditor();
     d->model->commit(d->ws.image, d->language());
 }
 
-void ChannelForm::TransferFocus() {
+void ChannelWindow::commitEditor() {
     if (d->endEdit())
         d->grid->setFocus(Qt::OtherFocusReason);
 }
 
-void ChannelForm::PrepareForExit() {
+void ChannelWindow::prepareForExit() {
     d->exiting = true;
 }
 
-void ChannelForm::HoldDeactivationCommit(bool hold) {
+void ChannelWindow::holdDeactivationCommit(bool hold) {
     d->deactivationCommitHeld = hold;
 }
 
-std::pair<int, int> ChannelForm::selectedChannels() const {
+std::pair<int, int> ChannelWindow::selectedChannels() const {
     return d->selection();
 }
 
-void ChannelForm::SelectAllChannels() {
+void ChannelWindow::selectAllChannels() {
     d->grid->selectAll();
 }
 
-void ChannelForm::CopyChannels() {
-    TransferFocus();
+void ChannelWindow::copyChannels() {
+    commitEditor();
     const auto [first, last] = d->selection();
     d->copyChannels(first, last);
 }
 
-void ChannelForm::CutChannels() {
-    TransferFocus();
+void ChannelWindow::cutChannels() {
+    commitEditor();
     const auto [first, last] = d->selection();
     d->copyChannels(first, last);
     d->emptyChannels(first, last, TextId::CutStep, TextId::CutRangeStep);
 }
 
-void ChannelForm::PasteChannels() {
-    TransferFocus();
+void ChannelWindow::pasteChannels() {
+    commitEditor();
     d->pasteChannels();
 }
 
-ChannelTableModel* ChannelForm::model() const {
+ChannelTableModel* ChannelWindow::model() const {
     return d->model;
 }
 
-QTableView* ChannelForm::grid() const {
+QTableView* ChannelWindow::grid() const {
     return d->grid;
 }
 
-QSize ChannelForm::naturalGridSize() const {
+QSize ChannelWindow::naturalGridSize() const {
     return d->natural;
 }
 
-void ChannelForm::closeEvent(QCloseEvent* event) {
+void ChannelWindow::closeEvent(QCloseEvent* event) {
     if (d->exiting || QCoreApplication::closingDown()) {
         QMdiSubWindow::closeEvent(event);
         return;
     }
-    SaveCHData();
+    commitGrid();
     event->ignore();
     hide();
     emit hiddenByUser();
 }
 
-bool ChannelForm::event(QEvent* event) {
+bool ChannelWindow::event(QEvent* event) {
     // Another window of this program (a dialog) taking the activation must find the image
     // current; switching to another application leaves the edit alone.
     if (event->type() == QEvent::WindowDeactivate) {
         const QWidget* active = QApplication::activeWindow();
         if (active && active != window() && d->mayCommitOnDeactivation())
-            SaveCHData();
+            commitGrid();
     }
     return QMdiSubWindow::event(event);
 }
 
-void ChannelForm::showEvent(QShowEvent* event) {
+void ChannelWindow::showEvent(QShowEvent* event) {
     QMdiSubWindow::showEvent(event);
     emit visibilityChanged(true);
     if (d->initialSizeSet)
@@ -914,7 +916,7 @@ void ChannelForm::showEvent(QShowEvent* event) {
     resize(width, d->initialHeight());
 }
 
-void ChannelForm::hideEvent(QHideEvent* event) {
+void ChannelWindow::hideEvent(QHideEvent* event) {
     QMdiSubWindow::hideEvent(event);
     emit visibilityChanged(false);
 }

@@ -18,18 +18,18 @@ class ChannelTableModel;
 /// The report of Import CSV: how many rows of the file come in, what did not come across as
 /// it stands, and, for a CHIRP list, the channel to append the rows from. Once accepted,
 /// plan() holds the rows to write.
-class frmImportCsv : public QDialog {
+class ImportReportDialog : public QDialog {
     Q_OBJECT
 public:
     /// plan is PlanCsvImport's answer for bytes, read for grid in the given language.
-    frmImportCsv(const QByteArray& bytes, const CsvImportPlan& plan, const ChannelTableModel& grid,
-                 int language, QWidget* parent = nullptr);
+    ImportReportDialog(const QByteArray& bytes, const CsvImportPlan& plan,
+                       const ChannelTableModel& grid, int language, QWidget* parent = nullptr);
 
     const CsvImportPlan& plan() const { return plan_; }
 
 private:
-    void Replan();
-    void ShowPlan();
+    void replan();
+    void showPlan();
 
     const QByteArray bytes_;
     const ChannelTableModel& grid_;

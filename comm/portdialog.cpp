@@ -1,4 +1,4 @@
-#include "comm/frmcomport.h"
+#include "comm/portdialog.h"
 
 #include "comm/portprobe.h"
 #include "comm/portslots.h"
@@ -46,13 +46,13 @@ QString DeviceToolTip(const PortSlot& slot) {
 
 } // namespace
 
-frmComPort::frmComPort(AppState& state, PortProbe* probe, QWidget* parent)
+PortDialog::PortDialog(AppState& state, PortProbe* probe, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       state_(state), probe_(probe ? probe : new PortProbe) {
-    const int language = state_.LanguageIndex;
-    setObjectName(QStringLiteral("frmComPort"));
+    const int language = state_.languageIndex;
+    setObjectName(QStringLiteral("portDialog"));
     setWindowTitle(LoadText(TextCaption, language));
     probe_->setParent(this);
 
@@ -87,8 +87,8 @@ frmComPort::frmComPort(AppState& state, PortProbe* probe, QWidget* parent)
         optComPort_[i] = option;
         lblDevice_[i] = device;
     }
-    if (state_.PortNumber >= 1 && state_.PortNumber <= PortSlotCount)
-        optComPort_[state_.PortNumber - 1]->setChecked(true);
+    if (state_.portNumber >= 1 && state_.portNumber <= PortSlotCount)
+        optComPort_[state_.portNumber - 1]->setChecked(true);
 
     auto* ok = new QPushButton(LoadText(TextOk, language), this);
     ok->setObjectName(QStringLiteral("CmdOk"));
@@ -104,28 +104,28 @@ frmComPort::frmComPort(AppState& state, PortProbe* probe, QWidget* parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(ok, &QPushButton::clicked, this, &frmComPort::confirm);
+    connect(ok, &QPushButton::clicked, this, &PortDialog::confirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(probe_, &PortProbe::slotProbed, this, &frmComPort::onSlotProbed);
+    connect(probe_, &PortProbe::slotProbed, this, &PortDialog::onSlotProbed);
     connect(probe_, &PortProbe::finished, this, [this] { probeFinished_ = true; });
     probe_->probeAll();
 }
 
-void frmComPort::onSlotProbed(int slot, bool usable) {
+void PortDialog::onSlotProbed(int slot, bool usable) {
     if (slot < 1 || slot > PortSlotCount)
         return;
     optComPort_[slot - 1]->setEnabled(usable);
     lblDevice_[slot - 1]->setEnabled(usable);
 }
 
-void frmComPort::confirm() {
+void PortDialog::confirm() {
     for (int i = 0; i < PortSlotCount; ++i) {
         if (optComPort_[i]->isChecked()) {
-            state_.PortNumber = static_cast<quint8>(i + 1);
+            state_.portNumber = static_cast<quint8>(i + 1);
             break;
         }
     }
-    emit portChosen(state_.PortNumber);
+    emit portChosen(state_.portNumber);
     accept();
 }
 

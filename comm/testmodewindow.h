@@ -51,13 +51,13 @@ private:
 /// The test-mode window: picks a tuning item, a test frequency and a bandwidth, reads the
 /// radio's value on Run, sends every new slider value while adjusting, and stores it on OK.
 /// It never touches the image. The exchanges are TestModeSession's.
-class frmTestMode : public QDialog {
+class TestModeWindow : public QDialog {
     Q_OBJECT
 public:
-    /// Talks to the device of port slot state.PortNumber over the given transport (taking
+    /// Talks to the device of port slot state.portNumber over the given transport (taking
     /// ownership), or over a serial port of its own.
-    explicit frmTestMode(const AppState& state, Transport* transport = nullptr,
-                         QWidget* parent = nullptr);
+    explicit TestModeWindow(const AppState& state, Transport* transport = nullptr,
+                            QWidget* parent = nullptr);
 
     const TestModeSession& session() const { return *session_; }
     /// The value last read from the radio (0 until a read).

@@ -16,15 +16,15 @@ class ChannelTableModel;
 /// The batch edit window: fills a range of the channel grid's rows from start values, steps and
 /// tone rules. It never reads the image; its Apply writes the grid, whose next commit takes the
 /// rows into the image. The window deletes itself when it closes.
-class FrmBatch : public QMdiSubWindow {
+class BatchEditWindow : public QMdiSubWindow {
     Q_OBJECT
 public:
     /// Builds the window with its defaults; the tone lists are the tone table of this moment.
-    FrmBatch(AppState& state, ChannelTableModel& grid, QWidget* parent = nullptr);
-    ~FrmBatch() override;
+    BatchEditWindow(AppState& state, ChannelTableModel& grid, QWidget* parent = nullptr);
+    ~BatchEditWindow() override;
 
     /// Captions and list entries in the current language; every list keeps its selection.
-    void RefreshBatchFace();
+    void retranslate();
 
 signals:
     /// The window is closing, by its Close button, its close box or from code.
@@ -42,7 +42,7 @@ private:
 /// The tool miBatchEdit: closes the open batch window, or opens one in the area, brings it to
 /// the front and checks the tool. The window clears the check however it closes. Returns the
 /// window it opened, null when it closed one.
-FrmBatch* ToggleBatchWindow(QMdiArea& area, AppState& state, ChannelTableModel& grid,
-                            QAction& tool);
+BatchEditWindow* ToggleBatchWindow(QMdiArea& area, AppState& state, ChannelTableModel& grid,
+                                   QAction& tool);
 
 } // namespace kvm2

@@ -1,4 +1,4 @@
-#include "settings/frmmodel.h"
+#include "settings/modeldialog.h"
 
 #include "core/appstate.h"
 #include "core/modelbands.h"
@@ -46,13 +46,13 @@ QComboBox* NewComboBox(const QString& name, QWidget* parent) {
 
 } // namespace
 
-frmModel::frmModel(Workspace& workspace, QWidget* parent)
+ModelDialog::ModelDialog(Workspace& workspace, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      ws_(workspace), openingIndex_(workspace.state.ModelIndex) {
-    const int language = ws_.state.LanguageIndex;
-    setObjectName(QStringLiteral("frmModel"));
+      ws_(workspace), openingIndex_(workspace.state.modelIndex) {
+    const int language = ws_.state.languageIndex;
+    setObjectName(QStringLiteral("modelDialog"));
     setWindowTitle(LoadText(TextCaption, language));
 
     auto* modelLabel = new QLabel(LoadText(TextModel, language) + QStringLiteral(" :"), this);
@@ -86,35 +86,35 @@ frmModel::frmModel(Workspace& workspace, QWidget* parent)
     const ModelSelection shown = SelectionForModelIndex(openingIndex_);
     models_->addItems(ModelNames());
     models_->setCurrentIndex(shown.modelEntry);
-    FillBands(shown.modelEntry);
+    fillBands(shown.modelEntry);
     bands_->setCurrentIndex(shown.bandListIndex);
 
     connect(models_, &QComboBox::activated, this, [this](int entry) {
-        FillBands(entry);
+        fillBands(entry);
         bands_->setCurrentIndex(0);
     });
-    connect(ok, &QPushButton::clicked, this, &frmModel::ConfirmChoice);
+    connect(ok, &QPushButton::clicked, this, &ModelDialog::confirmChoice);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void frmModel::FillBands(int modelEntry) {
+void ModelDialog::fillBands(int modelEntry) {
     bands_->clear();
-    bands_->addItems(BandListForModel(modelEntry, ws_.state.BandNames));
+    bands_->addItems(BandListForModel(modelEntry, ws_.state.bandNames));
 }
 
-void frmModel::ConfirmChoice() {
+void ModelDialog::confirmChoice() {
     const int index = ModelIndexForSelection(models_->currentIndex(), bands_->currentIndex());
-    ws_.state.ModelIndex = static_cast<quint8>(index);
+    ws_.state.modelIndex = static_cast<quint8>(index);
     if (index == openingIndex_) {
         reject();
         return;
     }
     QMessageBox box(QMessageBox::Information, QStringLiteral("KV-M2"),
-                    LoadText(TextDataCleared, ws_.state.LanguageIndex),
+                    LoadText(TextDataCleared, ws_.state.languageIndex),
                     QMessageBox::Ok | QMessageBox::Cancel, this);
     box.setDefaultButton(QMessageBox::Cancel);
     if (box.exec() != QMessageBox::Ok) {
-        ws_.state.ModelIndex = static_cast<quint8>(openingIndex_);
+        ws_.state.modelIndex = static_cast<quint8>(openingIndex_);
         return;
     }
     MakeModelImage(ws_, index);

@@ -11,14 +11,14 @@ class Workspace;
 /// The model dialog: the radio version and its band. exec() gives Accepted when the user
 /// confirmed a different model and the workspace holds the new image made for it; the caller
 /// then shows that image.
-class frmModel : public QDialog {
+class ModelDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit frmModel(Workspace& workspace, QWidget* parent = nullptr);
+    explicit ModelDialog(Workspace& workspace, QWidget* parent = nullptr);
 
 private:
-    void FillBands(int modelEntry);
-    void ConfirmChoice();
+    void fillBands(int modelEntry);
+    void confirmChoice();
 
     Workspace& ws_;
     int openingIndex_;

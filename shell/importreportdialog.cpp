@@ -1,4 +1,4 @@
-#include "shell/csvimportdialog.h"
+#include "shell/importreportdialog.h"
 
 #include "channels/channelmodel.h"
 #include "core/texts.h"
@@ -36,14 +36,14 @@ constexpr int ReportRows = 14;
 
 } // namespace
 
-frmImportCsv::frmImportCsv(const QByteArray& bytes, const CsvImportPlan& plan,
-                           const ChannelTableModel& grid, int language, QWidget* parent)
+ImportReportDialog::ImportReportDialog(const QByteArray& bytes, const CsvImportPlan& plan,
+                                       const ChannelTableModel& grid, int language, QWidget* parent)
     : QDialog(parent), bytes_(bytes), grid_(grid), language_(language), plan_(plan),
       summary_(new QLabel(this)), heading_(new QLabel(this)), report_(new QListWidget(this)),
       append_(new QCheckBox(LoadText(TextId::AppendFrom, language), this)),
       start_(new QSpinBox(this)),
       buttons_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this)) {
-    setObjectName(QStringLiteral("frmImportCsv"));
+    setObjectName(QStringLiteral("importReportDialog"));
     setWindowTitle(LoadText(TextId::Title, language));
     setModal(true);
 
@@ -86,15 +86,15 @@ frmImportCsv::frmImportCsv(const QByteArray& bytes, const CsvImportPlan& plan,
 
     connect(append_, &QCheckBox::toggled, this, [this](bool on) {
         start_->setEnabled(on);
-        Replan();
+        replan();
     });
     connect(start_, &QSpinBox::valueChanged, this, [this] {
         if (append_->isChecked())
-            Replan();
+            replan();
     });
     connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    ShowPlan();
+    showPlan();
 
     // Wider for long report lines, as far as the screen has room; a scroll bar beyond that.
     const int widest = report_->sizeHintForColumn(0) + 2 * report_->frameWidth() +
@@ -105,13 +105,13 @@ frmImportCsv::frmImportCsv(const QByteArray& bytes, const CsvImportPlan& plan,
     resize(natural.width() + std::max(wider, 0), natural.height());
 }
 
-void frmImportCsv::Replan() {
+void ImportReportDialog::replan() {
     plan_ = PlanCsvImport(bytes_, language_, grid_.channelCount(),
                           append_->isChecked() ? start_->value() : 0);
-    ShowPlan();
+    showPlan();
 }
 
-void frmImportCsv::ShowPlan() {
+void ImportReportDialog::showPlan() {
     summary_->setText(CsvImportSummary(plan_, ReplacedChannelCount(grid_, plan_.rows), language_));
     heading_->setText(
         LoadText(plan_.report.isEmpty() ? TextId::EveryRowFits : TextId::NotAsItStands, language_));

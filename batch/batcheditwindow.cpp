@@ -1,4 +1,4 @@
-#include "batch/frmbatch.h"
+#include "batch/batcheditwindow.h"
 
 #include "batch/batchapply.h"
 #include "batch/uniformrandom.h"
@@ -181,13 +181,13 @@ bool LeavesField(const QFocusEvent& event) {
 
 // Private is the event filter and the receiver of every handler, so none of them can run
 // once it is gone (the window's base classes still send events while they are destroyed).
-class FrmBatch::Private : public QObject {
+class BatchEditWindow::Private : public QObject {
 public:
-    Private(FrmBatch* form, AppState& appState, ChannelTableModel& channelGrid);
+    Private(BatchEditWindow* form, AppState& appState, ChannelTableModel& channelGrid);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    FrmBatch* const q;
+    BatchEditWindow* const q;
     AppState& state;
     ChannelTableModel& grid;
     QStringList tones;
@@ -224,9 +224,9 @@ public:
     QPushButton* applyButton = nullptr;
     QPushButton* closeButton = nullptr;
 
-    int language() const { return state.LanguageIndex; }
-    int channelCount() const { return state.ChannelCount; }
-    QString bandLowerText() const { return FormatFrequency(state.BandLowerMHz * TenHzPerMHz); }
+    int language() const { return state.languageIndex; }
+    int channelCount() const { return state.channelCount; }
+    QString bandLowerText() const { return FormatFrequency(state.bandLowerMHz * TenHzPerMHz); }
 
     QLabel* newLabel(const QString& objectName, Caption caption);
     QRadioButton* newOption(const QString& objectName, Caption caption, QButtonGroup*& group);
@@ -262,13 +262,14 @@ public:
     void apply();
 };
 
-FrmBatch::Private::Private(FrmBatch* form, AppState& appState, ChannelTableModel& channelGrid)
-    : q(form), state(appState), grid(channelGrid), tones(ToneTable(appState.LanguageIndex)) {
+BatchEditWindow::Private::Private(BatchEditWindow* form, AppState& appState,
+                                  ChannelTableModel& channelGrid)
+    : q(form), state(appState), grid(channelGrid), tones(ToneTable(appState.languageIndex)) {
     buildWidgets();
     connectHandlers();
 }
 
-QLabel* FrmBatch::Private::newLabel(const QString& objectName, Caption caption) {
+QLabel* BatchEditWindow::Private::newLabel(const QString& objectName, Caption caption) {
     auto* label = new QLabel(picture);
     label->setObjectName(objectName);
     captions.emplace_back(label, caption);
@@ -276,8 +277,8 @@ QLabel* FrmBatch::Private::newLabel(const QString& objectName, Caption caption) 
 }
 
 // Consecutive options with the same group variable are one exclusive group.
-QRadioButton* FrmBatch::Private::newOption(const QString& objectName, Caption caption,
-                                           QButtonGroup*& group) {
+QRadioButton* BatchEditWindow::Private::newOption(const QString& objectName, Caption caption,
+                                                  QButtonGroup*& group) {
     if (!group)
         group = new QButtonGroup(this);
     auto* option = new QRadioButton(picture);
@@ -288,7 +289,7 @@ QRadioButton* FrmBatch::Private::newOption(const QString& objectName, Caption ca
     return option;
 }
 
-QCheckBox* FrmBatch::Private::newCheck(const QString& objectName, Caption caption) {
+QCheckBox* BatchEditWindow::Private::newCheck(const QString& objectName, Caption caption) {
     auto* check = new QCheckBox(picture);
     check->setObjectName(objectName);
     check->installEventFilter(this);
@@ -296,8 +297,8 @@ QCheckBox* FrmBatch::Private::newCheck(const QString& objectName, Caption captio
     return check;
 }
 
-QLineEdit* FrmBatch::Private::newTextBox(const QString& objectName, Field field, int maxLength,
-                                         const QString& widest) {
+QLineEdit* BatchEditWindow::Private::newTextBox(const QString& objectName, Field field,
+                                                int maxLength, const QString& widest) {
     auto* box = new QLineEdit(picture);
     box->setObjectName(objectName);
     box->setMaxLength(maxLength);
@@ -314,7 +315,7 @@ QLineEdit* FrmBatch::Private::newTextBox(const QString& objectName, Field field,
     return box;
 }
 
-QComboBox* FrmBatch::Private::newList(const QString& objectName) {
+QComboBox* BatchEditWindow::Private::newList(const QString& objectName) {
     auto* list = new QComboBox(picture);
     list->setObjectName(objectName);
     list->setEditable(false);
@@ -323,7 +324,7 @@ QComboBox* FrmBatch::Private::newList(const QString& objectName) {
     return list;
 }
 
-void FrmBatch::Private::buildWidgets() {
+void BatchEditWindow::Private::buildWidgets() {
     picture = new QWidget;
     picture->setObjectName(QStringLiteral("Picture1"));
     q->setWidget(picture);
@@ -498,7 +499,7 @@ void FrmBatch::Private::buildWidgets() {
     layout->addLayout(buttons);
 }
 
-void FrmBatch::Private::connectHandlers() {
+void BatchEditWindow::Private::connectHandlers() {
     connect(rangeChoice[0], &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             chooseRange(true);
@@ -538,7 +539,7 @@ void FrmBatch::Private::connectHandlers() {
     connect(closeButton, &QPushButton::clicked, q, &QWidget::close);
 }
 
-void FrmBatch::Private::setDefaults() {
+void BatchEditWindow::Private::setDefaults() {
     rangeBox[0]->setText(QStringLiteral("1"));
     rangeBox[1]->setText(QString::number(channelCount()));
     rxStart->setText(bandLowerText());
@@ -553,7 +554,7 @@ void FrmBatch::Private::setDefaults() {
         option->setChecked(true);
 }
 
-void FrmBatch::Private::chooseRange(bool all) {
+void BatchEditWindow::Private::chooseRange(bool all) {
     for (QLineEdit* box : rangeBox)
         box->setEnabled(!all);
     if (all) {
@@ -562,7 +563,7 @@ void FrmBatch::Private::chooseRange(bool all) {
     }
 }
 
-void FrmBatch::Private::chooseTxMode(BatchTxMode mode) {
+void BatchEditWindow::Private::chooseTxMode(BatchTxMode mode) {
     const bool offsetOn = mode == BatchTxMode::Offset;
     const bool ownStartOn = mode == BatchTxMode::OwnStart;
     offset->setEnabled(offsetOn);
@@ -581,7 +582,7 @@ void FrmBatch::Private::chooseTxMode(BatchTxMode mode) {
     }
 }
 
-void FrmBatch::Private::chooseEncodeMode(BatchEncodeMode mode) {
+void BatchEditWindow::Private::chooseEncodeMode(BatchEncodeMode mode) {
     const bool own = mode == BatchEncodeMode::OwnStart;
     if (!own) {
         encodeStart->setCurrentIndex(Tone::None);
@@ -595,19 +596,19 @@ void FrmBatch::Private::chooseEncodeMode(BatchEncodeMode mode) {
         w->setEnabled(own);
 }
 
-void FrmBatch::Private::setDecodeRandom(bool random) {
+void BatchEditWindow::Private::setDecodeRandom(bool random) {
     for (QWidget* w : std::initializer_list<QWidget*>{decodeStart, decodeInterval, decodeOrder[0],
                                                       decodeOrder[1]})
         w->setEnabled(!random);
 }
 
-void FrmBatch::Private::setEncodeRandom(bool random) {
+void BatchEditWindow::Private::setEncodeRandom(bool random) {
     for (QWidget* w : std::initializer_list<QWidget*>{encodeStart, encodeInterval, encodeOrder[0],
                                                       encodeOrder[1]})
         w->setEnabled(!random);
 }
 
-bool FrmBatch::Private::eventFilter(QObject* watched, QEvent* event) {
+bool BatchEditWindow::Private::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     const auto field = fields.constFind(watched);
     if (field != fields.constEnd()) {
@@ -636,7 +637,7 @@ bool FrmBatch::Private::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-bool FrmBatch::Private::filterTextBoxKey(QLineEdit* box, Field field, QKeyEvent* event) {
+bool BatchEditWindow::Private::filterTextBoxKey(QLineEdit* box, Field field, QKeyEvent* event) {
     const bool counted = field == Field::Range || field == Field::Interval;
     if (counted) {
         // Every key starts from the box's whole number; a text that already is one stays as it
@@ -666,7 +667,7 @@ bool FrmBatch::Private::filterTextBoxKey(QLineEdit* box, Field field, QKeyEvent*
     return true;
 }
 
-bool FrmBatch::Private::accepts(const QLineEdit* box, Field field, QChar c) const {
+bool BatchEditWindow::Private::accepts(const QLineEdit* box, Field field, QChar c) const {
     const double value = NumericValue(box->text());
     switch (field) {
     case Field::Range:
@@ -686,7 +687,7 @@ bool FrmBatch::Private::accepts(const QLineEdit* box, Field field, QChar c) cons
 }
 
 // Up counts down and Down counts up, wrapping around at the ends of the box's range.
-void FrmBatch::Private::stepBox(QLineEdit* box, Field field, int delta) {
+void BatchEditWindow::Private::stepBox(QLineEdit* box, Field field, int delta) {
     const qint64 lowest = field == Field::Range ? 1 : 0;
     const qint64 highest = field == Field::Range ? channelCount() : IntervalLimit;
     qint64 value = WholeValue(box->text()) + delta;
@@ -697,7 +698,7 @@ void FrmBatch::Private::stepBox(QLineEdit* box, Field field, int delta) {
     box->setText(QString::number(value));
 }
 
-void FrmBatch::Private::onRangeChanged(QLineEdit* box) {
+void BatchEditWindow::Private::onRangeChanged(QLineEdit* box) {
     const QString text = box->text();
     if (!text.isEmpty()) {
         const QString shortest = QString::number(qMin(WholeValue(text), qint64(channelCount())));
@@ -711,7 +712,7 @@ void FrmBatch::Private::onRangeChanged(QLineEdit* box) {
     last = int(qBound(qint64(0), WholeValue(rangeBox[1]->text()), qint64(255)));
 }
 
-void FrmBatch::Private::clampOnChange(QLineEdit* box, double limit) {
+void BatchEditWindow::Private::clampOnChange(QLineEdit* box, double limit) {
     if (NumericValue(box->text()) > limit) {
         box->setText(QString::number(limit));
         return;
@@ -719,7 +720,7 @@ void FrmBatch::Private::clampOnChange(QLineEdit* box, double limit) {
     box->end(false);
 }
 
-void FrmBatch::Private::validate(QLineEdit* box) {
+void BatchEditWindow::Private::validate(QLineEdit* box) {
     switch (fields.value(box)) {
     case Field::Range:
         validateRange(box == rangeBox[0] ? 0 : 1);
@@ -742,7 +743,7 @@ void FrmBatch::Private::validate(QLineEdit* box) {
 }
 
 // The first channel never ends up above the last: leaving one box moves the other along.
-void FrmBatch::Private::validateRange(int which) {
+void BatchEditWindow::Private::validateRange(int which) {
     qint64 value = WholeValue(rangeBox[std::size_t(which)]->text());
     if (value == 0)
         value = 1;
@@ -755,12 +756,12 @@ void FrmBatch::Private::validateRange(int which) {
     rangeBox[std::size_t(which)]->setText(text);
 }
 
-void FrmBatch::Private::validateStart(QLineEdit* box) {
+void BatchEditWindow::Private::validateStart(QLineEdit* box) {
     const double mhz = NumericValue(box->text());
-    if (mhz > state.BandUpperMHz) {
-        box->setText(FormatFrequency(state.BandUpperMHz * TenHzPerMHz));
+    if (mhz > state.bandUpperMHz) {
+        box->setText(FormatFrequency(state.bandUpperMHz * TenHzPerMHz));
         warnOutOfRange();
-    } else if (mhz < state.BandLowerMHz) {
+    } else if (mhz < state.bandLowerMHz) {
         box->setText(bandLowerText());
         warnOutOfRange();
     } else {
@@ -768,9 +769,9 @@ void FrmBatch::Private::validateStart(QLineEdit* box) {
     }
 }
 
-void FrmBatch::Private::validateOffset() {
-    if (NumericValue(offset->text()) >= state.OffsetLimitMHz) {
-        offset->setText(FormatFrequency(state.OffsetLimitMHz * TenHzPerMHz - OffsetMargin));
+void BatchEditWindow::Private::validateOffset() {
+    if (NumericValue(offset->text()) >= state.offsetLimitMHz) {
+        offset->setText(FormatFrequency(state.offsetLimitMHz * TenHzPerMHz - OffsetMargin));
         warnOutOfRange();
     } else {
         offset->setText(RoundAtCurrentCell(offset->text(), state, grid));
@@ -779,29 +780,29 @@ void FrmBatch::Private::validateOffset() {
 
 // A step is a frequency difference: it takes the raster a frequency typed in the grid's
 // current cell would take.
-void FrmBatch::Private::validateStep(QLineEdit* box) {
+void BatchEditWindow::Private::validateStep(QLineEdit* box) {
     const double kHz = qMin(NumericValue(box->text()), StepLimitKHz);
     const QString mhz = SevenDigitText(float(kHz / KHzPerMHz));
     const double rounded = NumericValue(RoundAtCurrentCell(mhz, state, grid)) * KHzPerMHz;
     box->setText(SevenDigitText(float(rounded)));
 }
 
-void FrmBatch::Private::validateInterval(QLineEdit* box) {
+void BatchEditWindow::Private::validateInterval(QLineEdit* box) {
     const qint64 value = qMin(WholeValue(box->text()), qint64(IntervalLimit));
     box->setText(QString::number(value));
 }
 
-void FrmBatch::Private::warnOutOfRange() {
+void BatchEditWindow::Private::warnOutOfRange() {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("KV-M2"),
                     LoadText(TextId::OutOfRange, language()), QMessageBox::Ok, q);
     box.exec();
 }
 
-void FrmBatch::Private::moveFocusOn() {
+void BatchEditWindow::Private::moveFocusOn() {
     q->focusNextChild();
 }
 
-BatchParameters FrmBatch::Private::parameters() const {
+BatchParameters BatchEditWindow::Private::parameters() const {
     BatchParameters p;
     p.first = first;
     p.last = last;
@@ -838,25 +839,25 @@ BatchParameters FrmBatch::Private::parameters() const {
     return p;
 }
 
-void FrmBatch::Private::apply() {
+void BatchEditWindow::Private::apply() {
     ApplyBatch(parameters(), state, grid, ProgramRandom());
 }
 
-FrmBatch::FrmBatch(AppState& state, ChannelTableModel& grid, QWidget* parent)
+BatchEditWindow::BatchEditWindow(AppState& state, ChannelTableModel& grid, QWidget* parent)
     : QMdiSubWindow(parent), d(std::make_unique<Private>(this, state, grid)) {
-    setObjectName(QStringLiteral("FrmBatch"));
+    setObjectName(QStringLiteral("batchEditWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     // A form of fixed layout: it can be minimized but not resized or maximized.
     setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    RefreshBatchFace();
+    retranslate();
     d->setDefaults();
 }
 
-FrmBatch::~FrmBatch() = default;
+BatchEditWindow::~BatchEditWindow() = default;
 
-void FrmBatch::RefreshBatchFace() {
+void BatchEditWindow::retranslate() {
     const int language = d->language();
     setWindowTitle(LoadText(TextId::WindowCaption, language));
     for (const auto& [widget, caption] : d->captions) {
@@ -878,14 +879,14 @@ void FrmBatch::RefreshBatchFace() {
         adjustSize();
 }
 
-void FrmBatch::showEvent(QShowEvent* event) {
+void BatchEditWindow::showEvent(QShowEvent* event) {
     QMdiSubWindow::showEvent(event);
     // Only inside the area does the window know its title bar and frame.
     if (!event->spontaneous())
         adjustSize();
 }
 
-void FrmBatch::closeEvent(QCloseEvent* event) {
+void BatchEditWindow::closeEvent(QCloseEvent* event) {
     // The focus leaving a box as the window goes is no edit to validate.
     d->closing = true;
     QMdiSubWindow::closeEvent(event);
@@ -894,17 +895,17 @@ void FrmBatch::closeEvent(QCloseEvent* event) {
         emit closed();
 }
 
-FrmBatch* ToggleBatchWindow(QMdiArea& area, AppState& state, ChannelTableModel& grid,
-                            QAction& tool) {
+BatchEditWindow* ToggleBatchWindow(QMdiArea& area, AppState& state, ChannelTableModel& grid,
+                                   QAction& tool) {
     // A closed window lingers hidden until its deletion is processed.
-    for (FrmBatch* open : area.findChildren<FrmBatch*>()) {
+    for (BatchEditWindow* open : area.findChildren<BatchEditWindow*>()) {
         if (!open->isHidden()) {
             open->close();
             return nullptr;
         }
     }
-    auto* batch = new FrmBatch(state, grid);
-    QObject::connect(batch, &FrmBatch::closed, &tool, [&tool] { tool.setChecked(false); });
+    auto* batch = new BatchEditWindow(state, grid);
+    QObject::connect(batch, &BatchEditWindow::closed, &tool, [&tool] { tool.setChecked(false); });
     area.addSubWindow(batch);
     batch->show();
     area.setActiveSubWindow(batch);

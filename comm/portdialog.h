@@ -17,11 +17,11 @@ class PortProbe;
 /// slot is offered once its device has opened and taken the probe. OK takes the selection as
 /// it stands, also while the probe still runs (slots not probed yet cannot be selected; the
 /// probe stops and lets go of its port).
-class frmComPort : public QDialog {
+class PortDialog : public QDialog {
     Q_OBJECT
 public:
     /// Probes over the given probe (taking ownership), or over one with a serial port of its own.
-    explicit frmComPort(AppState& state, PortProbe* probe = nullptr, QWidget* parent = nullptr);
+    explicit PortDialog(AppState& state, PortProbe* probe = nullptr, QWidget* parent = nullptr);
 
     /// True once every slot has been probed.
     bool probeFinished() const { return probeFinished_; }

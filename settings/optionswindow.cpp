@@ -1,4 +1,4 @@
-#include "settings/frmset.h"
+#include "settings/optionswindow.h"
 
 #include "core/appstate.h"
 #include "core/texts.h"
@@ -36,11 +36,11 @@ QString Indexed(const char* name, int index) {
 
 } // namespace
 
-frmSet::frmSet(Workspace& workspace, QWidget* parent)
+OptionsWindow::OptionsWindow(Workspace& workspace, QWidget* parent)
     : QMdiSubWindow(parent, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       ws_(workspace) {
-    setObjectName(QStringLiteral("frmSet"));
+    setObjectName(QStringLiteral("optionsWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto* body = new QWidget;
@@ -109,21 +109,21 @@ frmSet::frmSet(Workspace& workspace, QWidget* parent)
     chain(cancel_);
 
     connect(ok_, &QPushButton::clicked, this, [this] {
-        SaveSetData();
+        writeToImage();
         close();
     });
     connect(cancel_, &QPushButton::clicked, this, &QWidget::close);
 
-    RefreshSetFace();
-    ReadSetData();
+    retranslate();
+    readFromImage();
     lists_[SqLevel]->setFocus();
 }
 
-int frmSet::language() const {
-    return ws_.state.LanguageIndex;
+int OptionsWindow::language() const {
+    return ws_.state.languageIndex;
 }
 
-void frmSet::RefreshSetFace() {
+void OptionsWindow::retranslate() {
     const int lang = language();
     setWindowTitle(LoadText(TextCaption, lang));
     ok_->setText(LoadText(TextOk, lang));
@@ -136,27 +136,27 @@ void frmSet::RefreshSetFace() {
         for (int i = 0; i < entries.size(); ++i)
             lists_[f]->setItemText(i, entries[i]);
     }
-    FitToContents();
+    fitToContents();
 }
 
-void frmSet::ReadSetData() {
-    const FeatureSelections s = kvm2::ReadSetData(ws_.image);
+void OptionsWindow::readFromImage() {
+    const FeatureSelections s = kvm2::ReadFeatureSelections(ws_.image);
     for (int f = 0; f < FeatureListCount; ++f)
         lists_[f]->setCurrentIndex(s[f]);
     check_->setChecked(s[VoxInhibit] == 1);
 }
 
-void frmSet::SaveSetData() {
+void OptionsWindow::writeToImage() {
     FeatureSelections s{};
     for (int f = 0; f < FeatureListCount; ++f)
         s[f] = lists_[f]->currentIndex();
     s[VoxInhibit] = check_->isChecked() ? 1 : 0;
-    kvm2::SaveSetData(ws_.image, s);
+    kvm2::StoreFeatureSelections(ws_.image, s);
 }
 
 // Every label as wide as the widest and every list as wide as the widest, so the columns line
 // up in either language; the window is then fixed at the size its contents ask for.
-void frmSet::FitToContents() {
+void OptionsWindow::fitToContents() {
     // Sizes depend on the style's fonts and margins, which arrive with polishing.
     ensurePolished();
     int labelWidth = 0;
@@ -175,21 +175,21 @@ void frmSet::FitToContents() {
     setFixedSize(sizeHint());
 }
 
-void frmSet::closeEvent(QCloseEvent* event) {
+void OptionsWindow::closeEvent(QCloseEvent* event) {
     QMdiSubWindow::closeEvent(event);
     if (event->isAccepted())
         emit closed();
 }
 
-bool frmSet::event(QEvent* event) {
+bool OptionsWindow::event(QEvent* event) {
     const bool handled = QMdiSubWindow::event(event);
     // Title bar and frame come with the MDI area; the fixed size must include them.
     if (event->type() == QEvent::ParentChange)
-        FitToContents();
+        fitToContents();
     return handled;
 }
 
-bool frmSet::eventFilter(QObject* watched, QEvent* event) {
+bool OptionsWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

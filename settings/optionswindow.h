@@ -19,18 +19,18 @@ class Workspace;
 /// The optional-features window: the radio-wide settings as eleven lists and a check box. It
 /// reads the image when it opens and writes every setting back on OK; it deletes itself when
 /// it closes.
-class frmSet : public QMdiSubWindow {
+class OptionsWindow : public QMdiSubWindow {
     Q_OBJECT
 public:
-    explicit frmSet(Workspace& workspace, QWidget* parent = nullptr);
+    explicit OptionsWindow(Workspace& workspace, QWidget* parent = nullptr);
 
     /// Caption, labels, buttons and word entries in the current language; every selection,
     /// saved or not, stays.
-    void RefreshSetFace();
+    void retranslate();
     /// Every control set from the image.
-    void ReadSetData();
+    void readFromImage();
     /// Every control's value written into the image, mirror row included.
-    void SaveSetData();
+    void writeToImage();
 
 signals:
     /// The window closed, by its buttons or its close box.
@@ -43,7 +43,7 @@ protected:
 
 private:
     int language() const;
-    void FitToContents();
+    void fitToContents();
 
     Workspace& ws_;
     std::array<QLabel*, FeatureListCount> labels_{};
