@@ -113,19 +113,19 @@ ChannelPrinter::ChannelPrinter(const RadioImage& image, int language, QString ti
     }
 }
 
-QStringList ChannelPrinter::Header() const {
+QStringList ChannelPrinter::header() const {
     QStringList header;
     for (int id : GridHeaderTextIds)
         header.append(LoadText(id, language_));
     return header;
 }
 
-bool ChannelPrinter::Print(QPagedPaintDevice& device) const {
+bool ChannelPrinter::print(QPagedPaintDevice& device) const {
     QPainter painter;
     if (!painter.begin(&device))
         return false;
-    const QStringList header = Header();
-    const PageLayout layout = MakeLayout(device, header, rows_);
+    const QStringList columns = header();
+    const PageLayout layout = MakeLayout(device, columns, rows_);
     const int pages =
         std::max<int>(1, (rows_.size() + layout.rowsPerPage - 1) / layout.rowsPerPage);
     const qreal width = device.width();
@@ -144,7 +144,7 @@ bool ChannelPrinter::Print(QPagedPaintDevice& device) const {
 
         qreal top = layout.titleHeight;
         painter.setFont(layout.bold);
-        PaintRow(painter, layout, top, header);
+        PaintRow(painter, layout, top, columns);
         painter.setFont(layout.body);
         const int first = page * layout.rowsPerPage;
         const int last = std::min<int>(rows_.size(), first + layout.rowsPerPage);

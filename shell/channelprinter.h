@@ -18,12 +18,12 @@ public:
     ChannelPrinter(const RadioImage& image, int language, QString title, QDate date);
 
     /// The column headers in the printer's language.
-    QStringList Header() const;
+    QStringList header() const;
     /// One row per programmed channel, in channel order: its number, then its grid texts.
-    const QList<QStringList>& Rows() const { return rows_; }
+    const QList<QStringList>& rows() const { return rows_; }
 
     /// Paints all pages; false when the device cannot be painted on.
-    bool Print(QPagedPaintDevice& device) const;
+    bool print(QPagedPaintDevice& device) const;
 
 private:
     int language_;

@@ -51,17 +51,17 @@ void MainWindow::buildCommands() {
         {QStringLiteral("miNew"),
          {false,
           [this] {
-              if (files_->NewData())
+              if (files_->newData())
                   emit imageReplaced();
           }}},
         {QStringLiteral("miOpen"),
          {true,
           [this] {
-              if (files_->OpenData())
+              if (files_->openData())
                   emit imageReplaced();
           }}},
-        {QStringLiteral("miSave"), {true, [this] { files_->SaveData(); }}},
-        {QStringLiteral("miSaveAs"), {true, [this] { files_->SaveDataAs(); }}},
+        {QStringLiteral("miSave"), {true, [this] { files_->saveData(); }}},
+        {QStringLiteral("miSaveAs"), {true, [this] { files_->saveDataAs(); }}},
         {QStringLiteral("miImportCsv"),
          {false, [this] { ImportCsv(ws_, *channels_, *dialogs_, this); }}},
         {QStringLiteral("miExportCsv"), {true, [this] { ExportCsv(ws_, *dialogs_, this); }}},
@@ -85,7 +85,7 @@ void MainWindow::buildCommands() {
          {true,
           [this] {
               PortDialog dialog(ws_.state, nullptr, this);
-              connect(&dialog, &PortDialog::portChosen, status_, &MainStatusBar::SetPortNumber);
+              connect(&dialog, &PortDialog::portChosen, status_, &MainStatusBar::setPortNumber);
               dialog.exec();
           }}},
         {QStringLiteral("miBatchEdit"),

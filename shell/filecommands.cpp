@@ -24,11 +24,11 @@ FileCommands::FileCommands(Workspace& workspace, ChannelWindow& channels, FileDi
                            QWidget& window)
     : ws_(workspace), channels_(channels), dialogs_(dialogs), window_(window) {}
 
-QString FileCommands::DataFileFilter() {
+QString FileCommands::dataFileFilter() {
     return QStringLiteral("FPU Data Files (*.dat)");
 }
 
-bool FileCommands::NewData() {
+bool FileCommands::newData() {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Alert!"),
                     LoadText(TextNewClearsAll, ws_.state.languageIndex),
                     QMessageBox::Ok | QMessageBox::Cancel, &window_);
@@ -40,10 +40,10 @@ bool FileCommands::NewData() {
     return true;
 }
 
-bool FileCommands::OpenData() {
-    if (!SaveChangesIfWanted())
+bool FileCommands::openData() {
+    if (!saveChangesIfWanted())
         return false;
-    const QString path = dialogs_.getOpenFileName(&window_, DataFileFilter());
+    const QString path = dialogs_.getOpenFileName(&window_, dataFileFilter());
     if (path.isEmpty())
         return false;
     const LoadResult loaded = LoadDataFile(path);
@@ -63,37 +63,37 @@ bool FileCommands::OpenData() {
     channels_.refreshFromImage();
     ws_.copyImageToShadow();
     ws_.state.dataFilePath = QDir::toNativeSeparators(path);
-    RefreshTitle();
+    refreshTitle();
     return true;
 }
 
-bool FileCommands::SaveData() {
+bool FileCommands::saveData() {
     if (ws_.state.dataFilePath == UntitledFileName())
-        return SaveDataAs();
-    return WriteDataFile();
+        return saveDataAs();
+    return writeDataFile();
 }
 
-bool FileCommands::SaveDataAs() {
+bool FileCommands::saveDataAs() {
     const QString path =
-        dialogs_.getSaveFileName(&window_, ws_.state.dataFilePath, DataFileFilter());
+        dialogs_.getSaveFileName(&window_, ws_.state.dataFilePath, dataFileFilter());
     if (path.isEmpty())
         return false;
     ws_.state.dataFilePath = QDir::toNativeSeparators(path);
-    return WriteDataFile();
+    return writeDataFile();
 }
 
-bool FileCommands::WriteDataFile() {
+bool FileCommands::writeDataFile() {
     const WriteResult written = kvm2::WriteDataFile(ws_.state.dataFilePath, ws_.image);
     if (!written.ok) {
         QMessageBox::warning(&window_, QStringLiteral("KV-M2"), written.errorText);
         return false;
     }
     ws_.copyImageToShadow();
-    RefreshTitle();
+    refreshTitle();
     return true;
 }
 
-bool FileCommands::SaveChangesIfWanted() {
+bool FileCommands::saveChangesIfWanted() {
     if (!ws_.imageChanged())
         return true;
     QMessageBox box(QMessageBox::Warning, QStringLiteral("KV-M2"),
@@ -104,7 +104,7 @@ bool FileCommands::SaveChangesIfWanted() {
     case QMessageBox::Yes:
         // An untitled image goes through Save As: writing "Untitled.dat" into whatever the
         // working folder is could replace an unrelated file.
-        return SaveData();
+        return saveData();
     case QMessageBox::No:
         return true;
     default:
@@ -112,7 +112,7 @@ bool FileCommands::SaveChangesIfWanted() {
     }
 }
 
-void FileCommands::RefreshTitle() {
+void FileCommands::refreshTitle() {
     window_.setWindowTitle(ws_.buildTitle());
 }
 

@@ -18,27 +18,27 @@ public:
                  QWidget& window);
 
     /// The filter of both file dialogs.
-    static QString DataFileFilter();
+    static QString dataFileFilter();
 
     /// Asks first; on OK a fresh image replaces the current one. The file name stays.
     /// True when the image was replaced.
-    bool NewData();
+    bool newData();
     /// Offers to save unsaved changes, then loads a chosen data file. True when the image was
     /// replaced.
-    bool OpenData();
+    bool openData();
     /// Writes to the current file, or asks for a name while the image is untitled.
     /// True when the file was written.
-    bool SaveData();
+    bool saveData();
     /// Asks for a name, then writes; true when the file was written.
-    bool SaveDataAs();
+    bool saveDataAs();
     /// Writes the image to DataFilePath; reports a failure itself. True when written.
-    bool WriteDataFile();
+    bool writeDataFile();
     /// With unsaved changes, asks whether to save them: true when the caller may go on (saved
     /// or declined), false on Cancel or when the save did not happen.
-    bool SaveChangesIfWanted();
+    bool saveChangesIfWanted();
 
 private:
-    void RefreshTitle();
+    void refreshTitle();
 
     Workspace& ws_;
     ChannelWindow& channels_;

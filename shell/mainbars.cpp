@@ -153,7 +153,7 @@ QMenu* MainBars::band(const QString& name) const {
     return bands_.value(name);
 }
 
-void MainBars::SetCaptions(int language) {
+void MainBars::setCaptions(int language) {
     for (const BandDef& def : kBands)
         band(QLatin1String(def.name))->setTitle(LoadText(def.caption, language));
     for (const ToolDef& def : kTools) {

@@ -23,7 +23,7 @@ public:
     QMenu* band(const QString& name) const;
 
     /// Captions of bands and tools and the toolbar tips, in a language.
-    void SetCaptions(int language);
+    void setCaptions(int language);
 
 signals:
     /// A tool was triggered by menu, toolbar or shortcut.

@@ -90,10 +90,10 @@ MainWindow::~MainWindow() {
 
 void MainWindow::retranslateBars() {
     const int language = ws_.state.languageIndex;
-    bars_->SetCaptions(language);
+    bars_->setCaptions(language);
     bars_->tool(QStringLiteral("miEnglish"))->setChecked(language == English);
     bars_->tool(QStringLiteral("miChinese"))->setChecked(language == Chinese);
-    status_->SetPortNumber(ws_.state.portNumber);
+    status_->setPortNumber(ws_.state.portNumber);
     refreshUndoActions();
 }
 
@@ -147,7 +147,7 @@ void MainWindow::toggleTestModeItems() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     channels_->commitGrid();
-    if (!files_->SaveChangesIfWanted()) {
+    if (!files_->saveChangesIfWanted()) {
         event->ignore();
         return;
     }

@@ -28,7 +28,7 @@ void SetUp(QPrinter& printer, const Workspace& ws) {
 
 void PrintOrReport(const ChannelPrinter& channels, QPrinter& printer, QWidget* parent) {
     // The text table has no wording for this rare case; the printer's own state says too little.
-    if (!channels.Print(printer))
+    if (!channels.print(printer))
         QMessageBox::warning(parent, QStringLiteral("KV-M2"),
                              QStringLiteral("The channels could not be printed."));
 }

@@ -24,14 +24,14 @@ MainStatusBar::MainStatusBar(QWidget* parent)
     : QStatusBar(parent), date_(AddPanel(*this, "MSBarDate")), time_(AddPanel(*this, "MSBarTime")),
       port_(AddPanel(*this, "MSBarPort")) {
     setObjectName(QStringLiteral("MSBar"));
-    ShowClock();
+    showClock();
     // Once a second keeps the minute exact without lining the timer up with the clock.
     clock_.setInterval(1000);
-    connect(&clock_, &QTimer::timeout, this, &MainStatusBar::ShowClock);
+    connect(&clock_, &QTimer::timeout, this, &MainStatusBar::showClock);
     clock_.start();
 }
 
-void MainStatusBar::SetPortNumber(int port) {
+void MainStatusBar::setPortNumber(int port) {
     port_->setText(QStringLiteral("COM") + QString::number(port));
 }
 
@@ -44,7 +44,7 @@ void MainStatusBar::mousePressEvent(QMouseEvent* event) {
     QStatusBar::mousePressEvent(event);
 }
 
-void MainStatusBar::ShowClock() {
+void MainStatusBar::showClock() {
     const QDateTime now = QDateTime::currentDateTime();
     const QLocale locale;
     date_->setText(locale.toString(now.date(), QLocale::ShortFormat));

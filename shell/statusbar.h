@@ -14,7 +14,7 @@ public:
     explicit MainStatusBar(QWidget* parent = nullptr);
 
     /// The port panel: "COM" and the port number.
-    void SetPortNumber(int port);
+    void setPortNumber(int port);
 
 signals:
     /// A left press with Ctrl and Alt held, Shift not: the hidden menu items are wanted.
@@ -24,7 +24,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void ShowClock();
+    void showClock();
 
     QLabel* date_;
     QLabel* time_;

@@ -677,10 +677,10 @@ void TestMainWindow::saveDialogAddsTheSuffix() {
     MessageBoxAnswerer boxes({QMessageBox::Yes});
     StandardFileDialogs dialogs;
     const QString answer = dialogs.getSaveFileName(nullptr, QStringLiteral("Untitled.dat"),
-                                                   FileCommands::DataFileFilter());
+                                                   FileCommands::dataFileFilter());
     QCOMPARE(typeName.seen.size(), 1);
     QCOMPARE(typeName.seen.first().first, QStringLiteral("QFileDialog"));
-    QCOMPARE(filters, QStringList{FileCommands::DataFileFilter()});
+    QCOMPARE(filters, QStringList{FileCommands::dataFileFilter()});
     QCOMPARE(QFileInfo(answer).absoluteFilePath(), QFileInfo(Path(chosen)).absoluteFilePath());
     QCOMPARE(boxes.count(), overwriteAsked ? 1 : 0);
 }
@@ -1150,14 +1150,14 @@ void TestMainWindow::printsProgrammedChannels() {
     QStringList header;
     for (int id : GridHeaderTextIds)
         header.append(LoadText(id, language));
-    QCOMPARE(printer.Header(), header);
-    QCOMPARE(printer.Rows().size(), 2);
-    const QStringList second = printer.Rows().at(1);
+    QCOMPARE(printer.header(), header);
+    QCOMPARE(printer.rows().size(), 2);
+    const QStringList second = printer.rows().at(1);
     QCOMPARE(second.size(), int(GridColumnCount));
     QCOMPARE(second.first(), QStringLiteral("9"));
     QCOMPARE(second.at(ColRx), QStringLiteral("433.00000"));
     QCOMPARE(second.at(ColPower), ChannelWords::power(2, language));
-    QCOMPARE(printer.Rows().at(0).at(ColName), QStringLiteral("A"));
+    QCOMPARE(printer.rows().at(0).at(ColName), QStringLiteral("A"));
 }
 
 void TestMainWindow::printPaginatesWithoutLosingRows() {
@@ -1166,7 +1166,7 @@ void TestMainWindow::printPaginatesWithoutLosingRows() {
         QPdfWriter writer(pdf);
         const bool printed =
             ChannelPrinter(ImageWithChannels(channels), English, QStringLiteral("t"), QDate())
-                .Print(writer);
+                .print(writer);
         return printed ? PdfPageCount(pdf) : -1;
     };
     QCOMPARE(pages(0), 1);
@@ -1186,7 +1186,7 @@ void TestMainWindow::printsToPdf() {
     writer.setPageOrientation(QPageLayout::Landscape);
     QVERIFY(ChannelPrinter(ImageWithChannels(ChannelCount), Chinese, QStringLiteral("KV-M2"),
                            QDate::currentDate())
-                .Print(writer));
+                .print(writer));
     QVERIFY(QFileInfo(pdf).size() > 0);
     QVERIFY(PdfPageCount(pdf) > 1);
 }
