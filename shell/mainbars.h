@@ -10,28 +10,25 @@ class QMenu;
 
 namespace kvm2 {
 
-/// The menu bar and the toolbar of the main window. Every tool is one QAction named after it,
-/// shared by its menu and the toolbar; every band is a QMenu or the QToolBar "tlbAction".
+/// The menu bar and the toolbar of the main window. Every command is one QAction ("actionNew"),
+/// shared by its menu and the toolbar; every menu is a QMenu ("menuFile"); the toolbar is the
+/// QToolBar "mainToolBar". What an action does is the main window's business.
 class MainBars : public QObject {
     Q_OBJECT
 public:
     explicit MainBars(QMainWindow& window);
 
-    /// The tool of that name; null for a name that is no tool.
-    QAction* tool(const QString& name) const;
-    /// The menu band of that name; null for a name that is no menu.
-    QMenu* band(const QString& name) const;
+    /// The action of that name; null for a name that is no action.
+    QAction* action(const QString& name) const;
+    /// The menu of that name; null for a name that is no menu.
+    QMenu* menu(const QString& name) const;
 
-    /// Captions of bands and tools and the toolbar tips, in a language.
+    /// Captions of menus and actions and the toolbar tips, in a language.
     void setCaptions(int language);
 
-signals:
-    /// A tool was triggered by menu, toolbar or shortcut.
-    void toolClicked(const QString& name);
-
 private:
-    QHash<QString, QAction*> tools_;
-    QHash<QString, QMenu*> bands_;
+    QHash<QString, QAction*> actions_;
+    QHash<QString, QMenu*> menus_;
 };
 
 } // namespace kvm2

@@ -55,9 +55,8 @@ MainWindow::MainWindow(Workspace& workspace, std::unique_ptr<FileDialogs> dialog
     channels_->refreshFromImage();
     channels_->show();
     files_ = std::make_unique<FileCommands>(ws_, *channels_, *dialogs_, *this);
-    buildCommands();
+    connectCommands();
 
-    connect(bars_, &MainBars::toolClicked, this, &MainWindow::runCommand);
     connect(status_, &MainStatusBar::hiddenItemsGesture, this, &MainWindow::toggleTestModeItems);
     QUndoStack* undo = channels_->model()->undoStack();
     connect(undo, &QUndoStack::indexChanged, this, &MainWindow::refreshUndoActions);
@@ -70,13 +69,13 @@ MainWindow::MainWindow(Workspace& workspace, std::unique_ptr<FileDialogs> dialog
     connect(channels_, &ChannelWindow::visibilityChanged, this,
             &MainWindow::refreshChannelEditActions);
     connect(channels_, &ChannelWindow::hiddenByUser, this,
-            [this] { bars_->tool(QStringLiteral("miCH-Information"))->setChecked(false); });
+            [this] { bars_->action(QStringLiteral("actionChannelWindow"))->setChecked(false); });
 
     refreshUndoActions();
     refreshChannelEditActions();
-    bars_->tool(QStringLiteral("miCH-Information"))->setChecked(true);
-    bars_->tool(QStringLiteral("miTestMode"))->setVisible(false);
-    bars_->tool(QStringLiteral("miSeparator"))->setVisible(false);
+    bars_->action(QStringLiteral("actionChannelWindow"))->setChecked(true);
+    bars_->action(QStringLiteral("actionTestMode"))->setVisible(false);
+    bars_->action(QStringLiteral("testModeSeparator"))->setVisible(false);
     setWindowTitle(ws_.buildTitle());
 }
 
@@ -91,8 +90,8 @@ MainWindow::~MainWindow() {
 void MainWindow::retranslateBars() {
     const int language = ws_.state.languageIndex;
     bars_->setCaptions(language);
-    bars_->tool(QStringLiteral("miEnglish"))->setChecked(language == English);
-    bars_->tool(QStringLiteral("miChinese"))->setChecked(language == Chinese);
+    bars_->action(QStringLiteral("actionEnglish"))->setChecked(language == English);
+    bars_->action(QStringLiteral("actionChinese"))->setChecked(language == Chinese);
     status_->setPortNumber(ws_.state.portNumber);
     refreshUndoActions();
 }
@@ -103,18 +102,18 @@ void MainWindow::refreshUndoActions() {
         return;
     const ChannelTableModel& model = *channels_->model();
     const int language = ws_.state.languageIndex;
-    QAction* undo = bars_->tool(QStringLiteral("miUndo"));
+    QAction* undo = bars_->action(QStringLiteral("actionUndo"));
     undo->setText(model.undoCaption(language));
     undo->setEnabled(model.undoStack()->canUndo());
-    QAction* redo = bars_->tool(QStringLiteral("miRedo"));
+    QAction* redo = bars_->action(QStringLiteral("actionRedo"));
     redo->setText(model.redoCaption(language));
     redo->setEnabled(model.undoStack()->canRedo());
 }
 
 void MainWindow::refreshChannelEditActions() {
     const bool channelsInFront = mdi_->currentSubWindow() == channels_ && channels_->isVisible();
-    for (const char* name : {"miCut", "miCopy", "miPaste", "miSelectAll"})
-        bars_->tool(QLatin1String(name))->setEnabled(channelsInFront);
+    for (const char* name : {"actionCut", "actionCopy", "actionPaste", "actionSelectAll"})
+        bars_->action(QLatin1String(name))->setEnabled(channelsInFront);
 }
 
 void MainWindow::switchLanguage(int language) {
@@ -135,14 +134,14 @@ void MainWindow::toggleChannelWindow() {
     } else {
         channels_->hide();
     }
-    bars_->tool(QStringLiteral("miCH-Information"))->setChecked(show);
+    bars_->action(QStringLiteral("actionChannelWindow"))->setChecked(show);
 }
 
 void MainWindow::toggleTestModeItems() {
-    QAction* testMode = bars_->tool(QStringLiteral("miTestMode"));
+    QAction* testMode = bars_->action(QStringLiteral("actionTestMode"));
     const bool show = !testMode->isVisible();
     testMode->setVisible(show);
-    bars_->tool(QStringLiteral("miSeparator"))->setVisible(show);
+    bars_->action(QStringLiteral("testModeSeparator"))->setVisible(show);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

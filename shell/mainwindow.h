@@ -2,12 +2,10 @@
 
 #include "shell/filedialogs.h"
 
-#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 class QMdiArea;
@@ -31,10 +29,6 @@ public:
                         QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    /// Runs the command of a tool: ends a pending cell edit, commits the grid when the command
-    /// needs the image current, then acts. Names that are no command do nothing more.
-    void runCommand(const QString& toolName);
-
     /// Every caption, tooltip and language check mark in the current language; the port panel.
     void retranslateBars();
 
@@ -55,12 +49,35 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    struct Command {
-        bool commit; ///< the grid is committed to the image first
-        std::function<void()> run;
-    };
+    struct CommandDef;
+    static const CommandDef Commands[];
 
-    void buildCommands();
+    void connectCommands();
+    void newData();
+    void openData();
+    void saveData();
+    void saveDataAs();
+    void importCsv();
+    void exportCsv();
+    void openBackupFolder();
+    void undo();
+    void redo();
+    void cutChannels();
+    void copyChannels();
+    void pasteChannels();
+    void selectAllChannels();
+    void print();
+    void printPreview();
+    void readFromRadio();
+    void writeToRadio();
+    void runCloneDialog(quint8 direction);
+    void useChinese();
+    void useEnglish();
+    void chooseCommunicationPort();
+    void toggleBatchEditWindow();
+    void openTestMode();
+    void showAbout();
+    void exitProgram();
     void switchLanguage(int language);
     void toggleChannelWindow();
     void toggleOptionsWindow();
@@ -78,7 +95,6 @@ private:
     ChannelWindow* channels_ = nullptr;
     std::unique_ptr<FileCommands> files_;
     QPointer<OptionsWindow> set_;
-    QHash<QString, Command> commands_;
 };
 
 } // namespace kvm2

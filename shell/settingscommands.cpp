@@ -14,7 +14,7 @@
 namespace kvm2 {
 
 void MainWindow::toggleOptionsWindow() {
-    QAction* tool = bars_->tool(QStringLiteral("miFunctionSet"));
+    QAction* tool = bars_->action(QStringLiteral("actionOptionalFeatures"));
     // The window decides, not the check mark: the toolkit has flipped it before the click
     // arrives here.
     if (set_) {
@@ -43,7 +43,7 @@ void MainWindow::chooseModel() {
     // The check mark says the channel window is shown; a hidden one comes back with the new
     // configuration.
     channels_->show();
-    bars_->tool(QStringLiteral("miCH-Information"))->setChecked(true);
+    bars_->action(QStringLiteral("actionChannelWindow"))->setChecked(true);
     setWindowTitle(ws_.buildTitle());
     emit imageReplaced();
 }

@@ -23,7 +23,7 @@ QLabel* AddPanel(QStatusBar& bar, const char* name) {
 MainStatusBar::MainStatusBar(QWidget* parent)
     : QStatusBar(parent), date_(AddPanel(*this, "MSBarDate")), time_(AddPanel(*this, "MSBarTime")),
       port_(AddPanel(*this, "MSBarPort")) {
-    setObjectName(QStringLiteral("MSBar"));
+    setObjectName(QStringLiteral("statusBar"));
     showClock();
     // Once a second keeps the minute exact without lining the timer up with the clock.
     clock_.setInterval(1000);

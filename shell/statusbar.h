@@ -7,7 +7,7 @@ class QLabel;
 
 namespace kvm2 {
 
-/// The main window's status bar "MSBar": the live date and time and the port panel.
+/// The main window's status bar "statusBar": the live date and time and the port panel.
 class MainStatusBar : public QStatusBar {
     Q_OBJECT
 public:

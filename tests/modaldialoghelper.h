@@ -16,7 +16,8 @@ namespace kvm2::test {
 /// boxes opened meanwhile are MessageBoxAnswerer's.
 ///
 ///     ModalDialogDriver driver([](QDialog* d) { QTest::mouseClick(okButton(d), Qt::LeftButton);
-///     }); window.runCommand(QStringLiteral("miModel")); QCOMPARE(driver.driven(), 1);
+///     }); window.bars().action(QStringLiteral("actionModel"))->trigger();
+///     QCOMPARE(driver.driven(), 1);
 class ModalDialogDriver : public QObject {
 public:
     explicit ModalDialogDriver(std::function<void(QDialog*)> drive) : drive_(std::move(drive)) {

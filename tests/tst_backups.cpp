@@ -270,7 +270,7 @@ void TestBackups::openBackupFolder() {
     window.show();
     ws.state.languageIndex = quint8(language);
     MessageBoxAnswerer boxes({QMessageBox::Ok});
-    window.bars().tool(QStringLiteral("miOpenBackupFolder"))->trigger();
+    window.bars().action(QStringLiteral("actionOpenBackupFolder"))->trigger();
 
     if (opens) {
         QCOMPARE(boxes.count(), 0);

@@ -116,7 +116,7 @@ private:
     QLineEdit* Box(const QString& name) const { return Control<QLineEdit>(name); }
     QComboBox* List(const QString& name) const { return Control<QComboBox>(name); }
     QAbstractButton* Button(const QString& name) const { return Control<QAbstractButton>(name); }
-    QAction* Tool() const { return window_->bars().tool(QStringLiteral("miBatchEdit")); }
+    QAction* Tool() const { return window_->bars().action(QStringLiteral("actionBatchEdit")); }
     ChannelTableModel& Grid() const { return *window_->channelForm().model(); }
     // A click near the left end, where an option or check box has its mark.
     void Click(const QString& name) {
@@ -360,7 +360,7 @@ void TstBatchForm::listEntries() {
     if (language != English) {
         // A window opened in the other language.
         Tool()->trigger();
-        window_->runCommand(QStringLiteral("miChinese"));
+        window_->bars().action(QStringLiteral("actionChinese"))->trigger();
         Open();
     }
     QCOMPARE(Entries(List(list)), entries);
@@ -941,7 +941,7 @@ void TstBatchForm::languageSwitchKeepsSelections() {
     Click(QStringLiteral("OptBatch5(1)"));
     Choose(QStringLiteral("CboBatch(1)"), 3);
 
-    window_->bars().tool(QStringLiteral("miChinese"))->trigger();
+    window_->bars().action(QStringLiteral("actionChinese"))->trigger();
 
     QCOMPARE(batch_->windowTitle(), LoadText(1346, Chinese));
     QCOMPARE(Control<QLabel>(QStringLiteral("lblBatch2(1)"))->text(),
@@ -992,11 +992,11 @@ void TstBatchForm::toolTogglesTheWindow() {
     QTRY_VERIFY(batch_.isNull());
 
     // Dispatched by name, as a shortcut or another caller would, the tool toggles the same way.
-    window_->runCommand(QStringLiteral("miBatchEdit"));
+    window_->bars().action(QStringLiteral("actionBatchEdit"))->trigger();
     QVERIFY(Tool()->isChecked());
     batch_ = OpenBatch();
     QVERIFY(batch_);
-    window_->runCommand(QStringLiteral("miBatchEdit"));
+    window_->bars().action(QStringLiteral("actionBatchEdit"))->trigger();
     QVERIFY(!Tool()->isChecked());
     QVERIFY(!OpenBatch());
 }
@@ -1040,7 +1040,7 @@ void TstBatchForm::windowFitsASmallScreen_data() {
 void TstBatchForm::windowFitsASmallScreen() {
     QFETCH(int, language);
     if (language == Chinese)
-        window_->runCommand(QStringLiteral("miChinese"));
+        window_->bars().action(QStringLiteral("actionChinese"))->trigger();
     const QSize room(860, 460);
     QVERIFY2(batch_->width() <= room.width() && batch_->height() <= room.height(),
              qPrintable(QStringLiteral("%1 x %2").arg(batch_->width()).arg(batch_->height())));
@@ -1093,7 +1093,7 @@ void TstBatchForm::fillSixteenChannelsSaveAndReopen() {
 
     const QString file = dir_->filePath(QStringLiteral("plan.dat"));
     dialogs_->saveAnswer = file;
-    window_->bars().tool(QStringLiteral("miSave"))->trigger();
+    window_->bars().action(QStringLiteral("actionSave"))->trigger();
     QVERIFY(!ws_.imageChanged());
     const LoadResult saved = LoadDataFile(file);
     QCOMPARE(saved.status, LoadStatus::Ok);
@@ -1102,14 +1102,14 @@ void TstBatchForm::fillSixteenChannelsSaveAndReopen() {
 
     {
         MessageBoxAnswerer boxes({QMessageBox::Ok});
-        window_->bars().tool(QStringLiteral("miNew"))->trigger();
+        window_->bars().action(QStringLiteral("actionNew"))->trigger();
         QCOMPARE(boxes.count(), 1);
     }
     QCOMPARE(Grid().text(1, ColRx), QString());
     dialogs_->openAnswer = file;
     {
         MessageBoxAnswerer boxes({QMessageBox::No});
-        window_->bars().tool(QStringLiteral("miOpen"))->trigger();
+        window_->bars().action(QStringLiteral("actionOpen"))->trigger();
         QCOMPARE(boxes.unexpected(), 0);
     }
     for (int n = 1; n <= 16; ++n)

@@ -129,7 +129,7 @@ private:
     QPushButton* Button(const char* name) const {
         return Form().findChild<QPushButton*>(QLatin1String(name));
     }
-    QAction* Tool(const char* name) const { return window_->bars().tool(QLatin1String(name)); }
+    QAction* Tool(const char* name) const { return window_->bars().action(QLatin1String(name)); }
     int CurrentRow() const { return ws_.state.currentRow; }
     QStringList Snapshot() const;
 
@@ -259,8 +259,8 @@ void TstChannelEdit::undoAndRedoEachChange() {
         QCOMPARE(Stack().count(), 0);
     }
     const QStringList before = Snapshot();
-    QCOMPARE(Tool("miUndo")->text(), QStringLiteral("&Undo"));
-    QVERIFY(!Tool("miUndo")->isEnabled());
+    QCOMPARE(Tool("actionUndo")->text(), QStringLiteral("&Undo"));
+    QVERIFY(!Tool("actionUndo")->isEnabled());
 
     switch (action) {
     case Action::TypeRx:
@@ -302,10 +302,10 @@ void TstChannelEdit::undoAndRedoEachChange() {
     const QStringList after = Snapshot();
     QVERIFY(after != before);
     QCOMPARE(Stack().count(), 1);
-    QCOMPARE(Tool("miUndo")->text(), QStringLiteral("&Undo ") + step);
-    QVERIFY(Tool("miUndo")->isEnabled());
-    QCOMPARE(Tool("miRedo")->text(), QStringLiteral("&Redo"));
-    QVERIFY(!Tool("miRedo")->isEnabled());
+    QCOMPARE(Tool("actionUndo")->text(), QStringLiteral("&Undo ") + step);
+    QVERIFY(Tool("actionUndo")->isEnabled());
+    QCOMPARE(Tool("actionRedo")->text(), QStringLiteral("&Redo"));
+    QVERIFY(!Tool("actionRedo")->isEnabled());
 
     SelectCell(120, ColScan);
     Press(Qt::Key_Z, Qt::ControlModifier);
@@ -316,15 +316,15 @@ void TstChannelEdit::undoAndRedoEachChange() {
     QVERIFY(Grid()
                 .visualRect(Model().cell(restoredRow, ColScan))
                 .intersects(Grid().viewport()->rect()));
-    QCOMPARE(Tool("miUndo")->text(), QStringLiteral("&Undo"));
-    QCOMPARE(Tool("miRedo")->text(), QStringLiteral("&Redo ") + step);
-    QVERIFY(Tool("miRedo")->isEnabled());
+    QCOMPARE(Tool("actionUndo")->text(), QStringLiteral("&Undo"));
+    QCOMPARE(Tool("actionRedo")->text(), QStringLiteral("&Redo ") + step);
+    QVERIFY(Tool("actionRedo")->isEnabled());
 
     Press(Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(Snapshot(), after);
     QCOMPARE(CurrentRow(), restoredRow);
-    QCOMPARE(Tool("miUndo")->text(), QStringLiteral("&Undo ") + step);
-    QVERIFY(!Tool("miRedo")->isEnabled());
+    QCOMPARE(Tool("actionUndo")->text(), QStringLiteral("&Undo ") + step);
+    QVERIFY(!Tool("actionRedo")->isEnabled());
 }
 
 // Undo changes the grid only; the next commit writes what it shows.
@@ -337,13 +337,13 @@ void TstChannelEdit::imageFollowsAtTheNextCommit() {
     const QByteArray changed = Record(ws_.image, 1);
     QVERIFY(changed != old);
 
-    Tool("miUndo")->trigger();
+    Tool("actionUndo")->trigger();
     QCOMPARE(Model().text(1, ColName), QStringLiteral("OLD"));
     QCOMPARE(Record(ws_.image, 1), changed);
     Form().commitGrid();
     QCOMPARE(Record(ws_.image, 1), old);
 
-    Tool("miRedo")->trigger();
+    Tool("actionRedo")->trigger();
     Form().commitGrid();
     QCOMPARE(Record(ws_.image, 1), changed);
 }
@@ -356,18 +356,18 @@ void TstChannelEdit::undoAfterLanguageSwitch() {
     Press(Qt::Key_Return);
     QCOMPARE(Model().text(1, ColPower), QStringLiteral("Mid"));
 
-    Tool("miChinese")->trigger();
+    Tool("actionChinese")->trigger();
     QCOMPARE(Model().text(1, ColPower), ChannelWords::power(1, Chinese));
-    QCOMPARE(Tool("miUndo")->text(), QStringLiteral("撤销编辑信道 1 的发射功率(&U)"));
+    QCOMPARE(Tool("actionUndo")->text(), QStringLiteral("撤销编辑信道 1 的发射功率(&U)"));
 
-    Tool("miUndo")->trigger();
+    Tool("actionUndo")->trigger();
     const ChannelTexts chinese = TranslateChannelTexts(
         Channel(QStringLiteral("145.00000"), QStringLiteral("AB")), English, Chinese);
     QCOMPARE(Fields(Model().texts(1)), Fields(chinese));
     QCOMPARE(Model().text(1, ColPower), ChannelWords::power(2, Chinese));
-    QCOMPARE(Tool("miRedo")->text(), QStringLiteral("重做编辑信道 1 的发射功率(&R)"));
+    QCOMPARE(Tool("actionRedo")->text(), QStringLiteral("重做编辑信道 1 的发射功率(&R)"));
 
-    Tool("miRedo")->trigger();
+    Tool("actionRedo")->trigger();
     QCOMPARE(Model().text(1, ColPower), ChannelWords::power(1, Chinese));
     Form().commitGrid();
     QCOMPARE(DecodeChannel(ws_.image, 1, English).texts[ColPower], QStringLiteral("Mid"));
@@ -403,7 +403,7 @@ void TstChannelEdit::warningComesAfterTheStep() {
     QCOMPARE(stepsWhileWarned, 1);
     QCOMPARE(Model().text(2, ColRx), QStringLiteral("550.00000"));
     Reactivate();
-    Tool("miUndo")->trigger();
+    Tool("actionUndo")->trigger();
     QVERIFY(Model().isEmpty(2));
     QCOMPARE(Model().text(2, ColPower), QString());
 }
@@ -520,7 +520,7 @@ void TstChannelEdit::selectAll() {
     QFETCH(bool, byTool);
     SelectCell(30, ColVox);
     if (byTool)
-        Tool("miSelectAll")->trigger();
+        Tool("actionSelectAll")->trigger();
     else
         Press(Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(Form().selectedChannels(), std::make_pair(1, 128));
@@ -534,7 +534,7 @@ void TstChannelEdit::selectAll() {
     QTest::mouseClick(Button("CmdCHDel"), Qt::LeftButton);
     QVERIFY(Model().isEmpty(1));
     QVERIFY(Model().isEmpty(128));
-    QCOMPARE(Tool("miUndo")->text(), QStringLiteral("&Undo Delete Channels 1-128"));
+    QCOMPARE(Tool("actionUndo")->text(), QStringLiteral("&Undo Delete Channels 1-128"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -562,7 +562,7 @@ void TstChannelEdit::copyPasteRoundTrip() {
     QCOMPARE(Fields(Model().texts(3)), Fields(three));
     QCOMPARE(Form().selectedChannels(), std::make_pair(20, 21));
     QCOMPARE(CurrentRow(), 20);
-    QCOMPARE(Tool("miUndo")->text(), QStringLiteral("&Undo Paste Channels 20-21"));
+    QCOMPARE(Tool("actionUndo")->text(), QStringLiteral("&Undo Paste Channels 20-21"));
 
     Form().commitGrid();
     QCOMPARE(Record(ws_.image, 20), Record(ws_.image, 3));
@@ -574,7 +574,7 @@ void TstChannelEdit::copyGivesSpreadsheetText() {
     Program(2, texts);
     SelectCell(2, ColName);
     Press(Qt::Key_Down, Qt::ShiftModifier);
-    Tool("miCopy")->trigger();
+    Tool("actionCopy")->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(),
              QStringLiteral("2\t145.12500\t145.12500\tNone\tNone\tLow\tWide\tYes\tOff\tOff\tOff\t"
                             "Off\tAB1\n"
@@ -631,7 +631,7 @@ void TstChannelEdit::pasteAsks() {
     SelectCell(target, ColRx);
 
     MessageBoxAnswerer answer({firstAnswer, secondAnswer});
-    Tool("miPaste")->trigger();
+    Tool("actionPaste")->trigger();
 
     QCOMPARE(answer.unexpected(), 0);
     QCOMPARE(answer.count(), int(questions.size()));
@@ -651,7 +651,7 @@ void TstChannelEdit::pasteAsks() {
     QCOMPARE(Stack().count(), pasted > 0 ? 1 : 0);
     if (pasted > 0) {
         QCOMPARE(Form().selectedChannels(), std::make_pair(target, target + pasted - 1));
-        Tool("miUndo")->trigger();
+        Tool("actionUndo")->trigger();
         QCOMPARE(Snapshot(), before);
     } else {
         QCOMPARE(Form().selectedChannels(), std::make_pair(target, target));
@@ -770,7 +770,8 @@ void TstChannelEdit::editorKeepsItsOwnKeys() {
 // Cut, Copy, Paste and Select All belong to the channel window in front; Undo and Redo to the
 // steps on the stack.
 void TstChannelEdit::editToolsFollowTheChannelWindow() {
-    const char* const channelTools[] = {"miCut", "miCopy", "miPaste", "miSelectAll"};
+    const char* const channelTools[] = {"actionCut", "actionCopy", "actionPaste",
+                                        "actionSelectAll"};
     const auto channelToolsEnabled = [&](bool enabled) {
         for (const char* name : channelTools)
             if (Tool(name)->isEnabled() != enabled)
@@ -781,13 +782,13 @@ void TstChannelEdit::editToolsFollowTheChannelWindow() {
     Program(1, Channel(QStringLiteral("145.00000"), QStringLiteral("KEEP")));
     SelectCell(1, ColName);
     QTest::mouseClick(Button("CmdCHDel"), Qt::LeftButton);
-    QVERIFY(Tool("miUndo")->isEnabled());
+    QVERIFY(Tool("actionUndo")->isEnabled());
     QGuiApplication::clipboard()->setText(QStringLiteral("elsewhere"));
 
-    Tool("miFunctionSet")->trigger();
+    Tool("actionOptionalFeatures")->trigger();
     QVERIFY(window_->mdiArea().currentSubWindow() != &Form());
     QVERIFY(channelToolsEnabled(false));
-    QVERIFY(Tool("miUndo")->isEnabled());
+    QVERIFY(Tool("actionUndo")->isEnabled());
     QWidget* focus = QApplication::focusWidget();
     QVERIFY(focus && !Form().isAncestorOf(focus));
     QTest::keyClick(focus, Qt::Key_C, Qt::ControlModifier);
@@ -796,15 +797,15 @@ void TstChannelEdit::editToolsFollowTheChannelWindow() {
 
     window_->mdiArea().setActiveSubWindow(&Form());
     QVERIFY(channelToolsEnabled(true));
-    Tool("miCH-Information")->trigger();
+    Tool("actionChannelWindow")->trigger();
     QVERIFY(Form().isHidden());
     QVERIFY(channelToolsEnabled(false));
-    Tool("miCH-Information")->trigger();
+    Tool("actionChannelWindow")->trigger();
     QVERIFY(Form().isVisible());
     QVERIFY(channelToolsEnabled(true));
     Form().close();
     QVERIFY(channelToolsEnabled(false));
-    QVERIFY(Tool("miUndo")->isEnabled());
+    QVERIFY(Tool("actionUndo")->isEnabled());
 }
 
 QTEST_MAIN(TstChannelEdit)

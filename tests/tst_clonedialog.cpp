@@ -11,6 +11,7 @@
 #include "core/appstate.h"
 #include "core/channelcodec.h"
 #include "core/texts.h"
+#include "shell/mainbars.h"
 #include "shell/mainwindow.h"
 #include "sim/radiomemory.h"
 #include "storage/backups.h"
@@ -220,7 +221,7 @@ void TestCloneDialog::RunTool(const QString& tool, const std::function<void(Clon
         drive(*clone);
         QVERIFY(WaitUntilFinished(*clone));
     });
-    window_->runCommand(tool);
+    window_->bars().action(tool)->trigger();
     QCOMPARE(driver.driven(), 1);
 }
 
@@ -274,7 +275,7 @@ void TestCloneDialog::fullReadFillsTheGrid() {
     MessageBoxAnswerer boxes({QMessageBox::Ok});
     QList<int> values;
     QStringList labels;
-    RunTool(QStringLiteral("miRead"), [&](CloneDialog& d) {
+    RunTool(QStringLiteral("actionReadFromRadio"), [&](CloneDialog& d) {
         connect(Progress(d), &QProgressBar::valueChanged, &d, [&](int v) {
             values.append(v);
             labels.append(Percent(d)->text());
@@ -328,7 +329,7 @@ void TestCloneDialog::fullWriteReachesTheRadio() {
     ws_.image = image;
     window_->channelForm().refreshFromImage();
     MessageBoxAnswerer boxes({QMessageBox::Ok});
-    RunTransfer(QStringLiteral("miWrite"));
+    RunTransfer(QStringLiteral("actionWriteToRadio"));
 
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.unexpected(), 0);
@@ -386,7 +387,7 @@ void TestCloneDialog::faultAsksAndRetryCompletes() {
     ws_.image = FullImage(450.0, 'P');
     window_->channelForm().refreshFromImage();
     MessageBoxAnswerer boxes({QMessageBox::Retry, QMessageBox::Ok});
-    RunTransfer(QLatin1String(direction == 0 ? "miRead" : "miWrite"));
+    RunTransfer(QLatin1String(direction == 0 ? "actionReadFromRadio" : "actionWriteToRadio"));
 
     QCOMPARE(boxes.count(), 2);
     QCOMPARE(boxes.unexpected(), 0);
@@ -424,7 +425,7 @@ void TestCloneDialog::cancelAtStep40KeepsWhatWasRead() {
     ws_.state.dataFilePath = QStringLiteral("before.dat");
     QSignalSpy replaced(window_.get(), &MainWindow::imageReplaced);
     MessageBoxAnswerer boxes;
-    RunTool(QStringLiteral("miRead"), [](CloneDialog& d) {
+    RunTool(QStringLiteral("actionReadFromRadio"), [](CloneDialog& d) {
         // Channels 1-39 are in when the bar shows 39; step 40 is next.
         CancelAtProgress(d, 39);
         QTest::mouseClick(Button(d, "CmdBegin"), Qt::LeftButton);
@@ -467,7 +468,7 @@ void TestCloneDialog::noCompletionAfterFailedWrite() {
         retryFirst
             ? new MessageBoxAnswerer({QMessageBox::Retry, QMessageBox::Cancel, QMessageBox::Ok})
             : new MessageBoxAnswerer({QMessageBox::Cancel, QMessageBox::Ok}));
-    RunTransfer(QStringLiteral("miWrite"));
+    RunTransfer(QStringLiteral("actionWriteToRadio"));
 
     QCOMPARE(boxes->count(), retryFirst ? 3 : 2);
     QCOMPARE(boxes->unexpected(), 0);
@@ -485,17 +486,17 @@ void TestCloneDialog::portThatCannotBeOpened_data() {
     QTest::addColumn<QString>("tool");
     QTest::addColumn<int>("language");
     QTest::newRow("read, no such device") << "missing"
-                                          << "miRead" << 0;
+                                          << "actionReadFromRadio" << 0;
     QTest::newRow("read, held by another program") << "busy"
-                                                   << "miRead" << 0;
+                                                   << "actionReadFromRadio" << 0;
     QTest::newRow("read, slot without a device") << "empty"
-                                                 << "miRead" << 0;
+                                                 << "actionReadFromRadio" << 0;
     QTest::newRow("write, no such device") << "missing"
-                                           << "miWrite" << 0;
+                                           << "actionWriteToRadio" << 0;
     QTest::newRow("write, held by another program") << "busy"
-                                                    << "miWrite" << 0;
+                                                    << "actionWriteToRadio" << 0;
     QTest::newRow("write, held by another program, Chinese") << "busy"
-                                                             << "miWrite" << 1;
+                                                             << "actionWriteToRadio" << 1;
 }
 
 void TestCloneDialog::portThatCannotBeOpened() {
@@ -552,8 +553,8 @@ void TestCloneDialog::portThatCannotBeOpened() {
 void TestCloneDialog::pendingEditCommittedByRule_data() {
     QTest::addColumn<QString>("tool");
     QTest::addColumn<bool>("commits");
-    QTest::newRow("miRead") << "miRead" << false;
-    QTest::newRow("miWrite") << "miWrite" << true;
+    QTest::newRow("actionReadFromRadio") << "actionReadFromRadio" << false;
+    QTest::newRow("actionWriteToRadio") << "actionWriteToRadio" << true;
 }
 
 void TestCloneDialog::pendingEditCommittedByRule() {
@@ -598,7 +599,7 @@ void TestCloneDialog::windowKeepsRunningDuringRead() {
     });
     int reached = 0;
     MessageBoxAnswerer boxes;
-    RunTool(QStringLiteral("miRead"), [&](CloneDialog& d) {
+    RunTool(QStringLiteral("actionReadFromRadio"), [&](CloneDialog& d) {
         connect(Progress(d), &QProgressBar::valueChanged, &d, [&](int v) { reached = v; });
         CancelAtProgress(d, 20);
         clock.start();
@@ -634,7 +635,7 @@ void TestCloneDialog::completedReadIsBackedUp() {
     QVERIFY(StartRadio({QStringLiteral("--fast"), QStringLiteral("--image"), memory}));
     const qint64 started = QDateTime::currentSecsSinceEpoch();
     MessageBoxAnswerer boxes({QMessageBox::Ok});
-    RunTransfer(QStringLiteral("miRead"));
+    RunTransfer(QStringLiteral("actionReadFromRadio"));
     const qint64 ended = QDateTime::currentSecsSinceEpoch();
 
     QCOMPARE(boxes.count(), 1);
@@ -673,7 +674,7 @@ void TestCloneDialog::writeBacksUpWhatItReplaces() {
     QVERIFY(StartRadio({QStringLiteral("--fast"), QStringLiteral("--image"), memory}));
     if (readFirst) {
         MessageBoxAnswerer boxes({QMessageBox::Ok});
-        RunTransfer(QStringLiteral("miRead"));
+        RunTransfer(QStringLiteral("actionReadFromRadio"));
         QCOMPARE(boxes.count(), 1);
     }
     const RadioImage read = ws_.image;
@@ -682,7 +683,7 @@ void TestCloneDialog::writeBacksUpWhatItReplaces() {
     window_->channelForm().refreshFromImage();
     const QStringList before = FilesIn(BackupDir());
     MessageBoxAnswerer boxes({QMessageBox::Ok});
-    RunTransfer(QStringLiteral("miWrite"));
+    RunTransfer(QStringLiteral("actionWriteToRadio"));
 
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.last().text, QStringLiteral("Writing completed!"));
@@ -723,17 +724,18 @@ void TestCloneDialog::backupThatCannotBeSaved() {
     ws_.image = before;
     window_->channelForm().refreshFromImage();
     MessageBoxAnswerer boxes({QMessageBox::StandardButton(answer), QMessageBox::Ok});
-    RunTool(QLatin1String(read ? "miRead" : "miWrite"), [&](CloneDialog& d) {
-        QTest::mouseClick(Button(d, "CmdBegin"), Qt::LeftButton);
-        if (answer != QMessageBox::No)
-            return;
-        // Nothing went out: the dialog waits as before Begin.
-        QCOMPARE(boxes.count(), 1);
-        QVERIFY(d.isVisible());
-        QVERIFY(Button(d, "CmdBegin")->isEnabled());
-        QCOMPARE(Progress(d)->value(), 0);
-        QTest::mouseClick(Button(d, "CmdCancel"), Qt::LeftButton);
-    });
+    RunTool(QLatin1String(read ? "actionReadFromRadio" : "actionWriteToRadio"),
+            [&](CloneDialog& d) {
+                QTest::mouseClick(Button(d, "CmdBegin"), Qt::LeftButton);
+                if (answer != QMessageBox::No)
+                    return;
+                // Nothing went out: the dialog waits as before Begin.
+                QCOMPARE(boxes.count(), 1);
+                QVERIFY(d.isVisible());
+                QVERIFY(Button(d, "CmdBegin")->isEnabled());
+                QCOMPARE(Progress(d)->value(), 0);
+                QTest::mouseClick(Button(d, "CmdCancel"), Qt::LeftButton);
+            });
 
     QCOMPARE(boxes.unexpected(), 0);
     const SeenMessageBox first = boxes.seen().value(0);
@@ -811,7 +813,7 @@ void TestCloneDialog::writeBrokenOff() {
             new MessageBoxAnswerer({QMessageBox::Cancel, QMessageBox::Ok, QMessageBox::Ok}));
     else
         boxes.reset(new MessageBoxAnswerer({QMessageBox::Cancel, QMessageBox::Ok}));
-    RunTool(QStringLiteral("miWrite"), [&](CloneDialog& d) {
+    RunTool(QStringLiteral("actionWriteToRadio"), [&](CloneDialog& d) {
         if (cancelAt >= 0)
             CancelAtProgress(d, cancelAt);
         QTest::mouseClick(Button(d, "CmdBegin"), Qt::LeftButton);

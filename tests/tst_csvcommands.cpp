@@ -317,14 +317,14 @@ MainWindow& TestCsvCommands::Start(int language) {
     if (!QTest::qWaitForWindowActive(window_.get()))
         qWarning("main window not active");
     if (language == Chinese)
-        window_->runCommand(QStringLiteral("miChinese"));
+        window_->bars().action(QStringLiteral("actionChinese"))->trigger();
     return *window_;
 }
 
 bool TestCsvCommands::Import(const QString& path, const std::function<void(QDialog*)>& drive) {
     dialogs_->openAnswer = path;
     ModalDialogDriver driver(drive);
-    window_->runCommand(QStringLiteral("miImportCsv"));
+    window_->bars().action(QStringLiteral("actionImportCsv"))->trigger();
     return driver.driven() == 1;
 }
 
@@ -421,7 +421,7 @@ void TestCsvCommands::importShowsTheReport() {
         Click(Button(d, QDialogButtonBox::Cancel));
     });
     // The menu item, as a user chooses it.
-    w.bars().tool(QStringLiteral("miImportCsv"))->trigger();
+    w.bars().action(QStringLiteral("actionImportCsv"))->trigger();
 
     QCOMPARE(driver.driven(), 1);
     QCOMPARE(dialogs_->openFilter, LoadText(TextChirpFilter, language) + QStringLiteral(";;") +
@@ -643,15 +643,15 @@ void TestCsvCommands::undoRestoresTheGridInOneStep() {
     QCOMPARE(Model().text(30, ColName), QStringLiteral("FRS11"));
     QCOMPARE(Model().text(19, ColRx), QString());
     QCOMPARE(Model().undoStack()->count(), 2);
-    QAction* undo = w.bars().tool(QStringLiteral("miUndo"));
+    QAction* undo = w.bars().action(QStringLiteral("actionUndo"));
     QVERIFY(undo->isEnabled());
     QVERIFY(undo->text().contains(LoadText(TextImportStep, English)));
     const std::map<int, ChannelTexts> imported = GridChannels();
 
-    w.runCommand(QStringLiteral("miUndo"));
+    w.bars().action(QStringLiteral("actionUndo"))->trigger();
     QCOMPARE(GridChannels(), before);
     QCOMPARE(Model().undoStack()->index(), 1);
-    w.runCommand(QStringLiteral("miRedo"));
+    w.bars().action(QStringLiteral("actionRedo"))->trigger();
     QCOMPARE(GridChannels(), imported);
 }
 
@@ -726,7 +726,7 @@ void TestCsvCommands::exportThenImport() {
     dialogs_->saveAnswer = Path(typed);
     dialogs_->chosenFilterIndex = filterIndex;
     MessageBoxAnswerer boxes;
-    window_->runCommand(QStringLiteral("miExportCsv"));
+    window_->bars().action(QStringLiteral("actionExportCsv"))->trigger();
     QCOMPARE(boxes.count(), 0);
     QCOMPARE(dialogs_->proposed, QStringLiteral("Untitled.csv"));
     QCOMPARE(dialogs_->saveFilter, LoadText(TextChirpFilter, exportLanguage) +
@@ -776,7 +776,7 @@ void TestCsvCommands::exportProposesTheDataFileName() {
     ws_.state.dataFilePath = dataFile;
     MessageBoxAnswerer boxes;
     // An empty answer is a cancelled question: nothing is written.
-    window_->runCommand(QStringLiteral("miExportCsv"));
+    window_->bars().action(QStringLiteral("actionExportCsv"))->trigger();
     QCOMPARE(dialogs_->proposed, proposed);
     QCOMPARE(boxes.count(), 0);
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList());
@@ -798,7 +798,7 @@ void TestCsvCommands::exportFailureIsReported() {
     dialogs_->saveAnswer = path;
     dialogs_->chosenFilterIndex = filterIndex;
     MessageBoxAnswerer boxes({QMessageBox::Ok});
-    window_->runCommand(QStringLiteral("miExportCsv"));
+    window_->bars().action(QStringLiteral("actionExportCsv"))->trigger();
 
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.unexpected(), 0);

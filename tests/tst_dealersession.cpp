@@ -134,7 +134,7 @@ private:
     ChannelWindow& Form() const { return window_->channelForm(); }
     ChannelTableModel& Model() const { return *Form().model(); }
     QTableView& Grid() const { return *Form().grid(); }
-    QAction* Tool(const char* name) const { return window_->bars().tool(QLatin1String(name)); }
+    QAction* Tool(const char* name) const { return window_->bars().action(QLatin1String(name)); }
     QString Path(const QString& name) const { return dir_->filePath(name); }
     std::map<int, ChannelTexts> GridChannels() const;
     bool StartRadio(const QStringList& options);
@@ -256,7 +256,7 @@ void TestDealerSession::importChirpList() {
                           Qt::LeftButton);
     });
     MessageBoxAnswerer boxes;
-    Tool("miImportCsv")->trigger();
+    Tool("actionImportCsv")->trigger();
 
     QCOMPARE(driver.driven(), 1);
     QCOMPARE(boxes.count(), 0);
@@ -275,7 +275,7 @@ void TestDealerSession::writeToRadio() {
     QCOMPARE(folder, Path(QStringLiteral("backups")));
     const QStringList before = QDir(folder).entryList(QDir::Files);
     MessageBoxAnswerer boxes({QMessageBox::Ok});
-    QCOMPARE(RunTransfer("miWrite"), int(QDialog::Accepted));
+    QCOMPARE(RunTransfer("actionWriteToRadio"), int(QDialog::Accepted));
 
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.unexpected(), 0);
@@ -317,14 +317,14 @@ void TestDealerSession::undoAccidentalDelete() {
         left.erase(n);
     }
     QCOMPARE(GridChannels(), left);
-    QCOMPARE(Tool("miUndo")->text(), QStringLiteral("&Undo Delete Channels 5-9"));
-    QVERIFY(Tool("miUndo")->isEnabled());
+    QCOMPARE(Tool("actionUndo")->text(), QStringLiteral("&Undo Delete Channels 5-9"));
+    QVERIFY(Tool("actionUndo")->isEnabled());
 
     QTest::keyClick(window_.get(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(GridChannels(), imported_);
-    QCOMPARE(Tool("miRedo")->text(), QStringLiteral("&Redo Delete Channels 5-9"));
+    QCOMPARE(Tool("actionRedo")->text(), QStringLiteral("&Redo Delete Channels 5-9"));
     // The import before it is the next step back.
-    QCOMPARE(Tool("miUndo")->text(), QStringLiteral("&Undo CSV Import"));
+    QCOMPARE(Tool("actionUndo")->text(), QStringLiteral("&Undo CSV Import"));
 }
 
 // Read from Radio: the grid shows what the radio holds, the written channels, and the read is
@@ -334,7 +334,7 @@ void TestDealerSession::readBack() {
     const QStringList before = QDir(folder).entryList(QDir::Files);
     const RadioImage previous = ws_.image;
     MessageBoxAnswerer boxes({QMessageBox::Ok});
-    QCOMPARE(RunTransfer("miRead"), int(QDialog::Accepted));
+    QCOMPARE(RunTransfer("actionReadFromRadio"), int(QDialog::Accepted));
 
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.unexpected(), 0);
@@ -358,7 +358,7 @@ void TestDealerSession::exportForChirp() {
     dialogs_->saveAnswer = path;
     dialogs_->chosenFilter = LoadText(TextChirpFilter, English);
     MessageBoxAnswerer boxes;
-    Tool("miExportCsv")->trigger();
+    Tool("actionExportCsv")->trigger();
 
     QCOMPARE(boxes.count(), 0);
     QVERIFY2(dialogs_->saveFilter.split(QStringLiteral(";;")).contains(dialogs_->chosenFilter),

@@ -166,7 +166,6 @@ private slots:
     void dispatchOpensItsWindow();
     void cloneDirection_data();
     void cloneDirection();
-    void unknownToolOnlyEndsTheEdit();
 
     void newCommand_data();
     void newCommand();
@@ -207,7 +206,7 @@ private:
     QLineEdit* TextEditor() {
         return window_->channelForm().findChild<QLineEdit*>(QStringLiteral("txtChannel"));
     }
-    QAction* Tool(const char* name) { return window_->bars().tool(QLatin1String(name)); }
+    QAction* Tool(const char* name) { return window_->bars().action(QLatin1String(name)); }
     QString Path(const QString& name) const { return dir_->filePath(name); }
 
     std::unique_ptr<CurrentTemporaryDir> dir_;
@@ -258,11 +257,11 @@ void TestMainWindow::startsLikeAFreshProgram() {
 
     QVERIFY(w.mdiArea().subWindowList().contains(&w.channelForm()));
     QVERIFY(w.channelForm().isVisible());
-    QVERIFY(Tool("miCH-Information")->isChecked());
-    QVERIFY(!Tool("miTestMode")->isVisible());
-    QVERIFY(!Tool("miSeparator")->isVisible());
-    QVERIFY(Tool("miEnglish")->isChecked());
-    QVERIFY(!Tool("miChinese")->isChecked());
+    QVERIFY(Tool("actionChannelWindow")->isChecked());
+    QVERIFY(!Tool("actionTestMode")->isVisible());
+    QVERIFY(!Tool("testModeSeparator")->isVisible());
+    QVERIFY(Tool("actionEnglish")->isChecked());
+    QVERIFY(!Tool("actionChinese")->isChecked());
     QCOMPARE(Model().text(1, ColRx), QString());
 
     const int screenHeight = w.screen()->geometry().height();
@@ -274,38 +273,38 @@ void TestMainWindow::bandsAndTools_data() {
     QTest::addColumn<QString>("band");
     QTest::addColumn<QString>("tool");
     const QList<QPair<const char*, const char*>> rows = {
-        {"Menu Bar", "miFile"},
-        {"Menu Bar", "miProgram"},
-        {"Menu Bar", "miClone"},
-        {"Menu Bar", "miSetup"},
-        {"Menu Bar", "miHelp"},
-        {"miFile", "miNew"},
-        {"miFile", "miOpen"},
-        {"miFile", "miSave"},
-        {"miFile", "miSaveAs"},
-        {"miFile", "miPrint"},
-        {"miFile", "miPrintPreview"},
-        {"miFile", "miExit"},
-        {"miProgram", "miCH-Information"},
-        {"miProgram", "miFunctionSet"},
-        {"miProgram", "miBatchEdit"},
-        {"miClone", "miRead"},
-        {"miClone", "miWrite"},
-        {"miSetup", "miTestMode"},
-        {"miSetup", "miSeparator"},
-        {"miSetup", "miModel"},
-        {"miSetup", "miCommunicationPort"},
-        {"miSetup", "miLanguage"},
-        {"miLanguage", "miEnglish"},
-        {"miLanguage", "miChinese"},
-        {"miHelp", "miAbout"},
-        {"tlbAction", "miNew"},
-        {"tlbAction", "miOpen"},
-        {"tlbAction", "miSave"},
-        {"tlbAction", "miPrint"},
-        {"tlbAction", "miRead"},
-        {"tlbAction", "miWrite"},
-        {"tlbAction", "miAbout"},
+        {"Menu Bar", "menuFile"},
+        {"Menu Bar", "menuProgram"},
+        {"Menu Bar", "menuClone"},
+        {"Menu Bar", "menuSetup"},
+        {"Menu Bar", "menuHelp"},
+        {"menuFile", "actionNew"},
+        {"menuFile", "actionOpen"},
+        {"menuFile", "actionSave"},
+        {"menuFile", "actionSaveAs"},
+        {"menuFile", "actionPrint"},
+        {"menuFile", "actionPrintPreview"},
+        {"menuFile", "actionExit"},
+        {"menuProgram", "actionChannelWindow"},
+        {"menuProgram", "actionOptionalFeatures"},
+        {"menuProgram", "actionBatchEdit"},
+        {"menuClone", "actionReadFromRadio"},
+        {"menuClone", "actionWriteToRadio"},
+        {"menuSetup", "actionTestMode"},
+        {"menuSetup", "testModeSeparator"},
+        {"menuSetup", "actionModel"},
+        {"menuSetup", "actionCommunicationPort"},
+        {"menuSetup", "menuLanguage"},
+        {"menuLanguage", "actionEnglish"},
+        {"menuLanguage", "actionChinese"},
+        {"menuHelp", "actionAbout"},
+        {"mainToolBar", "actionNew"},
+        {"mainToolBar", "actionOpen"},
+        {"mainToolBar", "actionSave"},
+        {"mainToolBar", "actionPrint"},
+        {"mainToolBar", "actionReadFromRadio"},
+        {"mainToolBar", "actionWriteToRadio"},
+        {"mainToolBar", "actionAbout"},
     };
     for (const auto& [band, tool] : rows)
         QTest::addRow("%s/%s", band, tool)
@@ -319,7 +318,7 @@ void TestMainWindow::bandsAndTools() {
     QList<QAction*> bandActions;
     if (band == QLatin1String("Menu Bar"))
         bandActions = w.menuBar()->actions();
-    else if (band == QLatin1String("tlbAction"))
+    else if (band == QLatin1String("mainToolBar"))
         bandActions = w.findChild<QToolBar*>(band)->actions();
     else
         bandActions = w.findChild<QMenu*>(band)->actions();
@@ -341,7 +340,7 @@ void TestMainWindow::captionsInBothLanguages_data() {
 void TestMainWindow::captionsInBothLanguages() {
     QFETCH(int, language);
     MainWindow& w = Start();
-    Tool(language == Chinese ? "miChinese" : "miEnglish")->trigger();
+    Tool(language == Chinese ? "actionChinese" : "actionEnglish")->trigger();
 
     struct Caption {
         const char* name;
@@ -349,12 +348,24 @@ void TestMainWindow::captionsInBothLanguages() {
         int tip;
     };
     const Caption tools[] = {
-        {"miNew", 1002, 1112},    {"miOpen", 1003, 1113},        {"miSave", 1004, 1114},
-        {"miSaveAs", 1005, 0},    {"miPrint", 1006, 1115},       {"miPrintPreview", 1007, 0},
-        {"miExit", 1008, 0},      {"miCH-Information", 1012, 0}, {"miFunctionSet", 1013, 0},
-        {"miBatchEdit", 1044, 0}, {"miRead", 1021, 1116},        {"miWrite", 1022, 1117},
-        {"miTestMode", 1023, 0},  {"miModel", 1009, 0},          {"miCommunicationPort", 1028, 0},
-        {"miEnglish", 1181, 0},   {"miChinese", 1182, 0},        {"miAbout", 1043, 1118},
+        {"actionNew", 1002, 1112},
+        {"actionOpen", 1003, 1113},
+        {"actionSave", 1004, 1114},
+        {"actionSaveAs", 1005, 0},
+        {"actionPrint", 1006, 1115},
+        {"actionPrintPreview", 1007, 0},
+        {"actionExit", 1008, 0},
+        {"actionChannelWindow", 1012, 0},
+        {"actionOptionalFeatures", 1013, 0},
+        {"actionBatchEdit", 1044, 0},
+        {"actionReadFromRadio", 1021, 1116},
+        {"actionWriteToRadio", 1022, 1117},
+        {"actionTestMode", 1023, 0},
+        {"actionModel", 1009, 0},
+        {"actionCommunicationPort", 1028, 0},
+        {"actionEnglish", 1181, 0},
+        {"actionChinese", 1182, 0},
+        {"actionAbout", 1043, 1118},
     };
     for (const Caption& c : tools) {
         QAction* action = Tool(c.name);
@@ -362,31 +373,32 @@ void TestMainWindow::captionsInBothLanguages() {
         if (c.tip)
             QCOMPARE(action->toolTip(), LoadText(c.tip, language));
     }
-    const Caption bands[] = {{"miFile", 1001, 0},  {"miProgram", 1020, 0}, {"miClone", 1040, 0},
-                             {"miSetup", 1027, 0}, {"miHelp", 1041, 0},    {"miLanguage", 1029, 0}};
+    const Caption bands[] = {{"menuFile", 1001, 0},  {"menuProgram", 1020, 0},
+                             {"menuClone", 1040, 0}, {"menuSetup", 1027, 0},
+                             {"menuHelp", 1041, 0},  {"menuLanguage", 1029, 0}};
     for (const Caption& c : bands)
         QCOMPARE(w.findChild<QMenu*>(QLatin1String(c.name))->title(),
                  LoadText(c.caption, language));
-    QCOMPARE(Tool("miEnglish")->isChecked(), language == English);
-    QCOMPARE(Tool("miChinese")->isChecked(), language == Chinese);
+    QCOMPARE(Tool("actionEnglish")->isChecked(), language == English);
+    QCOMPARE(Tool("actionChinese")->isChecked(), language == Chinese);
 }
 
 void TestMainWindow::shortcuts_data() {
     QTest::addColumn<QString>("tool");
     QTest::addColumn<QKeySequence>("keys");
-    QTest::newRow("new") << "miNew" << QKeySequence(Qt::CTRL | Qt::Key_N);
-    QTest::newRow("open") << "miOpen" << QKeySequence(Qt::CTRL | Qt::Key_O);
-    QTest::newRow("save") << "miSave" << QKeySequence(Qt::CTRL | Qt::Key_S);
-    QTest::newRow("save as") << "miSaveAs" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
-    QTest::newRow("print") << "miPrint" << QKeySequence(Qt::CTRL | Qt::Key_P);
-    QTest::newRow("exit") << "miExit" << QKeySequence(Qt::CTRL | Qt::Key_Q);
+    QTest::newRow("new") << "actionNew" << QKeySequence(Qt::CTRL | Qt::Key_N);
+    QTest::newRow("open") << "actionOpen" << QKeySequence(Qt::CTRL | Qt::Key_O);
+    QTest::newRow("save") << "actionSave" << QKeySequence(Qt::CTRL | Qt::Key_S);
+    QTest::newRow("save as") << "actionSaveAs" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+    QTest::newRow("print") << "actionPrint" << QKeySequence(Qt::CTRL | Qt::Key_P);
+    QTest::newRow("exit") << "actionExit" << QKeySequence(Qt::CTRL | Qt::Key_Q);
 }
 
 void TestMainWindow::shortcuts() {
     QFETCH(QString, tool);
     QFETCH(QKeySequence, keys);
     Start();
-    QCOMPARE(window_->bars().tool(tool)->shortcut(), keys);
+    QCOMPARE(window_->bars().action(tool)->shortcut(), keys);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -398,19 +410,19 @@ void TestMainWindow::dispatchClosesEditorAndCommitsByRule_data() {
     // Tools that open no window of their own, so nothing else takes the focus or commits; the
     // radio dialogs are closed at once, and the channel window does not commit for the read
     // and the test mode when they take the activation.
-    QTest::newRow("miSave") << "miSave" << true;
-    QTest::newRow("miSaveAs") << "miSaveAs" << true;
-    QTest::newRow("miRead") << "miRead" << false;
-    QTest::newRow("miWrite") << "miWrite" << true;
-    QTest::newRow("miChinese") << "miChinese" << true;
-    QTest::newRow("miEnglish") << "miEnglish" << true;
-    QTest::newRow("miCommunicationPort") << "miCommunicationPort" << true;
+    QTest::newRow("actionSave") << "actionSave" << true;
+    QTest::newRow("actionSaveAs") << "actionSaveAs" << true;
+    QTest::newRow("actionReadFromRadio") << "actionReadFromRadio" << false;
+    QTest::newRow("actionWriteToRadio") << "actionWriteToRadio" << true;
+    QTest::newRow("actionChinese") << "actionChinese" << true;
+    QTest::newRow("actionEnglish") << "actionEnglish" << true;
+    QTest::newRow("actionCommunicationPort") << "actionCommunicationPort" << true;
     // The batch window takes the activation, and the channel window commits when it loses it.
-    QTest::newRow("miBatchEdit") << "miBatchEdit" << true;
+    QTest::newRow("actionBatchEdit") << "actionBatchEdit" << true;
     // The optional-features window takes the activation, and the channel window commits when
     // it loses it.
-    QTest::newRow("miFunctionSet") << "miFunctionSet" << true;
-    QTest::newRow("miTestMode") << "miTestMode" << false;
+    QTest::newRow("actionOptionalFeatures") << "actionOptionalFeatures" << true;
+    QTest::newRow("actionTestMode") << "actionTestMode" << false;
 }
 
 void TestMainWindow::dispatchClosesEditorAndCommitsByRule() {
@@ -421,7 +433,7 @@ void TestMainWindow::dispatchClosesEditorAndCommitsByRule() {
     QVERIFY(!ws_.imageChanged());
 
     DialogAnswerer dialogs;
-    window_->bars().tool(tool)->trigger();
+    window_->bars().action(tool)->trigger();
 
     QVERIFY(!TextEditor()->isVisible());
     QCOMPARE(Model().text(1, ColRx), QStringLiteral("146.50000"));
@@ -436,26 +448,26 @@ void TestMainWindow::dispatchOpensItsWindow_data() {
     QTest::addColumn<QString>("tool");
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("title");
-    QTest::newRow("miNew") << "miNew"
-                           << "QMessageBox"
-                           << "Alert!";
+    QTest::newRow("actionNew") << "actionNew"
+                               << "QMessageBox"
+                               << "Alert!";
     // The pending edit makes the image differ from its shadow, so Open asks first.
-    QTest::newRow("miOpen") << "miOpen"
-                            << "QMessageBox"
-                            << "KV-M2";
-    QTest::newRow("miPrint") << "miPrint"
-                             << "QPrintDialog" << QString();
-    QTest::newRow("miPrintPreview") << "miPrintPreview"
-                                    << "QPrintPreviewDialog" << QString();
-    QTest::newRow("miModel") << "miModel"
-                             << "kvm2::ModelDialog"
-                             << "Model Information";
-    QTest::newRow("miAbout") << "miAbout"
-                             << "kvm2::AboutDialog"
-                             << "About KV-M2";
-    QTest::newRow("miExit") << "miExit"
-                            << "QMessageBox"
-                            << "KV-M2";
+    QTest::newRow("actionOpen") << "actionOpen"
+                                << "QMessageBox"
+                                << "KV-M2";
+    QTest::newRow("actionPrint") << "actionPrint"
+                                 << "QPrintDialog" << QString();
+    QTest::newRow("actionPrintPreview") << "actionPrintPreview"
+                                        << "QPrintPreviewDialog" << QString();
+    QTest::newRow("actionModel") << "actionModel"
+                                 << "kvm2::ModelDialog"
+                                 << "Model Information";
+    QTest::newRow("actionAbout") << "actionAbout"
+                                 << "kvm2::AboutDialog"
+                                 << "About KV-M2";
+    QTest::newRow("actionExit") << "actionExit"
+                                << "QMessageBox"
+                                << "KV-M2";
 }
 
 void TestMainWindow::dispatchOpensItsWindow() {
@@ -466,7 +478,7 @@ void TestMainWindow::dispatchOpensItsWindow() {
     QVERIFY(TypePendingRx(window_->channelForm(), 1, QStringLiteral("146.5")));
     MessageBoxAnswerer boxes({QMessageBox::Cancel});
     DialogAnswerer dialogs;
-    window_->bars().tool(tool)->trigger();
+    window_->bars().action(tool)->trigger();
 
     if (window == QLatin1String("QMessageBox")) {
         QCOMPARE(boxes.count(), 1);
@@ -489,8 +501,8 @@ void TestMainWindow::cloneDirection_data() {
     QTest::addColumn<QString>("tool");
     QTest::addColumn<int>("before");
     QTest::addColumn<int>("direction");
-    QTest::newRow("read") << "miRead" << 1 << 0;
-    QTest::newRow("write") << "miWrite" << 0 << 1;
+    QTest::newRow("read") << "actionReadFromRadio" << 1 << 0;
+    QTest::newRow("write") << "actionWriteToRadio" << 0 << 1;
 }
 
 void TestMainWindow::cloneDirection() {
@@ -500,22 +512,8 @@ void TestMainWindow::cloneDirection() {
     Start();
     ws_.state.cloneDirection = static_cast<quint8>(before);
     DialogAnswerer dialogs;
-    window_->runCommand(tool);
+    window_->bars().action(tool)->trigger();
     QCOMPARE(int(ws_.state.cloneDirection), direction);
-}
-
-void TestMainWindow::unknownToolOnlyEndsTheEdit() {
-    Start();
-    QVERIFY(TypePendingRx(window_->channelForm(), 1, QStringLiteral("146.5")));
-    MessageBoxAnswerer boxes;
-    DialogAnswerer dialogs;
-    window_->runCommand(QStringLiteral("miFile"));
-    window_->runCommand(QStringLiteral("minew"));
-    QVERIFY(!TextEditor()->isVisible());
-    QCOMPARE(Model().text(1, ColRx), QStringLiteral("146.50000"));
-    QVERIFY(!ws_.imageChanged());
-    QCOMPARE(boxes.count(), 0);
-    QVERIFY(dialogs.seen.isEmpty());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -535,13 +533,13 @@ void TestMainWindow::newCommand() {
     const QString file = Path(QStringLiteral("three.dat"));
     QVERIFY(kvm2::WriteDataFile(file, ImageWithChannels(3)).ok);
     dialogs_->openAnswer = file;
-    w.runCommand(QStringLiteral("miOpen"));
+    w.bars().action(QStringLiteral("actionOpen"))->trigger();
     QCOMPARE(Model().text(3, ColRx), QStringLiteral("145.02500"));
     const QString title = w.windowTitle();
     const RadioImage opened = ws_.image;
 
     MessageBoxAnswerer boxes({answer});
-    w.runCommand(QStringLiteral("miNew"));
+    w.bars().action(QStringLiteral("actionNew"))->trigger();
 
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.unexpected(), 0);
@@ -578,7 +576,7 @@ void TestMainWindow::saveOpenRoundTrip() {
 
     const QString file = Path(QStringLiteral("radio.dat"));
     dialogs_->saveAnswer = file;
-    w.runCommand(QStringLiteral("miSave"));
+    w.bars().action(QStringLiteral("actionSave"))->trigger();
     QCOMPARE(dialogs_->saveCalls, 1);
     QCOMPARE(dialogs_->proposed, QStringLiteral("Untitled.dat"));
     QCOMPARE(dialogs_->saveFilter, QStringLiteral("FPU Data Files (*.dat)"));
@@ -590,7 +588,7 @@ void TestMainWindow::saveOpenRoundTrip() {
 
     {
         MessageBoxAnswerer boxes({QMessageBox::Ok});
-        w.runCommand(QStringLiteral("miNew"));
+        w.bars().action(QStringLiteral("actionNew"))->trigger();
         QCOMPARE(boxes.count(), 1);
     }
     QCOMPARE(Model().text(1, ColRx), QString());
@@ -599,7 +597,7 @@ void TestMainWindow::saveOpenRoundTrip() {
     {
         // New made a change against the file, so Open asks first.
         MessageBoxAnswerer boxes({QMessageBox::No});
-        w.runCommand(QStringLiteral("miOpen"));
+        w.bars().action(QStringLiteral("actionOpen"))->trigger();
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.unexpected(), 0);
     }
@@ -618,10 +616,10 @@ void TestMainWindow::saveWritesTheCurrentFile() {
     const QString file = Path(QStringLiteral("current.dat"));
     QVERIFY(kvm2::WriteDataFile(file, ImageWithChannels(1)).ok);
     dialogs_->openAnswer = file;
-    w.runCommand(QStringLiteral("miOpen"));
+    w.bars().action(QStringLiteral("actionOpen"))->trigger();
 
     Model().setTexts(2, NewChannel(QStringLiteral("440.00000"), QString(), English));
-    w.runCommand(QStringLiteral("miSave"));
+    w.bars().action(QStringLiteral("actionSave"))->trigger();
 
     QCOMPARE(dialogs_->saveCalls, 0);
     QVERIFY(!ws_.imageChanged());
@@ -636,7 +634,7 @@ void TestMainWindow::saveAsCancelledChangesNothing() {
     Model().setTexts(1, NewChannel(QStringLiteral("440.00000"), QString(), English));
     const QString title = w.windowTitle();
     MessageBoxAnswerer boxes;
-    w.runCommand(QStringLiteral("miSaveAs"));
+    w.bars().action(QStringLiteral("actionSaveAs"))->trigger();
     QCOMPARE(dialogs_->saveCalls, 1);
     QCOMPARE(boxes.count(), 0);
     QVERIFY(ws_.imageChanged());
@@ -691,7 +689,7 @@ void TestMainWindow::writeErrorIsReported() {
     const QString title = w.windowTitle();
     dialogs_->saveAnswer = Path(QStringLiteral("no-such-folder/radio.dat"));
     MessageBoxAnswerer boxes({QMessageBox::Ok});
-    w.runCommand(QStringLiteral("miSaveAs"));
+    w.bars().action(QStringLiteral("actionSaveAs"))->trigger();
 
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.unexpected(), 0);
@@ -720,7 +718,9 @@ void TestMainWindow::openRefusesIncorrectFileType() {
     QFETCH(int, language);
     QFETCH(QByteArray, bytes);
     MainWindow& w = Start();
-    w.runCommand(QLatin1String(language == Chinese ? "miChinese" : "miEnglish"));
+    w.bars()
+        .action(QLatin1String(language == Chinese ? "actionChinese" : "actionEnglish"))
+        ->trigger();
     const QString bad = Path(QStringLiteral("bad.dat"));
     WriteFile(bad, bytes);
     dialogs_->openAnswer = bad;
@@ -728,7 +728,7 @@ void TestMainWindow::openRefusesIncorrectFileType() {
     const QString title = w.windowTitle();
 
     MessageBoxAnswerer boxes({QMessageBox::Ok});
-    w.runCommand(QStringLiteral("miOpen"));
+    w.bars().action(QStringLiteral("actionOpen"))->trigger();
 
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.unexpected(), 0);
@@ -761,7 +761,7 @@ void TestMainWindow::openFailsSilently() {
 
     // The committed channel is a change: Open asks first, and No goes on.
     MessageBoxAnswerer boxes({QMessageBox::No});
-    w.runCommand(QStringLiteral("miOpen"));
+    w.bars().action(QStringLiteral("actionOpen"))->trigger();
     const RadioImage after = ws_.image;
 
     QCOMPARE(boxes.count(), 1);
@@ -811,7 +811,7 @@ void TestMainWindow::openAsksAboutChanges() {
     if (titled) {
         QVERIFY(kvm2::WriteDataFile(mine, ImageWithChannels(1)).ok);
         dialogs_->openAnswer = mine;
-        w.runCommand(QStringLiteral("miOpen"));
+        w.bars().action(QStringLiteral("actionOpen"))->trigger();
         dialogs_->openCalls = 0;
     }
     Model().setTexts(2, NewChannel(QStringLiteral("440.00000"), QString(), English));
@@ -822,7 +822,7 @@ void TestMainWindow::openAsksAboutChanges() {
     // A failed write adds its warning after the question.
     const bool writeFails = saveAs.startsWith(QLatin1String("no-such-folder"));
     MessageBoxAnswerer boxes({answer, QMessageBox::Ok});
-    w.runCommand(QStringLiteral("miOpen"));
+    w.bars().action(QStringLiteral("actionOpen"))->trigger();
 
     QCOMPARE(boxes.count(), writeFails ? 2 : 1);
     QCOMPARE(boxes.unexpected(), 0);
@@ -904,7 +904,7 @@ void TestMainWindow::exitAsksAboutChanges() {
     if (titled) {
         QVERIFY(kvm2::WriteDataFile(mine, ImageWithChannels(1)).ok);
         dialogs_->openAnswer = mine;
-        w.runCommand(QStringLiteral("miOpen"));
+        w.bars().action(QStringLiteral("actionOpen"))->trigger();
     }
     if (change == ChangedGrid)
         Model().setTexts(2, NewChannel(QStringLiteral("440.00000"), QString(), English));
@@ -915,7 +915,7 @@ void TestMainWindow::exitAsksAboutChanges() {
     const bool writeFails = saveAs.startsWith(QLatin1String("no-such-folder"));
     MessageBoxAnswerer boxes({answer, QMessageBox::Ok});
     if (viaMenu)
-        Tool("miExit")->trigger();
+        Tool("actionExit")->trigger();
     else
         w.close();
 
@@ -944,7 +944,7 @@ void TestMainWindow::settingsSurviveARestart() {
     {
         MainWindow& w = Start();
         QCOMPARE(ws_.state.modelIndex, quint8(4));
-        w.runCommand(QStringLiteral("miChinese"));
+        w.bars().action(QStringLiteral("actionChinese"))->trigger();
         // The fresh image's model byte is 0xFF.
         QCOMPARE(ws_.image.at(ImageAddress::ModelByte), quint8(0xFF));
         QVERIFY(w.close());
@@ -955,9 +955,9 @@ void TestMainWindow::settingsSurviveARestart() {
     MainWindow& next = Start();
     QCOMPARE(ws_.state.modelIndex, quint8(15));
     QCOMPARE(ws_.state.languageIndex, quint8(Chinese));
-    QVERIFY(Tool("miChinese")->isChecked());
-    QVERIFY(!Tool("miEnglish")->isChecked());
-    QCOMPARE(Tool("miNew")->text(), LoadText(1002, Chinese));
+    QVERIFY(Tool("actionChinese")->isChecked());
+    QVERIFY(!Tool("actionEnglish")->isChecked());
+    QCOMPARE(Tool("actionNew")->text(), LoadText(1002, Chinese));
     QCOMPARE(Model().headerData(ColRx, Qt::Horizontal).toString(), LoadText(1121, Chinese));
     QVERIFY(next.close());
 }
@@ -972,12 +972,12 @@ void TestMainWindow::languageSwitchOverAnOpenGrid() {
     QVERIFY(TypeNewChannel(window_->channelForm(), 1, QStringLiteral("145")));
     QVERIFY(TypePendingRx(window_->channelForm(), 2, QStringLiteral("146")));
 
-    Tool("miChinese")->trigger();
+    Tool("actionChinese")->trigger();
 
     QCOMPARE(relabels, 1);
     QCOMPARE(ws_.state.languageIndex, quint8(Chinese));
-    QVERIFY(Tool("miChinese")->isChecked());
-    QVERIFY(!Tool("miEnglish")->isChecked());
+    QVERIFY(Tool("actionChinese")->isChecked());
+    QVERIFY(!Tool("actionEnglish")->isChecked());
     // Both channels, the pending one too, were committed before the words changed language.
     for (int c = 1; c <= 2; ++c) {
         const ChannelTexts expected = NewChannel(
@@ -989,14 +989,14 @@ void TestMainWindow::languageSwitchOverAnOpenGrid() {
         QCOMPARE(Model().headerData(col, Qt::Horizontal).toString(),
                  LoadText(GridHeaderTextIds[col], Chinese));
     QCOMPARE(w.channelForm().windowTitle(), LoadText(1100, Chinese));
-    QCOMPARE(Tool("miOpen")->text(), LoadText(1003, Chinese));
+    QCOMPARE(Tool("actionOpen")->text(), LoadText(1003, Chinese));
 
-    Tool("miEnglish")->trigger();
+    Tool("actionEnglish")->trigger();
     QCOMPARE(relabels, 2);
     QCOMPARE(Model().text(1, ColPower), QStringLiteral("High"));
     QCOMPARE(Model().headerData(ColRx, Qt::Horizontal).toString(), QStringLiteral("Rx Freq"));
-    QVERIFY(Tool("miEnglish")->isChecked());
-    QVERIFY(!Tool("miChinese")->isChecked());
+    QVERIFY(Tool("actionEnglish")->isChecked());
+    QVERIFY(!Tool("actionChinese")->isChecked());
 }
 
 void TestMainWindow::channelWindowToggle() {
@@ -1005,24 +1005,24 @@ void TestMainWindow::channelWindowToggle() {
     Model().setTexts(4, NewChannel(QStringLiteral("440.00000"), QString(), English));
     Grid().setCurrentIndex(Model().cell(4, ColTx));
 
-    Tool("miCH-Information")->trigger();
+    Tool("actionChannelWindow")->trigger();
     QVERIFY(form.isHidden());
-    QVERIFY(!Tool("miCH-Information")->isChecked());
+    QVERIFY(!Tool("actionChannelWindow")->isChecked());
 
-    Tool("miCH-Information")->trigger();
+    Tool("actionChannelWindow")->trigger();
     QVERIFY(form.isVisible());
-    QVERIFY(Tool("miCH-Information")->isChecked());
+    QVERIFY(Tool("actionChannelWindow")->isChecked());
     QCOMPARE(Model().text(4, ColRx), QStringLiteral("440.00000"));
     QCOMPARE(Grid().currentIndex(), Model().cell(4, ColTx));
 
     // Closing the window only hides it, and the menu follows.
     form.close();
     QVERIFY(form.isHidden());
-    QVERIFY(!Tool("miCH-Information")->isChecked());
+    QVERIFY(!Tool("actionChannelWindow")->isChecked());
     QVERIFY(w.mdiArea().subWindowList().contains(&form));
-    Tool("miCH-Information")->trigger();
+    Tool("actionChannelWindow")->trigger();
     QVERIFY(form.isVisible());
-    QVERIFY(Tool("miCH-Information")->isChecked());
+    QVERIFY(Tool("actionChannelWindow")->isChecked());
 }
 
 void TestMainWindow::hiddenItemGesture_data() {
@@ -1049,18 +1049,18 @@ void TestMainWindow::hiddenItemGesture() {
     QFETCH(bool, toggles);
     MainWindow& w = Start();
     QStatusBar* bar = w.statusBar();
-    QCOMPARE(bar->objectName(), QStringLiteral("MSBar"));
+    QCOMPARE(bar->objectName(), QStringLiteral("statusBar"));
 
     QTest::mousePress(bar, button, modifiers);
     QTest::mouseRelease(bar, button, modifiers);
-    QCOMPARE(Tool("miTestMode")->isVisible(), toggles);
-    QCOMPARE(Tool("miSeparator")->isVisible(), toggles);
+    QCOMPARE(Tool("actionTestMode")->isVisible(), toggles);
+    QCOMPARE(Tool("testModeSeparator")->isVisible(), toggles);
 
     // A second press turns them back.
     QTest::mousePress(bar, button, modifiers);
     QTest::mouseRelease(bar, button, modifiers);
-    QVERIFY(!Tool("miTestMode")->isVisible());
-    QVERIFY(!Tool("miSeparator")->isVisible());
+    QVERIFY(!Tool("actionTestMode")->isVisible());
+    QVERIFY(!Tool("testModeSeparator")->isVisible());
 }
 
 void TestMainWindow::statusBarPanels() {
@@ -1073,7 +1073,7 @@ void TestMainWindow::statusBarPanels() {
     QVERIFY(!w.findChild<QLabel*>(QStringLiteral("MSBarTime"))->text().isEmpty());
     QCOMPARE(w.findChild<QLabel*>(QStringLiteral("MSBarPort"))->text(), QStringLiteral("COM1"));
     ws_.state.portNumber = 12;
-    w.runCommand(QStringLiteral("miChinese"));
+    w.bars().action(QStringLiteral("actionChinese"))->trigger();
     QCOMPARE(w.findChild<QLabel*>(QStringLiteral("MSBarPort"))->text(), QStringLiteral("COM12"));
 }
 

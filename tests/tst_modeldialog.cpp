@@ -466,8 +466,8 @@ void TestModelDialog::confirmingMakesANewImage() {
     ws_.image.set(0xE95, 0x07);
     w.channelForm().refreshFromImage();
     QCOMPARE(w.channelForm().model()->text(1, ColRx), QStringLiteral("145.00000"));
-    w.runCommand(QStringLiteral("miCH-Information"));
-    QVERIFY(!w.bars().tool(QStringLiteral("miCH-Information"))->isChecked());
+    w.bars().action(QStringLiteral("actionChannelWindow"))->trigger();
+    QVERIFY(!w.bars().action(QStringLiteral("actionChannelWindow"))->isChecked());
     ws_.state.bandLowerMHz = 136;
     ws_.state.bandUpperMHz = 174;
 
@@ -480,7 +480,7 @@ void TestModelDialog::confirmingMakesANewImage() {
         SelectWithKeys(Bands(dialog), band);
         QTest::mouseClick(Button(dialog, 0), Qt::LeftButton);
     });
-    w.runCommand(QStringLiteral("miModel"));
+    w.bars().action(QStringLiteral("actionModel"))->trigger();
 
     QCOMPARE(driver.driven(), 1);
     QCOMPARE(boxes.count(), 1);
@@ -491,7 +491,7 @@ void TestModelDialog::confirmingMakesANewImage() {
     QVERIFY(ws_.image == ModelImage(index));
     QVERIFY(ws_.imageChanged());
     QCOMPARE(w.channelForm().model()->text(1, ColRx), QString());
-    QVERIFY(w.bars().tool(QStringLiteral("miCH-Information"))->isChecked());
+    QVERIFY(w.bars().action(QStringLiteral("actionChannelWindow"))->isChecked());
     QVERIFY(!w.channelForm().isHidden());
     QCOMPARE(w.windowTitle(), QStringLiteral("KV-M2[100 - 550 MHz]{ FileName: Untitled.dat]"));
 }
@@ -525,7 +525,7 @@ void TestModelDialog::modelSurvivesARestart() {
             SelectWithKeys(Bands(dialog), band);
             QTest::mouseClick(Button(dialog, 0), Qt::LeftButton);
         });
-        w.runCommand(QStringLiteral("miModel"));
+        w.bars().action(QStringLiteral("actionModel"))->trigger();
         QCOMPARE(driver.driven(), 1);
     }
     {
@@ -546,7 +546,7 @@ void TestModelDialog::modelSurvivesARestart() {
         QTest::mouseClick(Button(dialog, 0), Qt::LeftButton);
     });
     MessageBoxAnswerer boxes;
-    next.runCommand(QStringLiteral("miModel"));
+    next.bars().action(QStringLiteral("actionModel"))->trigger();
     QCOMPARE(driver.driven(), 1);
     QCOMPARE(boxes.count(), 0);
     QCOMPARE(shownModel, modelText);

@@ -103,7 +103,7 @@ private:
     MainWindow& Start(int language = English);
     OptionsWindow* Open();
     OptionsWindow* OpenWindow() const;
-    QAction* Tool(const char* name) const { return window_->bars().tool(QLatin1String(name)); }
+    QAction* Tool(const char* name) const { return window_->bars().action(QLatin1String(name)); }
     QComboBox* List(int index) const;
     QCheckBox* Check() const;
     QPushButton* Button(int index) const;
@@ -151,7 +151,7 @@ MainWindow& TestOptionalFeatures::Start(int language) {
 
 // Opens the window by its menu tool, as the user does.
 OptionsWindow* TestOptionalFeatures::Open() {
-    Tool("miFunctionSet")->trigger();
+    Tool("actionOptionalFeatures")->trigger();
     return OpenWindow();
 }
 
@@ -221,7 +221,7 @@ void TestOptionalFeatures::ClickCloseBox(OptionsWindow* window) {
 }
 
 void TestOptionalFeatures::SwitchLanguage(int language) {
-    Tool(language == Chinese ? "miChinese" : "miEnglish")->trigger();
+    Tool(language == Chinese ? "actionChinese" : "actionEnglish")->trigger();
     QCOMPARE(int(ws_.state.languageIndex), language);
 }
 
@@ -247,7 +247,7 @@ void TestOptionalFeatures::freshImageSelections() {
     for (int i = 0; i < 11; ++i)
         QCOMPARE(List(i)->currentText(), texts[i]);
     QCOMPARE(Check()->isChecked(), texts[11] == QLatin1String("checked"));
-    QVERIFY(Tool("miFunctionSet")->isChecked());
+    QVERIFY(Tool("actionOptionalFeatures")->isChecked());
     QVERIFY(!ws_.imageChanged());
 }
 
@@ -516,8 +516,8 @@ void TestOptionalFeatures::closingClearsTheCheckMark() {
     Start();
     OptionsWindow* window = Open();
     QVERIFY(window);
-    QVERIFY(Tool("miFunctionSet")->isCheckable());
-    QVERIFY(Tool("miFunctionSet")->isChecked());
+    QVERIFY(Tool("actionOptionalFeatures")->isCheckable());
+    QVERIFY(Tool("actionOptionalFeatures")->isChecked());
     QCOMPARE(window_->mdiArea().activeSubWindow(), static_cast<QMdiSubWindow*>(window));
     Choose(QStringLiteral("CboSet(0)"), QStringLiteral("9"));
     Choose(QStringLiteral("ChkSet(1)"), QStringLiteral("unchecked"));
@@ -530,10 +530,10 @@ void TestOptionalFeatures::closingClearsTheCheckMark() {
     else if (how == QLatin1String("close box"))
         ClickCloseBox(window);
     else
-        Tool("miFunctionSet")->trigger();
+        Tool("actionOptionalFeatures")->trigger();
 
     QVERIFY(!OpenWindow());
-    QVERIFY(!Tool("miFunctionSet")->isChecked());
+    QVERIFY(!Tool("actionOptionalFeatures")->isChecked());
     QTRY_VERIFY(closing.isNull());
     if (writes) {
         QCOMPARE(ws_.image.at(0xE95), std::uint8_t(9));
@@ -545,7 +545,7 @@ void TestOptionalFeatures::closingClearsTheCheckMark() {
 
     // The tool opens a new window, which reads the image again.
     QVERIFY(Open());
-    QVERIFY(Tool("miFunctionSet")->isChecked());
+    QVERIFY(Tool("actionOptionalFeatures")->isChecked());
     QCOMPARE(List(0)->currentText(), writes ? QStringLiteral("9") : QStringLiteral("2"));
     QCOMPARE(Check()->isChecked(), !writes);
     QCOMPARE(window_->findChildren<OptionsWindow*>().size(), 1);
@@ -722,11 +722,11 @@ void TestOptionalFeatures::replacedImageIsReadAgain() {
         QVERIFY(WriteDataFile(path, replacement).ok);
         dialogs_->openAnswer = path;
         MessageBoxAnswerer boxes({QMessageBox::No}); // do not save the changes
-        w.runCommand(QStringLiteral("miOpen"));
+        w.bars().action(QStringLiteral("actionOpen"))->trigger();
         QCOMPARE(boxes.count(), 1);
     } else if (how == QLatin1String("New")) {
         MessageBoxAnswerer boxes({QMessageBox::Ok});
-        w.runCommand(QStringLiteral("miNew"));
+        w.bars().action(QStringLiteral("actionNew"))->trigger();
         QCOMPARE(boxes.count(), 1);
     } else if (how == QLatin1String("model change")) {
         MessageBoxAnswerer boxes({QMessageBox::Ok});
@@ -739,7 +739,7 @@ void TestOptionalFeatures::replacedImageIsReadAgain() {
             QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Command1(0)")),
                               Qt::LeftButton);
         });
-        w.runCommand(QStringLiteral("miModel"));
+        w.bars().action(QStringLiteral("actionModel"))->trigger();
         QCOMPARE(driver.driven(), 1);
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(int(ws_.state.modelIndex), 9);

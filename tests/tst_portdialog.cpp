@@ -6,6 +6,7 @@
 #include "comm/portslots.h"
 #include "core/appstate.h"
 #include "core/texts.h"
+#include "shell/mainbars.h"
 #include "shell/mainwindow.h"
 #include "storage/regkeys.h"
 
@@ -134,7 +135,7 @@ void TestPortDialog::RunPortTool(const std::function<void(PortDialog&)>& drive) 
         QVERIFY(ports);
         drive(*ports);
     });
-    window_->runCommand(QStringLiteral("miCommunicationPort"));
+    window_->bars().action(QStringLiteral("actionCommunicationPort"))->trigger();
     QCOMPARE(driver.driven(), 1);
 }
 
@@ -216,9 +217,9 @@ void TestPortDialog::busyPortIsNotOffered() {
 void TestPortDialog::choosingSlot12_data() {
     QTest::addColumn<QString>("tool");
     QTest::addColumn<QString>("completed");
-    QTest::newRow("then a read") << "miRead"
+    QTest::newRow("then a read") << "actionReadFromRadio"
                                  << "Reading completed!";
-    QTest::newRow("then a write") << "miWrite"
+    QTest::newRow("then a write") << "actionWriteToRadio"
                                   << "Writing completed!";
 }
 
@@ -247,7 +248,7 @@ void TestPortDialog::choosingSlot12() {
         QTimer::singleShot(30000, &loop, &QEventLoop::quit);
         loop.exec();
     });
-    window_->runCommand(tool);
+    window_->bars().action(tool)->trigger();
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.last().text, completed);
 }
