@@ -75,33 +75,33 @@ CloneDialog::CloneDialog(Workspace& workspace, ChannelWindow& channels, Transpor
         session_->prepareWrite(BuildTransferCopy(ws_.image, grid.rx), grid);
     }
 
-    lblPercent_ = new QLabel(this);
-    lblPercent_->setObjectName(QStringLiteral("lblPercent"));
-    prgPercent_ = new QProgressBar(this);
-    prgPercent_->setObjectName(QStringLiteral("prgPercent"));
-    prgPercent_->setTextVisible(false);
-    prgPercent_->setMinimumWidth(fontMetrics().averageCharWidth() * 48);
-    cmdBegin_ = new QPushButton(LoadText(read ? TextRead : TextWrite, language_), this);
-    cmdBegin_->setObjectName(QStringLiteral("CmdBegin"));
-    cmdBegin_->setDefault(true);
-    cmdCancel_ = new QPushButton(LoadText(TextCancel, language_), this);
-    cmdCancel_->setObjectName(QStringLiteral("CmdCancel"));
-    cmdCancel_->setAutoDefault(false);
+    percentLabel_ = new QLabel(this);
+    percentLabel_->setObjectName(QStringLiteral("percentLabel"));
+    progressBar_ = new QProgressBar(this);
+    progressBar_->setObjectName(QStringLiteral("progressBar"));
+    progressBar_->setTextVisible(false);
+    progressBar_->setMinimumWidth(fontMetrics().averageCharWidth() * 48);
+    startButton_ = new QPushButton(LoadText(read ? TextRead : TextWrite, language_), this);
+    startButton_->setObjectName(QStringLiteral("startButton"));
+    startButton_->setDefault(true);
+    cancelButton_ = new QPushButton(LoadText(TextCancel, language_), this);
+    cancelButton_->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton_->setAutoDefault(false);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(cmdBegin_);
-    buttons->addWidget(cmdCancel_);
+    buttons->addWidget(startButton_);
+    buttons->addWidget(cancelButton_);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lblPercent_);
-    layout->addWidget(prgPercent_);
+    layout->addWidget(percentLabel_);
+    layout->addWidget(progressBar_);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     showProgress(0, session_->progressMaximum());
 
-    connect(cmdBegin_, &QPushButton::clicked, this, &CloneDialog::begin);
-    connect(cmdCancel_, &QPushButton::clicked, this, &CloneDialog::cancelTransfer);
+    connect(startButton_, &QPushButton::clicked, this, &CloneDialog::begin);
+    connect(cancelButton_, &QPushButton::clicked, this, &CloneDialog::cancelTransfer);
     connect(session_, &CloneSession::progressChanged, this, &CloneDialog::showProgress);
     connect(session_, &CloneSession::stepFailed, this, &CloneDialog::askRetry);
     connect(session_, &CloneSession::openFailed, this, &CloneDialog::onOpenFailed);
@@ -112,7 +112,7 @@ CloneDialog::CloneDialog(Workspace& workspace, ChannelWindow& channels, Transpor
 void CloneDialog::begin() {
     if (phase_ != Phase::Idle)
         return;
-    cmdBegin_->setEnabled(false);
+    startButton_->setEnabled(false);
     // The port first: a missing or busy port is reported before a backup is saved for a write
     // that cannot happen.
     if (!session_->open(RadioPortDevice(ws_.state.portNumber)))
@@ -121,7 +121,7 @@ void CloneDialog::begin() {
     if (direction_ == CloneDirection::Write && !writeCleared_) {
         if (!backUpBeforeWrite()) {
             session_->closePort();
-            cmdBegin_->setEnabled(true);
+            startButton_->setEnabled(true);
             return;
         }
         writeCleared_ = true;
@@ -157,10 +157,10 @@ void CloneDialog::backUpRead() {
 }
 
 void CloneDialog::showProgress(int value, int maximum) {
-    lblPercent_->setText(LoadText(TextPercentage, language_) + QStringLiteral(":  ") +
-                         FormatPercent(value, maximum));
-    prgPercent_->setRange(0, maximum);
-    prgPercent_->setValue(value);
+    percentLabel_->setText(LoadText(TextPercentage, language_) + QStringLiteral(":  ") +
+                           FormatPercent(value, maximum));
+    progressBar_->setRange(0, maximum);
+    progressBar_->setValue(value);
 }
 
 void CloneDialog::askRetry() {
@@ -179,7 +179,7 @@ void CloneDialog::onOpenFailed() {
     switch (phase_) {
     case Phase::Idle:
         // Nothing was sent: the user may try again, say after choosing another port.
-        cmdBegin_->setEnabled(true);
+        startButton_->setEnabled(true);
         break;
     case Phase::Running:
         // The port would not open again for a retry: the transfer waits for the answer to

@@ -63,10 +63,10 @@ private:
     bool writeCleared_ = false;
     QString backupPath_;
 
-    QLabel* lblPercent_;
-    QProgressBar* prgPercent_;
-    QPushButton* cmdBegin_;
-    QPushButton* cmdCancel_;
+    QLabel* percentLabel_;
+    QProgressBar* progressBar_;
+    QPushButton* startButton_;
+    QPushButton* cancelButton_;
 };
 
 } // namespace kvm2

@@ -57,7 +57,7 @@ PortDialog::PortDialog(AppState& state, PortProbe* probe, QWidget* parent)
     probe_->setParent(this);
 
     auto* frame = new QGroupBox(this);
-    frame->setObjectName(QStringLiteral("Frame1"));
+    frame->setObjectName(QStringLiteral("portGroup"));
     auto* grid = new QGridLayout(frame);
     grid->setVerticalSpacing(2);
     const QList<PortSlot> table = PortSlots();
@@ -70,12 +70,12 @@ PortDialog::PortDialog(AppState& state, PortProbe* probe, QWidget* parent)
         const PortSlot& slot = table.at(i);
         auto* option =
             new QRadioButton(LoadText(TextPort, language) + QString::number(i + 1), frame);
-        option->setObjectName(QStringLiteral("OptComPort(%1)").arg(i));
+        option->setObjectName(QStringLiteral("portOption%1").arg(i));
         // Offered once its probe has succeeded.
         option->setEnabled(false);
         option->setToolTip(DeviceToolTip(slot));
         auto* device = new QLabel(DeviceText(slot), frame);
-        device->setObjectName(QStringLiteral("LblDevice(%1)").arg(i));
+        device->setObjectName(QStringLiteral("deviceLabel%1").arg(i));
         device->setFont(small);
         device->setContentsMargins(indent, 0, 0, 0);
         device->setEnabled(false);
@@ -84,17 +84,17 @@ PortDialog::PortDialog(AppState& state, PortProbe* probe, QWidget* parent)
         const int column = i % ButtonsPerLine;
         grid->addWidget(option, 2 * line, column);
         grid->addWidget(device, 2 * line + 1, column);
-        optComPort_[i] = option;
-        lblDevice_[i] = device;
+        portOptions_[i] = option;
+        deviceLabels_[i] = device;
     }
     if (state_.portNumber >= 1 && state_.portNumber <= PortSlotCount)
-        optComPort_[state_.portNumber - 1]->setChecked(true);
+        portOptions_[state_.portNumber - 1]->setChecked(true);
 
     auto* ok = new QPushButton(LoadText(TextOk, language), this);
-    ok->setObjectName(QStringLiteral("CmdOk"));
+    ok->setObjectName(QStringLiteral("okButton"));
     ok->setDefault(true);
     auto* cancel = new QPushButton(LoadText(TextCancel, language), this);
-    cancel->setObjectName(QStringLiteral("CmdCancel"));
+    cancel->setObjectName(QStringLiteral("cancelButton"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);
@@ -114,13 +114,13 @@ PortDialog::PortDialog(AppState& state, PortProbe* probe, QWidget* parent)
 void PortDialog::onSlotProbed(int slot, bool usable) {
     if (slot < 1 || slot > PortSlotCount)
         return;
-    optComPort_[slot - 1]->setEnabled(usable);
-    lblDevice_[slot - 1]->setEnabled(usable);
+    portOptions_[slot - 1]->setEnabled(usable);
+    deviceLabels_[slot - 1]->setEnabled(usable);
 }
 
 void PortDialog::confirm() {
     for (int i = 0; i < PortSlotCount; ++i) {
-        if (optComPort_[i]->isChecked()) {
+        if (portOptions_[i]->isChecked()) {
             state_.portNumber = static_cast<quint8>(i + 1);
             break;
         }

@@ -37,8 +37,8 @@ private:
     AppState& state_;
     PortProbe* probe_;
     bool probeFinished_ = false;
-    std::array<QRadioButton*, 20> optComPort_{};
-    std::array<QLabel*, 20> lblDevice_{};
+    std::array<QRadioButton*, 20> portOptions_{};
+    std::array<QLabel*, 20> deviceLabels_{};
 };
 
 } // namespace kvm2

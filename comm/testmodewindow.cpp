@@ -49,13 +49,15 @@ constexpr int TextCancel = 1157;
 // Item texts 1-6; the deviation items put "QT" and "DQT" before text 1406.
 constexpr std::array<int, TestItemCount> ItemTextIds = {1268, 1405, 1269, 1271, 0, 0};
 
-// Splitter geometry in 1/1440 inch: the tree pane keeps at least 1500, the splitter stops
-// 120 short of the right pane's right edge, and the right pane starts 60 after the tree pane.
-constexpr int TreeMinimumUnits = 1500;
-constexpr int RightStopUnits = 120;
-constexpr int SplitterUnits = 60;
-constexpr int TreeStartUnits = 2400;
-constexpr int PaneMarginUnits = 60;
+// Splitter geometry in device-independent pixels: the tree pane keeps at least 100, the
+// splitter stops 8 short of the right pane's right edge, and the right pane starts 4 after the
+// tree pane.
+constexpr int TreeMinimumWidth = 100;
+constexpr int RightStopWidth = 8;
+constexpr int SplitterWidth = 4;
+constexpr int TreeStartWidth = 160;
+constexpr int PaneMargin = 4;
+constexpr int SliderMinimumWidth = 160;
 
 constexpr int DataBoxLength = 3;
 
@@ -86,8 +88,8 @@ bool LeavesBox(const QFocusEvent& event) {
 
 UpDown::UpDown(QWidget* parent)
     : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)) {
-    up_->setObjectName(QStringLiteral("UpDownUp"));
-    down_->setObjectName(QStringLiteral("UpDownDown"));
+    up_->setObjectName(QStringLiteral("upButton"));
+    down_->setObjectName(QStringLiteral("downButton"));
     up_->setArrowType(Qt::UpArrow);
     down_->setArrowType(Qt::DownArrow);
     auto* layout = new QVBoxLayout(this);
@@ -134,14 +136,14 @@ TestModeWindow::TestModeWindow(const AppState& state, Transport* transport, QWid
             [this](QTreeWidgetItem* node) { onNodeChanged(node); });
     connect(tree_, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* node) { onNodeChanged(node); });
-    for (QRadioButton* option : {optDev1_[1], optDev2_[1]})
+    for (QRadioButton* option : {testFrequencyOptions_[1], bandwidthOptions_[1]})
         connect(option, &QRadioButton::toggled, this, [this] { onOptionsChanged(); });
     connect(slider_, &QSlider::valueChanged, this, &TestModeWindow::onSliderChanged);
     connect(slider_, &QSlider::sliderMoved, this,
-            [this](int value) { txtDev_->setText(QString::number(value)); });
+            [this](int value) { valueBox_->setText(QString::number(value)); });
     connect(upDown_, &UpDown::valueChanged, slider_, &QSlider::setValue);
-    connect(cmdDev_[0], &QPushButton::clicked, this, &TestModeWindow::onRunOrOk);
-    connect(cmdDev_[1], &QPushButton::clicked, this, &TestModeWindow::onCloseOrCancel);
+    connect(runOkButton_, &QPushButton::clicked, this, &TestModeWindow::onRunOrOk);
+    connect(closeCancelButton_, &QPushButton::clicked, this, &TestModeWindow::onCloseOrCancel);
     connect(session_, &TestModeSession::stateChanged, this, &TestModeWindow::onStateChanged);
     connect(session_, &TestModeSession::valueRead, this, &TestModeWindow::onValueRead);
     connect(session_, &TestModeSession::openFailed, this, &TestModeWindow::onOpenFailed);
@@ -154,15 +156,11 @@ TestModeWindow::TestModeWindow(const AppState& state, Transport* transport, QWid
         move(screen->availableGeometry().center() - rect().center());
 }
 
-int TestModeWindow::twips(int units) const {
-    return qRound(units * logicalDpiX() / 1440.0);
-}
-
 void TestModeWindow::buildWidgets() {
-    picTree_ = new QWidget;
-    picTree_->setObjectName(QStringLiteral("PicTree"));
-    tree_ = new QTreeWidget(picTree_);
-    tree_->setObjectName(QStringLiteral("TreeTest"));
+    itemPane_ = new QWidget;
+    itemPane_->setObjectName(QStringLiteral("itemPane"));
+    tree_ = new QTreeWidget(itemPane_);
+    tree_->setObjectName(QStringLiteral("itemTree"));
     tree_->setHeaderHidden(true);
     auto* root = new QTreeWidgetItem(tree_, {LoadText(TextRoot, language_)});
     root->setData(0, Qt::UserRole, QStringLiteral("Root"));
@@ -171,110 +169,116 @@ void TestModeWindow::buildWidgets() {
         node->setData(0, Qt::UserRole, NodeKey(item));
     }
     tree_->expandAll();
-    auto* treeLayout = new QVBoxLayout(picTree_);
+    auto* treeLayout = new QVBoxLayout(itemPane_);
     treeLayout->setContentsMargins(0, 0, 0, 0);
     treeLayout->addWidget(tree_);
 
-    picTest_ = new QWidget;
-    picTest_->setObjectName(QStringLiteral("PicTest"));
-    fraDev_ = new QGroupBox(picTest_);
-    fraDev_->setObjectName(QStringLiteral("FraDev"));
-    fraDev_->installEventFilter(this);
+    valuePane_ = new QWidget;
+    valuePane_->setObjectName(QStringLiteral("valuePane"));
+    itemFrame_ = new QGroupBox(valuePane_);
+    itemFrame_->setObjectName(QStringLiteral("itemFrame"));
+    itemFrame_->installEventFilter(this);
 
-    fraDev1_ = new QGroupBox(LoadText(TextTestFrequency, language_), fraDev_);
-    fraDev1_->setObjectName(QStringLiteral("fraDev1"));
-    optDev1_ = {NewOption(QStringLiteral("Optdev1(0)"), LoadText(TextLow, language_), fraDev1_),
-                NewOption(QStringLiteral("Optdev1(1)"), LoadText(TextHigh, language_), fraDev1_)};
-    auto* frequencyLayout = new QHBoxLayout(fraDev1_);
-    fraDev2_ = new QGroupBox(LoadText(TextBandwidth, language_), fraDev_);
-    fraDev2_->setObjectName(QStringLiteral("fraDev2"));
-    optDev2_ = {NewOption(QStringLiteral("Optdev2(0)"), QStringLiteral("25KHz"), fraDev2_),
-                NewOption(QStringLiteral("Optdev2(1)"), QStringLiteral("12.5KHz"), fraDev2_)};
-    auto* bandwidthLayout = new QHBoxLayout(fraDev2_);
+    testFrequencyGroup_ = new QGroupBox(LoadText(TextTestFrequency, language_), itemFrame_);
+    testFrequencyGroup_->setObjectName(QStringLiteral("testFrequencyGroup"));
+    testFrequencyOptions_ = {
+        NewOption(QStringLiteral("lowOption"), LoadText(TextLow, language_), testFrequencyGroup_),
+        NewOption(QStringLiteral("highOption"), LoadText(TextHigh, language_),
+                  testFrequencyGroup_)};
+    auto* frequencyLayout = new QHBoxLayout(testFrequencyGroup_);
+    bandwidthGroup_ = new QGroupBox(LoadText(TextBandwidth, language_), itemFrame_);
+    bandwidthGroup_->setObjectName(QStringLiteral("bandwidthGroup"));
+    bandwidthOptions_ = {
+        NewOption(QStringLiteral("wideOption"), QStringLiteral("25KHz"), bandwidthGroup_),
+        NewOption(QStringLiteral("narrowOption"), QStringLiteral("12.5KHz"), bandwidthGroup_)};
+    auto* bandwidthLayout = new QHBoxLayout(bandwidthGroup_);
     for (int i = 0; i < 2; ++i) {
-        frequencyLayout->addWidget(optDev1_[i]);
-        bandwidthLayout->addWidget(optDev2_[i]);
+        frequencyLayout->addWidget(testFrequencyOptions_[i]);
+        bandwidthLayout->addWidget(bandwidthOptions_[i]);
     }
-    optDev1_[0]->setChecked(true);
-    optDev2_[0]->setChecked(true);
+    testFrequencyOptions_[0]->setChecked(true);
+    bandwidthOptions_[0]->setChecked(true);
 
-    fraDev3_ = new QGroupBox(fraDev_);
-    fraDev3_->setObjectName(QStringLiteral("fraDev3"));
-    slider_ = new QSlider(Qt::Horizontal, fraDev3_);
-    slider_->setObjectName(QStringLiteral("SldDev"));
+    valueGroup_ = new QGroupBox(itemFrame_);
+    valueGroup_->setObjectName(QStringLiteral("valueGroup"));
+    slider_ = new QSlider(Qt::Horizontal, valueGroup_);
+    slider_->setObjectName(QStringLiteral("valueSlider"));
     slider_->setRange(0, 255);
     slider_->setValue(0);
     // Dragging only moves the data box; the value counts when the slider is let go.
     slider_->setTracking(false);
-    slider_->setMinimumWidth(twips(2400));
-    lblDev_ = {new QLabel(LoadText(TextMin, language_), fraDev3_),
-               new QLabel(LoadText(TextMax, language_), fraDev3_),
-               new QLabel(LoadText(TextData, language_) + QStringLiteral("  :"), fraDev3_)};
-    for (int i = 0; i < 3; ++i)
-        lblDev_[i]->setObjectName(QStringLiteral("LblDev(%1)").arg(i));
-    txtDev_ = new QLineEdit(QStringLiteral("0"), fraDev3_);
-    txtDev_->setObjectName(QStringLiteral("TxtDev"));
-    txtDev_->setMaxLength(DataBoxLength);
+    slider_->setMinimumWidth(SliderMinimumWidth);
+    valueLabels_ = {new QLabel(LoadText(TextMin, language_), valueGroup_),
+                    new QLabel(LoadText(TextMax, language_), valueGroup_),
+                    new QLabel(LoadText(TextData, language_) + QStringLiteral("  :"), valueGroup_)};
+    valueLabels_[0]->setObjectName(QStringLiteral("minimumLabel"));
+    valueLabels_[1]->setObjectName(QStringLiteral("maximumLabel"));
+    valueLabels_[2]->setObjectName(QStringLiteral("dataLabel"));
+    valueBox_ = new QLineEdit(QStringLiteral("0"), valueGroup_);
+    valueBox_->setObjectName(QStringLiteral("valueBox"));
+    valueBox_->setMaxLength(DataBoxLength);
     // Typing is filtered key by key; the validator keeps pasted text to digits as well.
-    txtDev_->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,3}")), txtDev_));
-    txtDev_->setFixedWidth(txtDev_->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
-    txtDev_->installEventFilter(this);
-    lblDev_[2]->setBuddy(txtDev_);
-    upDown_ = new UpDown(fraDev3_);
-    upDown_->setObjectName(QStringLiteral("UdDev"));
+    valueBox_->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,3}")), valueBox_));
+    valueBox_->setFixedWidth(valueBox_->fontMetrics().horizontalAdvance(QStringLiteral("0000")) +
+                             12);
+    valueBox_->installEventFilter(this);
+    valueLabels_[2]->setBuddy(valueBox_);
+    upDown_ = new UpDown(valueGroup_);
+    upDown_->setObjectName(QStringLiteral("valueUpDown"));
     upDown_->setRange(0, 255);
-    upDown_->setFixedHeight(txtDev_->sizeHint().height());
+    upDown_->setFixedHeight(valueBox_->sizeHint().height());
 
-    auto* valueLayout = new QGridLayout(fraDev3_);
-    valueLayout->addWidget(lblDev_[0], 0, 0);
+    auto* valueLayout = new QGridLayout(valueGroup_);
+    valueLayout->addWidget(valueLabels_[0], 0, 0);
     valueLayout->addWidget(slider_, 0, 1, 1, 3);
-    valueLayout->addWidget(lblDev_[1], 0, 4);
-    valueLayout->addWidget(lblDev_[2], 1, 1, Qt::AlignRight);
+    valueLayout->addWidget(valueLabels_[1], 0, 4);
+    valueLayout->addWidget(valueLabels_[2], 1, 1, Qt::AlignRight);
     auto* dataBox = new QHBoxLayout;
     dataBox->setSpacing(0);
-    dataBox->addWidget(txtDev_);
+    dataBox->addWidget(valueBox_);
     dataBox->addWidget(upDown_);
     valueLayout->addLayout(dataBox, 1, 2, Qt::AlignLeft);
     valueLayout->setColumnStretch(3, 1);
 
     auto* options = new QHBoxLayout;
-    options->addWidget(fraDev1_);
-    options->addWidget(fraDev2_);
-    auto* frameLayout = new QVBoxLayout(fraDev_);
+    options->addWidget(testFrequencyGroup_);
+    options->addWidget(bandwidthGroup_);
+    auto* frameLayout = new QVBoxLayout(itemFrame_);
     frameLayout->addLayout(options);
-    frameLayout->addWidget(fraDev3_);
+    frameLayout->addWidget(valueGroup_);
 
     // The frame keeps its size; a narrower right pane cuts it off at the right.
-    const int margin = twips(PaneMarginUnits);
-    fraDev_->adjustSize();
-    fraDev_->move(margin, 0);
-    const QSize testSize(fraDev_->width() + 2 * margin, fraDev_->height() + margin);
-    picTest_->setMinimumWidth(std::max(1, twips(RightStopUnits) - twips(SplitterUnits)));
+    const int margin = PaneMargin;
+    itemFrame_->adjustSize();
+    itemFrame_->move(margin, 0);
+    const QSize testSize(itemFrame_->width() + 2 * margin, itemFrame_->height() + margin);
+    valuePane_->setMinimumWidth(RightStopWidth - SplitterWidth);
 
     split_ = new QSplitter(Qt::Horizontal, this);
-    split_->setObjectName(QStringLiteral("ImgSplit"));
-    split_->addWidget(picTree_);
-    split_->addWidget(picTest_);
+    split_->setObjectName(QStringLiteral("splitter"));
+    split_->addWidget(itemPane_);
+    split_->addWidget(valuePane_);
     split_->setChildrenCollapsible(false);
     // The panes follow when the splitter is let go; meanwhile a bar shows where it would go.
     split_->setOpaqueResize(false);
-    split_->setHandleWidth(twips(SplitterUnits));
-    picTree_->setMinimumWidth(twips(TreeMinimumUnits));
-    const int treeWidth = twips(TreeStartUnits);
+    split_->setHandleWidth(SplitterWidth);
+    itemPane_->setMinimumWidth(TreeMinimumWidth);
+    const int treeWidth = TreeStartWidth;
     split_->setFixedSize(treeWidth + split_->handleWidth() + testSize.width(), testSize.height());
     split_->setSizes({treeWidth, testSize.width()});
 
-    cmdDev_ = {new QPushButton(this), new QPushButton(this)};
-    for (int i = 0; i < 2; ++i) {
-        cmdDev_[i]->setObjectName(QStringLiteral("CmdDev(%1)").arg(i));
-        // Enter belongs to the data box.
-        cmdDev_[i]->setAutoDefault(false);
-    }
+    runOkButton_ = new QPushButton(this);
+    runOkButton_->setObjectName(QStringLiteral("runOkButton"));
+    closeCancelButton_ = new QPushButton(this);
+    closeCancelButton_->setObjectName(QStringLiteral("closeCancelButton"));
+    // Enter belongs to the data box.
+    for (QPushButton* button : {runOkButton_, closeCancelButton_})
+        button->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(cmdDev_[0]);
-    buttons->addWidget(cmdDev_[1]);
+    buttons->addWidget(runOkButton_);
+    buttons->addWidget(closeCancelButton_);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(split_);
@@ -301,22 +305,23 @@ void TestModeWindow::onNodeChanged(QTreeWidgetItem* node) {
     // A value above the new maximum comes down to it; the data box and up-down follow.
     slider_->setMaximum(maximum);
     upDown_->setRange(0, maximum);
-    fraDev_->setTitle(node->text(0));
+    itemFrame_->setTitle(node->text(0));
 }
 
 void TestModeWindow::onOptionsChanged() {
-    session_->setItem(session_->item(), {optDev1_[1]->isChecked(), optDev2_[1]->isChecked()});
+    session_->setItem(session_->item(),
+                      {testFrequencyOptions_[1]->isChecked(), bandwidthOptions_[1]->isChecked()});
 }
 
 void TestModeWindow::onSliderChanged(int value) {
-    txtDev_->setText(QString::number(value));
+    valueBox_->setText(QString::number(value));
     upDown_->setValue(value);
     session_->setValue(value);
 }
 
 void TestModeWindow::commitDataBox() {
-    const int value = std::min(txtDev_->text().toInt(), slider_->maximum());
-    txtDev_->setText(QString::number(value));
+    const int value = std::min(valueBox_->text().toInt(), slider_->maximum());
+    valueBox_->setText(QString::number(value));
     slider_->setValue(value);
 }
 
@@ -327,7 +332,7 @@ bool TestModeWindow::filterDataBoxKey(QKeyEvent* event) {
         commitDataBox();
         return true;
     case Qt::Key_Escape:
-        txtDev_->setText(QString::number(lastValue_));
+        valueBox_->setText(QString::number(lastValue_));
         return true;
     case Qt::Key_Backspace:
         return false;
@@ -342,13 +347,13 @@ bool TestModeWindow::filterDataBoxKey(QKeyEvent* event) {
 }
 
 bool TestModeWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtDev_) {
+    if (watched == valueBox_) {
         switch (event->type()) {
         case QEvent::KeyPress:
             return filterDataBoxKey(static_cast<QKeyEvent*>(event));
         case QEvent::FocusIn:
             // After the click that gave the focus, which would place the cursor instead.
-            QTimer::singleShot(0, txtDev_, &QLineEdit::selectAll);
+            QTimer::singleShot(0, valueBox_, &QLineEdit::selectAll);
             break;
         case QEvent::FocusOut:
             if (LeavesBox(*static_cast<QFocusEvent*>(event)))
@@ -357,7 +362,7 @@ bool TestModeWindow::eventFilter(QObject* watched, QEvent* event) {
         default:
             break;
         }
-    } else if (watched == fraDev_ && event->type() == QEvent::MouseButtonPress) {
+    } else if (watched == itemFrame_ && event->type() == QEvent::MouseButtonPress) {
         commitDataBox();
     }
     return QDialog::eventFilter(watched, event);
@@ -408,7 +413,7 @@ void TestModeWindow::onValueRead(int value) {
     // A value beyond the slider's range shows as the nearest end of it.
     slider_->setValue(value);
     lastValue_ = slider_->value();
-    txtDev_->setText(QString::number(lastValue_));
+    valueBox_->setText(QString::number(lastValue_));
 }
 
 void TestModeWindow::onOpenFailed() {
@@ -418,11 +423,11 @@ void TestModeWindow::onOpenFailed() {
 }
 
 void TestModeWindow::setIdleLook(bool idle) {
-    cmdDev_[0]->setText(LoadText(idle ? TextRun : TextOk, language_));
-    cmdDev_[1]->setText(LoadText(idle ? TextClose : TextCancel, language_));
+    runOkButton_->setText(LoadText(idle ? TextRun : TextOk, language_));
+    closeCancelButton_->setText(LoadText(idle ? TextClose : TextCancel, language_));
     tree_->setEnabled(idle);
-    fraDev1_->setEnabled(idle);
-    fraDev2_->setEnabled(idle);
+    testFrequencyGroup_->setEnabled(idle);
+    bandwidthGroup_->setEnabled(idle);
 }
 
 } // namespace kvm2

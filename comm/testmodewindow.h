@@ -82,7 +82,6 @@ private:
     void onValueRead(int value);
     void onOpenFailed();
     void setIdleLook(bool idle);
-    int twips(int units) const;
 
     const int language_;
     const QString portName_; ///< "COMn", as the user knows the port
@@ -92,20 +91,21 @@ private:
     bool closeWhenIdle_ = false;
 
     QSplitter* split_;
-    QWidget* picTree_;
+    QWidget* itemPane_;
     QTreeWidget* tree_;
-    QWidget* picTest_;
-    QGroupBox* fraDev_;
-    QGroupBox* fraDev1_;
-    QGroupBox* fraDev2_;
-    QGroupBox* fraDev3_;
-    std::array<QRadioButton*, 2> optDev1_;
-    std::array<QRadioButton*, 2> optDev2_;
+    QWidget* valuePane_;
+    QGroupBox* itemFrame_;
+    QGroupBox* testFrequencyGroup_;
+    QGroupBox* bandwidthGroup_;
+    QGroupBox* valueGroup_;
+    std::array<QRadioButton*, 2> testFrequencyOptions_;
+    std::array<QRadioButton*, 2> bandwidthOptions_;
     QSlider* slider_;
-    std::array<QLabel*, 3> lblDev_;
-    QLineEdit* txtDev_;
+    std::array<QLabel*, 3> valueLabels_;
+    QLineEdit* valueBox_;
     UpDown* upDown_;
-    std::array<QPushButton*, 2> cmdDev_;
+    QPushButton* runOkButton_;
+    QPushButton* closeCancelButton_;
 };
 
 } // namespace kvm2

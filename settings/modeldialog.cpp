@@ -56,18 +56,18 @@ ModelDialog::ModelDialog(Workspace& workspace, QWidget* parent)
     setWindowTitle(LoadText(TextCaption, language));
 
     auto* modelLabel = new QLabel(LoadText(TextModel, language) + QStringLiteral(" :"), this);
-    modelLabel->setObjectName(QStringLiteral("Label1"));
+    modelLabel->setObjectName(QStringLiteral("modelLabel"));
     auto* bandLabel = new QLabel(LoadText(TextFrequency, language) + QStringLiteral(" :"), this);
-    bandLabel->setObjectName(QStringLiteral("Label2"));
-    models_ = NewComboBox(QStringLiteral("CboModel(0)"), this);
-    bands_ = NewComboBox(QStringLiteral("CboModel(1)"), this);
+    bandLabel->setObjectName(QStringLiteral("bandLabel"));
+    models_ = NewComboBox(QStringLiteral("modelList"), this);
+    bands_ = NewComboBox(QStringLiteral("bandList"), this);
     modelLabel->setBuddy(models_);
     bandLabel->setBuddy(bands_);
     auto* ok = new QPushButton(LoadText(TextOk, language), this);
-    ok->setObjectName(QStringLiteral("Command1(0)"));
+    ok->setObjectName(QStringLiteral("okButton"));
     ok->setDefault(true);
     auto* cancel = new QPushButton(LoadText(TextCancel, language), this);
-    cancel->setObjectName(QStringLiteral("Command1(1)"));
+    cancel->setObjectName(QStringLiteral("cancelButton"));
 
     auto* fields = new QGridLayout;
     fields->addWidget(modelLabel, 0, 0);

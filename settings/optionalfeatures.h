@@ -10,7 +10,7 @@
 namespace kvm2 {
 
 /// The radio-wide settings of the optional-features window, in the order it reads and writes
-/// them. The first eleven are lists CboSet(0)-CboSet(10); VoxInhibit is the check box.
+/// them. The first eleven are lists; VoxInhibit is a check box.
 enum Feature : int {
     SqLevel,
     BatterySave,

@@ -30,10 +30,6 @@ constexpr int OuterLists[] = {SqLevel,   BatterySave, Tot,      ScanMode,      B
                               RogerTone, Apo,         WorkMode, ChannelDisplay};
 constexpr int FrameLists[] = {VoxGain, VoxDelay};
 
-QString Indexed(const char* name, int index) {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
-
 } // namespace
 
 OptionsWindow::OptionsWindow(Workspace& workspace, QWidget* parent)
@@ -46,26 +42,26 @@ OptionsWindow::OptionsWindow(Workspace& workspace, QWidget* parent)
     auto* body = new QWidget;
     for (int f = 0; f < FeatureListCount; ++f) {
         labels_[f] = new QLabel(body);
-        labels_[f]->setObjectName(Indexed("LblSet", f));
+        labels_[f]->setObjectName(QStringLiteral("featureLabel%1").arg(f));
         lists_[f] = new QComboBox(body);
-        lists_[f]->setObjectName(Indexed("CboSet", f));
+        lists_[f]->setObjectName(QStringLiteral("featureList%1").arg(f));
         lists_[f]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         lists_[f]->addItems(FeatureEntries(f, language()));
         labels_[f]->setBuddy(lists_[f]);
         lists_[f]->installEventFilter(this);
     }
-    frame_ = new QGroupBox(body);
-    frame_->setObjectName(QStringLiteral("Frame2"));
-    check_ = new QCheckBox(frame_);
-    check_->setObjectName(QStringLiteral("ChkSet(1)"));
-    check_->installEventFilter(this);
-    ok_ = new QPushButton(body);
-    ok_->setObjectName(QStringLiteral("Command1(0)"));
-    cancel_ = new QPushButton(body);
-    cancel_->setObjectName(QStringLiteral("Command1(1)"));
+    voxGroup_ = new QGroupBox(body);
+    voxGroup_->setObjectName(QStringLiteral("voxGroup"));
+    voxInhibitCheckBox_ = new QCheckBox(voxGroup_);
+    voxInhibitCheckBox_->setObjectName(QStringLiteral("voxInhibitCheckBox"));
+    voxInhibitCheckBox_->installEventFilter(this);
+    okButton_ = new QPushButton(body);
+    okButton_->setObjectName(QStringLiteral("okButton"));
+    cancelButton_ = new QPushButton(body);
+    cancelButton_->setObjectName(QStringLiteral("cancelButton"));
     // Enter on a focused button presses it, as it does in the program's dialogs.
-    ok_->setAutoDefault(true);
-    cancel_->setAutoDefault(true);
+    okButton_->setAutoDefault(true);
+    cancelButton_->setAutoDefault(true);
 
     auto* outer = new QGridLayout;
     int row = 0;
@@ -74,20 +70,20 @@ OptionsWindow::OptionsWindow(Workspace& workspace, QWidget* parent)
         outer->addWidget(lists_[f], row, 1);
         ++row;
     }
-    auto* inner = new QGridLayout(frame_);
+    auto* inner = new QGridLayout(voxGroup_);
     row = 0;
     for (int f : FrameLists) {
         inner->addWidget(labels_[f], row, 0);
         inner->addWidget(lists_[f], row, 1);
         ++row;
     }
-    inner->addWidget(check_, row, 0, 1, 2);
-    outer->addWidget(frame_, static_cast<int>(std::size(OuterLists)), 0, 1, 2);
+    inner->addWidget(voxInhibitCheckBox_, row, 0, 1, 2);
+    outer->addWidget(voxGroup_, static_cast<int>(std::size(OuterLists)), 0, 1, 2);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
+    buttons->addWidget(okButton_);
+    buttons->addWidget(cancelButton_);
     auto* layout = new QVBoxLayout(body);
     layout->addLayout(outer);
     layout->addLayout(buttons);
@@ -104,15 +100,15 @@ OptionsWindow::OptionsWindow(Workspace& workspace, QWidget* parent)
         chain(lists_[f]);
     for (int f : FrameLists)
         chain(lists_[f]);
-    chain(check_);
-    chain(ok_);
-    chain(cancel_);
+    chain(voxInhibitCheckBox_);
+    chain(okButton_);
+    chain(cancelButton_);
 
-    connect(ok_, &QPushButton::clicked, this, [this] {
+    connect(okButton_, &QPushButton::clicked, this, [this] {
         writeToImage();
         close();
     });
-    connect(cancel_, &QPushButton::clicked, this, &QWidget::close);
+    connect(cancelButton_, &QPushButton::clicked, this, &QWidget::close);
 
     retranslate();
     readFromImage();
@@ -126,10 +122,10 @@ int OptionsWindow::language() const {
 void OptionsWindow::retranslate() {
     const int lang = language();
     setWindowTitle(LoadText(TextCaption, lang));
-    ok_->setText(LoadText(TextOk, lang));
-    cancel_->setText(LoadText(TextCancel, lang));
-    frame_->setTitle(LoadText(TextVox, lang));
-    check_->setText(FeatureLabel(VoxInhibit, lang));
+    okButton_->setText(LoadText(TextOk, lang));
+    cancelButton_->setText(LoadText(TextCancel, lang));
+    voxGroup_->setTitle(LoadText(TextVox, lang));
+    voxInhibitCheckBox_->setText(FeatureLabel(VoxInhibit, lang));
     for (int f = 0; f < FeatureListCount; ++f) {
         labels_[f]->setText(FeatureLabel(f, lang));
         const QStringList entries = FeatureEntries(f, lang);
@@ -143,14 +139,14 @@ void OptionsWindow::readFromImage() {
     const FeatureSelections s = kvm2::ReadFeatureSelections(ws_.image);
     for (int f = 0; f < FeatureListCount; ++f)
         lists_[f]->setCurrentIndex(s[f]);
-    check_->setChecked(s[VoxInhibit] == 1);
+    voxInhibitCheckBox_->setChecked(s[VoxInhibit] == 1);
 }
 
 void OptionsWindow::writeToImage() {
     FeatureSelections s{};
     for (int f = 0; f < FeatureListCount; ++f)
         s[f] = lists_[f]->currentIndex();
-    s[VoxInhibit] = check_->isChecked() ? 1 : 0;
+    s[VoxInhibit] = voxInhibitCheckBox_->isChecked() ? 1 : 0;
     kvm2::StoreFeatureSelections(ws_.image, s);
 }
 

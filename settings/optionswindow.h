@@ -48,10 +48,10 @@ private:
     Workspace& ws_;
     std::array<QLabel*, FeatureListCount> labels_{};
     std::array<QComboBox*, FeatureListCount> lists_{};
-    QGroupBox* frame_;
-    QCheckBox* check_;
-    QPushButton* ok_;
-    QPushButton* cancel_;
+    QGroupBox* voxGroup_;
+    QCheckBox* voxInhibitCheckBox_;
+    QPushButton* okButton_;
+    QPushButton* cancelButton_;
 };
 
 } // namespace kvm2

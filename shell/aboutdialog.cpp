@@ -44,7 +44,7 @@ AboutDialog::AboutDialog(int language, QWidget* parent)
     setWindowTitle(LoadText(TextAbout, language) + QStringLiteral(" KV-M2"));
 
     auto* label = new QLabel(this);
-    label->setObjectName(QStringLiteral("LblAbout"));
+    label->setObjectName(QStringLiteral("aboutLabel"));
     label->setTextFormat(Qt::PlainText);
     // A label breaks lines at LF; a CR left in front of it would show as a stray glyph.
     label->setText(AboutText(language).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
@@ -54,7 +54,7 @@ AboutDialog::AboutDialog(int language, QWidget* parent)
     line->setFrameShadow(QFrame::Sunken);
 
     auto* close = new QPushButton(LoadText(TextOk, language), this);
-    close->setObjectName(QStringLiteral("CmdClose"));
+    close->setObjectName(QStringLiteral("closeButton"));
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 

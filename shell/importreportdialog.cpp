@@ -47,11 +47,11 @@ ImportReportDialog::ImportReportDialog(const QByteArray& bytes, const CsvImportP
     setWindowTitle(LoadText(TextId::Title, language));
     setModal(true);
 
-    summary_->setObjectName(QStringLiteral("lblSummary"));
+    summary_->setObjectName(QStringLiteral("summaryLabel"));
     summary_->setTextFormat(Qt::PlainText);
-    heading_->setObjectName(QStringLiteral("lblReport"));
+    heading_->setObjectName(QStringLiteral("reportLabel"));
     heading_->setTextFormat(Qt::PlainText);
-    report_->setObjectName(QStringLiteral("lstReport"));
+    report_->setObjectName(QStringLiteral("reportList"));
     report_->setUniformItemSizes(true);
     report_->setSelectionMode(QAbstractItemView::NoSelection);
     const int iconSize = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, report_);
@@ -60,15 +60,15 @@ ImportReportDialog::ImportReportDialog(const QByteArray& bytes, const CsvImportP
     report_->setMinimumSize(metrics.averageCharWidth() * ReportColumns,
                             metrics.lineSpacing() * ReportRows);
 
-    append_->setObjectName(QStringLiteral("chkAppend"));
-    start_->setObjectName(QStringLiteral("spnStart"));
+    append_->setObjectName(QStringLiteral("appendCheckBox"));
+    start_->setObjectName(QStringLiteral("startChannelBox"));
     start_->setRange(1, grid.channelCount());
     start_->setValue(AppendStartChannel(grid));
     start_->setEnabled(false);
     // A channel table names the channel of every row itself.
     append_->setEnabled(!plan.channelTable);
 
-    buttons_->setObjectName(QStringLiteral("buttons"));
+    buttons_->setObjectName(QStringLiteral("buttonBox"));
     buttons_->button(QDialogButtonBox::Ok)->setText(LoadText(TextId::Ok, language));
     buttons_->button(QDialogButtonBox::Cancel)->setText(LoadText(TextId::Cancel, language));
 

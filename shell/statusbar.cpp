@@ -21,8 +21,8 @@ QLabel* AddPanel(QStatusBar& bar, const char* name) {
 } // namespace
 
 MainStatusBar::MainStatusBar(QWidget* parent)
-    : QStatusBar(parent), date_(AddPanel(*this, "MSBarDate")), time_(AddPanel(*this, "MSBarTime")),
-      port_(AddPanel(*this, "MSBarPort")) {
+    : QStatusBar(parent), date_(AddPanel(*this, "dateLabel")), time_(AddPanel(*this, "timeLabel")),
+      port_(AddPanel(*this, "portLabel")) {
     setObjectName(QStringLiteral("statusBar"));
     showClock();
     // Once a second keeps the minute exact without lining the timer up with the clock.

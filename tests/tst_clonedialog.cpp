@@ -81,11 +81,11 @@ QPushButton* Button(QDialog& dialog, const char* name) {
 }
 
 QProgressBar* Progress(QDialog& dialog) {
-    return dialog.findChild<QProgressBar*>(QStringLiteral("prgPercent"));
+    return dialog.findChild<QProgressBar*>(QStringLiteral("progressBar"));
 }
 
 QLabel* Percent(QDialog& dialog) {
-    return dialog.findChild<QLabel*>(QStringLiteral("lblPercent"));
+    return dialog.findChild<QLabel*>(QStringLiteral("percentLabel"));
 }
 
 // Runs the event loop until the dialog has finished, for at most a minute; false on time-out.
@@ -109,7 +109,7 @@ bool SetBackupFolder(const QString& folder) {
 
 // Presses CmdCancel once the progress bar reaches a value.
 void CancelAtProgress(QDialog& dialog, int value) {
-    QPushButton* cancel = Button(dialog, "CmdCancel");
+    QPushButton* cancel = Button(dialog, "cancelButton");
     QObject::connect(Progress(dialog), &QProgressBar::valueChanged, cancel, [cancel, value](int v) {
         if (v == value)
             QTimer::singleShot(0, cancel, [cancel] { cancel->click(); });
@@ -156,8 +156,9 @@ private:
     void RunTool(const QString& tool, const std::function<void(CloneDialog&)>& drive);
     // Starts the transfer and lets it run to its end.
     void RunTransfer(const QString& tool) {
-        RunTool(tool,
-                [](CloneDialog& d) { QTest::mouseClick(Button(d, "CmdBegin"), Qt::LeftButton); });
+        RunTool(tool, [](CloneDialog& d) {
+            QTest::mouseClick(Button(d, "startButton"), Qt::LeftButton);
+        });
     }
     bool StartRadio(const QStringList& options);
     QString Path(const QString& name) const { return dir_->filePath(name); }
@@ -255,9 +256,9 @@ void TestCloneDialog::captions() {
     ws_.state.languageIndex = quint8(language);
     CloneDialog dialog(ws_, window_->channelForm(), nullptr, window_.get());
     QCOMPARE(dialog.windowTitle(), caption);
-    QCOMPARE(Button(dialog, "CmdBegin")->text(), begin);
-    QVERIFY(Button(dialog, "CmdBegin")->isEnabled());
-    QCOMPARE(Button(dialog, "CmdCancel")->text(), LoadText(1157, language));
+    QCOMPARE(Button(dialog, "startButton")->text(), begin);
+    QVERIFY(Button(dialog, "startButton")->isEnabled());
+    QCOMPARE(Button(dialog, "cancelButton")->text(), LoadText(1157, language));
     QCOMPARE(Percent(dialog)->text(), LoadText(1330, language) + QStringLiteral(":  0%"));
     QCOMPARE(Progress(dialog)->minimum(), 0);
     QCOMPARE(Progress(dialog)->maximum(), maximum);
@@ -280,7 +281,7 @@ void TestCloneDialog::fullReadFillsTheGrid() {
             values.append(v);
             labels.append(Percent(d)->text());
         });
-        QTest::mouseClick(Button(d, "CmdBegin"), Qt::LeftButton);
+        QTest::mouseClick(Button(d, "startButton"), Qt::LeftButton);
     });
 
     QCOMPARE(boxes.count(), 1);
@@ -428,7 +429,7 @@ void TestCloneDialog::cancelAtStep40KeepsWhatWasRead() {
     RunTool(QStringLiteral("actionReadFromRadio"), [](CloneDialog& d) {
         // Channels 1-39 are in when the bar shows 39; step 40 is next.
         CancelAtProgress(d, 39);
-        QTest::mouseClick(Button(d, "CmdBegin"), Qt::LeftButton);
+        QTest::mouseClick(Button(d, "startButton"), Qt::LeftButton);
     });
 
     QCOMPARE(boxes.count(), 0);
@@ -534,12 +535,12 @@ void TestCloneDialog::portThatCannotBeOpened() {
 
     MessageBoxAnswerer boxes({QMessageBox::Ok});
     RunTool(tool, [&](CloneDialog& d) {
-        QTest::mouseClick(Button(d, "CmdBegin"), Qt::LeftButton);
+        QTest::mouseClick(Button(d, "startButton"), Qt::LeftButton);
         QCOMPARE(boxes.count(), 1);
         // Nothing started: the user may try again or leave.
         QVERIFY(d.isVisible());
-        QVERIFY(Button(d, "CmdBegin")->isEnabled());
-        QTest::mouseClick(Button(d, "CmdCancel"), Qt::LeftButton);
+        QVERIFY(Button(d, "startButton")->isEnabled());
+        QTest::mouseClick(Button(d, "cancelButton"), Qt::LeftButton);
     });
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.unexpected(), 0);
@@ -573,7 +574,7 @@ void TestCloneDialog::pendingEditCommittedByRule() {
     RunTool(tool, [&](CloneDialog& d) {
         QVERIFY(QTest::qWaitForWindowActive(&d));
         changedWhileOpen = ws_.imageChanged();
-        QTest::mouseClick(Button(d, "CmdCancel"), Qt::LeftButton);
+        QTest::mouseClick(Button(d, "cancelButton"), Qt::LeftButton);
     });
     QCOMPARE(changedWhileOpen, commits);
     QCOMPARE(ws_.imageChanged(), commits);
@@ -604,7 +605,7 @@ void TestCloneDialog::windowKeepsRunningDuringRead() {
         CancelAtProgress(d, 20);
         clock.start();
         probe.start();
-        QTest::mouseClick(Button(d, "CmdBegin"), Qt::LeftButton);
+        QTest::mouseClick(Button(d, "startButton"), Qt::LeftButton);
     });
     probe.stop();
     qInfo("paced read of %d steps and a cancel: %lld ms, longest event-loop stall %lld ms", reached,
@@ -726,15 +727,15 @@ void TestCloneDialog::backupThatCannotBeSaved() {
     MessageBoxAnswerer boxes({QMessageBox::StandardButton(answer), QMessageBox::Ok});
     RunTool(QLatin1String(read ? "actionReadFromRadio" : "actionWriteToRadio"),
             [&](CloneDialog& d) {
-                QTest::mouseClick(Button(d, "CmdBegin"), Qt::LeftButton);
+                QTest::mouseClick(Button(d, "startButton"), Qt::LeftButton);
                 if (answer != QMessageBox::No)
                     return;
                 // Nothing went out: the dialog waits as before Begin.
                 QCOMPARE(boxes.count(), 1);
                 QVERIFY(d.isVisible());
-                QVERIFY(Button(d, "CmdBegin")->isEnabled());
+                QVERIFY(Button(d, "startButton")->isEnabled());
                 QCOMPARE(Progress(d)->value(), 0);
-                QTest::mouseClick(Button(d, "CmdCancel"), Qt::LeftButton);
+                QTest::mouseClick(Button(d, "cancelButton"), Qt::LeftButton);
             });
 
     QCOMPARE(boxes.unexpected(), 0);
@@ -816,7 +817,7 @@ void TestCloneDialog::writeBrokenOff() {
     RunTool(QStringLiteral("actionWriteToRadio"), [&](CloneDialog& d) {
         if (cancelAt >= 0)
             CancelAtProgress(d, cancelAt);
-        QTest::mouseClick(Button(d, "CmdBegin"), Qt::LeftButton);
+        QTest::mouseClick(Button(d, "startButton"), Qt::LeftButton);
     });
     QVERIFY2(sim_.waitForExit(5000), "the radio did not get DONE");
 

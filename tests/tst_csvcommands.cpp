@@ -181,13 +181,13 @@ struct ImportView {
 };
 
 QCheckBox* AppendBox(QDialog* d) {
-    return d->findChild<QCheckBox*>(QStringLiteral("chkAppend"));
+    return d->findChild<QCheckBox*>(QStringLiteral("appendCheckBox"));
 }
 QSpinBox* StartBox(QDialog* d) {
-    return d->findChild<QSpinBox*>(QStringLiteral("spnStart"));
+    return d->findChild<QSpinBox*>(QStringLiteral("startChannelBox"));
 }
 QListWidget* ReportList(QDialog* d) {
-    return d->findChild<QListWidget*>(QStringLiteral("lstReport"));
+    return d->findChild<QListWidget*>(QStringLiteral("reportList"));
 }
 QPushButton* Button(QDialog* d, QDialogButtonBox::StandardButton which) {
     return d->findChild<QDialogButtonBox*>()->button(which);
@@ -200,8 +200,8 @@ bool SameImage(const QIcon& icon, const QIcon& other) {
 ImportView Look(QDialog* d) {
     ImportView view;
     view.title = d->windowTitle();
-    view.summary = d->findChild<QLabel*>(QStringLiteral("lblSummary"))->text();
-    view.heading = d->findChild<QLabel*>(QStringLiteral("lblReport"))->text();
+    view.summary = d->findChild<QLabel*>(QStringLiteral("summaryLabel"))->text();
+    view.heading = d->findChild<QLabel*>(QStringLiteral("reportLabel"))->text();
     const QListWidget* list = ReportList(d);
     const QIcon warning = d->style()->standardIcon(QStyle::SP_MessageBoxWarning);
     for (int i = 0; i < list->count(); ++i) {

@@ -221,7 +221,7 @@ int TestDealerSession::RunTransfer(const char* tool) {
         auto* clone = qobject_cast<CloneDialog*>(dialog);
         if (!clone)
             return;
-        QTest::mouseClick(clone->findChild<QPushButton*>(QStringLiteral("CmdBegin")),
+        QTest::mouseClick(clone->findChild<QPushButton*>(QStringLiteral("startButton")),
                           Qt::LeftButton);
         if (WaitUntilFinished(*clone))
             result = clone->result();
@@ -249,7 +249,7 @@ void TestDealerSession::importChirpList() {
     QStringList report;
     ModalDialogDriver driver([&](QDialog* d) {
         dialogName = d->objectName();
-        const QListWidget* lines = d->findChild<QListWidget*>(QStringLiteral("lstReport"));
+        const QListWidget* lines = d->findChild<QListWidget*>(QStringLiteral("reportList"));
         for (int i = 0; lines && i < lines->count(); ++i)
             report.append(lines->item(i)->text());
         QTest::mouseClick(d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),

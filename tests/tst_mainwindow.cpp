@@ -1066,15 +1066,15 @@ void TestMainWindow::hiddenItemGesture() {
 void TestMainWindow::statusBarPanels() {
     MainWindow& w = Start();
     const QDate before = QDate::currentDate();
-    const QString date = w.findChild<QLabel*>(QStringLiteral("MSBarDate"))->text();
+    const QString date = w.findChild<QLabel*>(QStringLiteral("dateLabel"))->text();
     const QDate after = QDate::currentDate();
     QVERIFY(date == QLocale().toString(before, QLocale::ShortFormat) ||
             date == QLocale().toString(after, QLocale::ShortFormat));
-    QVERIFY(!w.findChild<QLabel*>(QStringLiteral("MSBarTime"))->text().isEmpty());
-    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("MSBarPort"))->text(), QStringLiteral("COM1"));
+    QVERIFY(!w.findChild<QLabel*>(QStringLiteral("timeLabel"))->text().isEmpty());
+    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("portLabel"))->text(), QStringLiteral("COM1"));
     ws_.state.portNumber = 12;
     w.bars().action(QStringLiteral("actionChinese"))->trigger();
-    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("MSBarPort"))->text(), QStringLiteral("COM12"));
+    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("portLabel"))->text(), QStringLiteral("COM12"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1114,10 +1114,10 @@ void TestMainWindow::aboutWindow() {
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
     QCOMPARE(about.windowTitle(), caption);
-    auto* label = about.findChild<QLabel*>(QStringLiteral("LblAbout"));
+    auto* label = about.findChild<QLabel*>(QStringLiteral("aboutLabel"));
     QVERIFY(label);
     QCOMPARE(label->text().split(QLatin1Char('\n')), text.split(QStringLiteral("\r\n")));
-    auto* close = about.findChild<QPushButton*>(QStringLiteral("CmdClose"));
+    auto* close = about.findChild<QPushButton*>(QStringLiteral("closeButton"));
     QVERIFY(close);
     QCOMPARE(close->text(), button);
     QVERIFY(!(about.windowFlags() & Qt::WindowMinimizeButtonHint));

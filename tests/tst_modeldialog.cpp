@@ -34,15 +34,15 @@ const QStringList UhfBands = {"350 - 370(MHz)", "350 - 390(MHz)", "370 - 390(MHz
                               "450 - 470(MHz)", "450 - 490(MHz)", "470 - 650(MHz)"};
 
 QComboBox* Models(QWidget* dialog) {
-    return dialog->findChild<QComboBox*>(QStringLiteral("CboModel(0)"));
+    return dialog->findChild<QComboBox*>(QStringLiteral("modelList"));
 }
 
 QComboBox* Bands(QWidget* dialog) {
-    return dialog->findChild<QComboBox*>(QStringLiteral("CboModel(1)"));
+    return dialog->findChild<QComboBox*>(QStringLiteral("bandList"));
 }
 
 QPushButton* Button(QWidget* dialog, int index) {
-    return dialog->findChild<QPushButton*>(QStringLiteral("Command1(%1)").arg(index));
+    return dialog->findChild<QPushButton*>(QLatin1String(index == 0 ? "okButton" : "cancelButton"));
 }
 
 QStringList Entries(const QComboBox* box) {
@@ -573,8 +573,8 @@ void TestModelDialog::fixedTidyDialog() {
     QFETCH(QString, bandLabel);
     ModelDialog& dialog = Show(4, language);
     QCOMPARE(dialog.windowTitle(), caption);
-    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("Label1"))->text(), modelLabel);
-    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("Label2"))->text(), bandLabel);
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("modelLabel"))->text(), modelLabel);
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("bandLabel"))->text(), bandLabel);
     QCOMPARE(Button(&dialog, 0)->text(), LoadText(1156, language));
     QCOMPARE(Button(&dialog, 1)->text(), LoadText(1157, language));
     QVERIFY(!(dialog.windowFlags() & Qt::WindowMinimizeButtonHint));

@@ -164,21 +164,22 @@ OptionsWindow* TestOptionalFeatures::OpenWindow() const {
 }
 
 QComboBox* TestOptionalFeatures::List(int index) const {
-    return OpenWindow()->findChild<QComboBox*>(QStringLiteral("CboSet(%1)").arg(index));
+    return OpenWindow()->findChild<QComboBox*>(QStringLiteral("featureList%1").arg(index));
 }
 
 QCheckBox* TestOptionalFeatures::Check() const {
-    return OpenWindow()->findChild<QCheckBox*>(QStringLiteral("ChkSet(1)"));
+    return OpenWindow()->findChild<QCheckBox*>(QStringLiteral("voxInhibitCheckBox"));
 }
 
 QPushButton* TestOptionalFeatures::Button(int index) const {
-    return OpenWindow()->findChild<QPushButton*>(QStringLiteral("Command1(%1)").arg(index));
+    return OpenWindow()->findChild<QPushButton*>(
+        QLatin1String(index == 0 ? "okButton" : "cancelButton"));
 }
 
 // Selects a list entry with the keyboard, or sets the check box ("checked"/"unchecked") with
 // the space bar.
 void TestOptionalFeatures::Choose(const QString& control, const QString& entry) {
-    if (control == QLatin1String("ChkSet(1)")) {
+    if (control == QLatin1String("voxInhibitCheckBox")) {
         QCheckBox* check = Check();
         if (check->isChecked() != (entry == QLatin1String("checked")))
             QTest::keyClick(check, Qt::Key_Space);
@@ -229,7 +230,7 @@ void TestOptionalFeatures::SwitchLanguage(int language) {
 
 void TestOptionalFeatures::freshImageSelections_data() {
     QTest::addColumn<int>("language");
-    QTest::addColumn<QStringList>("texts"); // CboSet(0)-CboSet(10), then the check box state
+    QTest::addColumn<QStringList>("texts"); // featureList0-featureList10, then the check box state
     QTest::newRow("English") << int(English)
                              << QStringList{"2",  "On",  "3m",        "Time Operation",
                                             "On", "Off", "Off",       "VFO Mode",
@@ -294,7 +295,7 @@ void TestOptionalFeatures::labelsAndEntries() {
     Start(language);
     OptionsWindow* window = Open();
     QVERIFY(window);
-    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("LblSet(%1)").arg(list))->text(), label);
+    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("featureLabel%1").arg(list))->text(), label);
     QComboBox* box = List(list);
     QVERIFY(!box->isEditable());
     QStringList shown;
@@ -305,11 +306,11 @@ void TestOptionalFeatures::labelsAndEntries() {
     QCOMPARE(window->windowTitle(), LoadText(1371, language));
     QCOMPARE(Button(0)->text(), LoadText(1156, language));
     QCOMPARE(Button(1)->text(), LoadText(1157, language));
-    QCOMPARE(window->findChild<QGroupBox*>(QStringLiteral("Frame2"))->title(),
+    QCOMPARE(window->findChild<QGroupBox*>(QStringLiteral("voxGroup"))->title(),
              LoadText(1171, language));
     QCOMPARE(Check()->text(), LoadText(1177, language));
     // The VOX settings sit inside the frame.
-    auto* frame = window->findChild<QGroupBox*>(QStringLiteral("Frame2"));
+    auto* frame = window->findChild<QGroupBox*>(QStringLiteral("voxGroup"));
     QCOMPARE(List(8)->parentWidget(), frame);
     QCOMPARE(List(9)->parentWidget(), frame);
     QCOMPARE(Check()->parentWidget(), frame);
@@ -336,46 +337,48 @@ void TestOptionalFeatures::storedValuesAndWhatOkStores_data() {
     QTest::addColumn<QStringList>("stored");
     QTest::addColumn<QStringList>("shown");
     QTest::addColumn<QStringList>("afterOk");
-    QTest::newRow("SQ 0x0C shows 2")
-        << QStringList{"E95=0C"} << QStringList{"CboSet(0)=2"} << QStringList{"E95=02", "E96=02"};
-    QTest::newRow("SQ 10 shows 2")
-        << QStringList{"E95=0A"} << QStringList{"CboSet(0)=2"} << QStringList{"E95=02", "E96=02"};
-    QTest::newRow("SQ 9 is in range")
-        << QStringList{"E95=09"} << QStringList{"CboSet(0)=9"} << QStringList{"E95=09", "E96=09"};
+    QTest::newRow("SQ 0x0C shows 2") << QStringList{"E95=0C"} << QStringList{"featureList0=2"}
+                                     << QStringList{"E95=02", "E96=02"};
+    QTest::newRow("SQ 10 shows 2") << QStringList{"E95=0A"} << QStringList{"featureList0=2"}
+                                   << QStringList{"E95=02", "E96=02"};
+    QTest::newRow("SQ 9 is in range") << QStringList{"E95=09"} << QStringList{"featureList0=9"}
+                                      << QStringList{"E95=09", "E96=09"};
     QTest::newRow("second SQ copy is never read")
-        << QStringList{"E95=07", "E96=03"} << QStringList{"CboSet(0)=7"}
+        << QStringList{"E95=07", "E96=03"} << QStringList{"featureList0=7"}
         << QStringList{"E95=07", "E96=07"};
     QTest::newRow("TOT nibble 9 and APO 15")
-        << QStringList{"E98=9F"} << QStringList{"CboSet(2)=3m", "CboSet(6)=15H"}
+        << QStringList{"E98=9F"} << QStringList{"featureList2=3m", "featureList6=15H"}
         << QStringList{"E98=3F"};
     QTest::newRow("TOT 7 is in range")
-        << QStringList{"E98=70"} << QStringList{"CboSet(2)=7m", "CboSet(6)=Off"}
+        << QStringList{"E98=70"} << QStringList{"featureList2=7m", "featureList6=Off"}
         << QStringList{"E98=70"};
     QTest::newRow("TOT nibble 8 shows 3m")
-        << QStringList{"E98=85"} << QStringList{"CboSet(2)=3m", "CboSet(6)=5H"}
+        << QStringList{"E98=85"} << QStringList{"featureList2=3m", "featureList6=5H"}
         << QStringList{"E98=35"};
     QTest::newRow("Mode 3 shows VFO Mode, bits 7-2 kept")
-        << QStringList{"E91=07"} << QStringList{"CboSet(7)=VFO Mode"} << QStringList{"E91=04"};
+        << QStringList{"E91=07"} << QStringList{"featureList7=VFO Mode"} << QStringList{"E91=04"};
     QTest::newRow("Mode 2 is in range")
-        << QStringList{"E91=FE"} << QStringList{"CboSet(7)=Channel Mode"} << QStringList{"E91=FE"};
+        << QStringList{"E91=FE"} << QStringList{"featureList7=Channel Mode"}
+        << QStringList{"E91=FE"};
     QTest::newRow("VOX 0xF8 shows gain 3 and delay 2s")
-        << QStringList{"E99=F8"} << QStringList{"CboSet(8)=3", "CboSet(9)=2s"}
+        << QStringList{"E99=F8"} << QStringList{"featureList8=3", "featureList9=2s"}
         << QStringList{"E99=12"};
     QTest::newRow("VOX gain 7 and delay 4s are in range")
-        << QStringList{"E99=36"} << QStringList{"CboSet(8)=7", "CboSet(9)=4s"}
+        << QStringList{"E99=36"} << QStringList{"featureList8=7", "featureList9=4s"}
         << QStringList{"E99=36"};
     QTest::newRow("switch bits") << QStringList{"E9B=41"}
-                                 << QStringList{"CboSet(1)=On", "CboSet(4)=Off",
-                                                "CboSet(10)=Frequency"}
+                                 << QStringList{"featureList1=On", "featureList4=Off",
+                                                "featureList10=Frequency"}
                                  << QStringList{"E9B=41"};
     QTest::newRow("scan byte cleared")
         << QStringList{"E9A=00"}
-        << QStringList{"CboSet(3)=Carrier Operation", "CboSet(5)=On", "ChkSet(1)=checked"}
+        << QStringList{"featureList3=Carrier Operation", "featureList5=On",
+                       "voxInhibitCheckBox=checked"}
         << QStringList{"E9A=00"};
-    QTest::newRow("scan byte set")
-        << QStringList{"E9A=FF"}
-        << QStringList{"CboSet(3)=Time Operation", "CboSet(5)=Off", "ChkSet(1)=unchecked"}
-        << QStringList{"E9A=FF"};
+    QTest::newRow("scan byte set") << QStringList{"E9A=FF"}
+                                   << QStringList{"featureList3=Time Operation", "featureList5=Off",
+                                                  "voxInhibitCheckBox=unchecked"}
+                                   << QStringList{"E9A=FF"};
 }
 
 void TestOptionalFeatures::storedValuesAndWhatOkStores() {
@@ -388,7 +391,7 @@ void TestOptionalFeatures::storedValuesAndWhatOkStores() {
     QVERIFY(Open());
     for (const QString& pair : shown) {
         const QStringList parts = pair.split(QLatin1Char('='));
-        if (parts[0] == QLatin1String("ChkSet(1)"))
+        if (parts[0] == QLatin1String("voxInhibitCheckBox"))
             QCOMPARE(Check()->isChecked(), parts[1] == QLatin1String("checked"));
         else
             QCOMPARE(OpenWindow()->findChild<QComboBox*>(parts[0])->currentText(), parts[1]);
@@ -414,30 +417,30 @@ void TestOptionalFeatures::eachSettingWritesItsBits_data() {
         QTest::newRow(name) << QString::fromUtf8(control) << QString::fromUtf8(choice) << address
                             << before << after;
     };
-    row("SQ 9", "CboSet(0)", "9", 0xE95, 0x02, 0x09);
-    row("SQ 0", "CboSet(0)", "0", 0xE95, 0x02, 0x00);
-    row("Battery Save Off keeps bits 7-1", "CboSet(1)", "Off", 0xE9B, 0xFF, 0xFE);
-    row("Battery Save On", "CboSet(1)", "On", 0xE9B, 0x00, 0x01);
-    row("TOT 7m keeps APO", "CboSet(2)", "7m", 0xE98, 0x35, 0x75);
-    row("TOT Off", "CboSet(2)", "Off", 0xE98, 0x3A, 0x0A);
-    row("Carrier Operation clears bit 3", "CboSet(3)", "Carrier Operation", 0xE9A, 0xFF, 0xF7);
-    row("Time Operation sets bit 3", "CboSet(3)", "Time Operation", 0xE9A, 0x00, 0x08);
-    row("Beep Off clears bit 1", "CboSet(4)", "Off", 0xE9B, 0xFF, 0xFD);
-    row("Beep On sets bit 1", "CboSet(4)", "On", 0xE9B, 0x00, 0x02);
-    row("Roger Tone On stores 0", "CboSet(5)", "On", 0xE9A, 0xFF, 0xFB);
-    row("Roger Tone Off stores 1", "CboSet(5)", "Off", 0xE9A, 0x00, 0x04);
-    row("APO 15H keeps TOT", "CboSet(6)", "15H", 0xE98, 0x30, 0x3F);
-    row("APO Off", "CboSet(6)", "Off", 0xE98, 0x5C, 0x50);
-    row("Channel Mode keeps bits 7-2", "CboSet(7)", "Channel Mode", 0xE91, 0xFC, 0xFE);
-    row("Frequency Mode", "CboSet(7)", "Frequency Mode", 0xE91, 0x00, 0x01);
-    row("VOX gain 8 keeps the delay", "CboSet(8)", "8", 0xE99, 0x32, 0x37);
-    row("VOX gain 1", "CboSet(8)", "1", 0xE99, 0x12, 0x10);
-    row("VOX delay 4s keeps the gain", "CboSet(9)", "4s", 0xE99, 0x12, 0x32);
-    row("VOX delay 1s", "CboSet(9)", "1s", 0xE99, 0x37, 0x07);
-    row("Alias clears bit 6", "CboSet(10)", "Alias", 0xE9B, 0xFF, 0xBF);
-    row("Frequency sets bit 6", "CboSet(10)", "Frequency", 0xE9B, 0x00, 0x40);
-    row("VOX inhibit checked clears bit 5", "ChkSet(1)", "checked", 0xE9A, 0xFF, 0xDF);
-    row("VOX inhibit unchecked sets bit 5", "ChkSet(1)", "unchecked", 0xE9A, 0x00, 0x20);
+    row("SQ 9", "featureList0", "9", 0xE95, 0x02, 0x09);
+    row("SQ 0", "featureList0", "0", 0xE95, 0x02, 0x00);
+    row("Battery Save Off keeps bits 7-1", "featureList1", "Off", 0xE9B, 0xFF, 0xFE);
+    row("Battery Save On", "featureList1", "On", 0xE9B, 0x00, 0x01);
+    row("TOT 7m keeps APO", "featureList2", "7m", 0xE98, 0x35, 0x75);
+    row("TOT Off", "featureList2", "Off", 0xE98, 0x3A, 0x0A);
+    row("Carrier Operation clears bit 3", "featureList3", "Carrier Operation", 0xE9A, 0xFF, 0xF7);
+    row("Time Operation sets bit 3", "featureList3", "Time Operation", 0xE9A, 0x00, 0x08);
+    row("Beep Off clears bit 1", "featureList4", "Off", 0xE9B, 0xFF, 0xFD);
+    row("Beep On sets bit 1", "featureList4", "On", 0xE9B, 0x00, 0x02);
+    row("Roger Tone On stores 0", "featureList5", "On", 0xE9A, 0xFF, 0xFB);
+    row("Roger Tone Off stores 1", "featureList5", "Off", 0xE9A, 0x00, 0x04);
+    row("APO 15H keeps TOT", "featureList6", "15H", 0xE98, 0x30, 0x3F);
+    row("APO Off", "featureList6", "Off", 0xE98, 0x5C, 0x50);
+    row("Channel Mode keeps bits 7-2", "featureList7", "Channel Mode", 0xE91, 0xFC, 0xFE);
+    row("Frequency Mode", "featureList7", "Frequency Mode", 0xE91, 0x00, 0x01);
+    row("VOX gain 8 keeps the delay", "featureList8", "8", 0xE99, 0x32, 0x37);
+    row("VOX gain 1", "featureList8", "1", 0xE99, 0x12, 0x10);
+    row("VOX delay 4s keeps the gain", "featureList9", "4s", 0xE99, 0x12, 0x32);
+    row("VOX delay 1s", "featureList9", "1s", 0xE99, 0x37, 0x07);
+    row("Alias clears bit 6", "featureList10", "Alias", 0xE9B, 0xFF, 0xBF);
+    row("Frequency sets bit 6", "featureList10", "Frequency", 0xE9B, 0x00, 0x40);
+    row("VOX inhibit checked clears bit 5", "voxInhibitCheckBox", "checked", 0xE9A, 0xFF, 0xDF);
+    row("VOX inhibit unchecked sets bit 5", "voxInhibitCheckBox", "unchecked", 0xE9A, 0x00, 0x20);
 }
 
 void TestOptionalFeatures::eachSettingWritesItsBits() {
@@ -473,7 +476,7 @@ void TestOptionalFeatures::mirrorRow_data() {
                        "EBC=AA", "EBD=AA", "EBE=AA", "EBF=AA"}
         << QString() << QString();
     QTest::newRow("after a change") << QStringList{"EB5=AA", "EB7=AA", "EBB=AA", "EBC=AA"}
-                                    << QStringLiteral("CboSet(0)") << QStringLiteral("5");
+                                    << QStringLiteral("featureList0") << QStringLiteral("5");
 }
 
 void TestOptionalFeatures::mirrorRow() {
@@ -519,8 +522,8 @@ void TestOptionalFeatures::closingClearsTheCheckMark() {
     QVERIFY(Tool("actionOptionalFeatures")->isCheckable());
     QVERIFY(Tool("actionOptionalFeatures")->isChecked());
     QCOMPARE(window_->mdiArea().activeSubWindow(), static_cast<QMdiSubWindow*>(window));
-    Choose(QStringLiteral("CboSet(0)"), QStringLiteral("9"));
-    Choose(QStringLiteral("ChkSet(1)"), QStringLiteral("unchecked"));
+    Choose(QStringLiteral("featureList0"), QStringLiteral("9"));
+    Choose(QStringLiteral("voxInhibitCheckBox"), QStringLiteral("unchecked"));
     const QPointer<OptionsWindow> closing(window);
 
     if (how == QLatin1String("OK"))
@@ -556,7 +559,7 @@ void TestOptionalFeatures::languageSwitchKeepsSelections_data() {
     QTest::addColumn<int>("to");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("scanLabel");
-    QTest::addColumn<QStringList>("texts"); // CboSet(0)-CboSet(10) after the choices below
+    QTest::addColumn<QStringList>("texts"); // featureList0-featureList10 after the choices below
     QTest::newRow("to Chinese") << int(English) << int(Chinese) << "可选功能"
                                 << "扫描模式"
                                 << QStringList{"9",      "关",       "7分", "载波扫描", "关",  "开",
@@ -580,15 +583,15 @@ void TestOptionalFeatures::languageSwitchKeepsSelections() {
     // Every list away from its fresh-image entry, none saved.
     const int chosen[11] = {9, 0, 7, 0, 0, 0, 15, 2, 7, 3, 0};
     for (int i = 0; i < 11; ++i)
-        Choose(QStringLiteral("CboSet(%1)").arg(i), List(i)->itemText(chosen[i]));
-    Choose(QStringLiteral("ChkSet(1)"), QStringLiteral("unchecked"));
+        Choose(QStringLiteral("featureList%1").arg(i), List(i)->itemText(chosen[i]));
+    Choose(QStringLiteral("voxInhibitCheckBox"), QStringLiteral("unchecked"));
     QVERIFY(ws_.image == FreshImage());
 
     SwitchLanguage(to);
 
     QCOMPARE(OpenWindow(), window);
     QCOMPARE(window->windowTitle(), caption);
-    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("LblSet(3)"))->text(), scanLabel);
+    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("featureLabel3"))->text(), scanLabel);
     for (int i = 0; i < 11; ++i) {
         QCOMPARE(List(i)->currentIndex(), chosen[i]);
         QCOMPARE(List(i)->currentText(), texts[i]);
@@ -611,14 +614,15 @@ void TestOptionalFeatures::enterMovesTheFocusOn_data() {
     QTest::addColumn<QString>("from");
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("to");
-    QTest::newRow("SQ, Return") << "CboSet(0)" << int(Qt::Key_Return) << "CboSet(1)";
-    QTest::newRow("SQ, keypad Enter") << "CboSet(0)" << int(Qt::Key_Enter) << "CboSet(1)";
-    QTest::newRow("Mode to Channel Dis.") << "CboSet(7)" << int(Qt::Key_Return) << "CboSet(10)";
+    QTest::newRow("SQ, Return") << "featureList0" << int(Qt::Key_Return) << "featureList1";
+    QTest::newRow("SQ, keypad Enter") << "featureList0" << int(Qt::Key_Enter) << "featureList1";
+    QTest::newRow("Mode to Channel Dis.")
+        << "featureList7" << int(Qt::Key_Return) << "featureList10";
     QTest::newRow("Channel Dis. into the frame")
-        << "CboSet(10)" << int(Qt::Key_Return) << "CboSet(8)";
+        << "featureList10" << int(Qt::Key_Return) << "featureList8";
     QTest::newRow("VOX delay to the check box")
-        << "CboSet(9)" << int(Qt::Key_Return) << "ChkSet(1)";
-    QTest::newRow("check box to OK") << "ChkSet(1)" << int(Qt::Key_Return) << "Command1(0)";
+        << "featureList9" << int(Qt::Key_Return) << "voxInhibitCheckBox";
+    QTest::newRow("check box to OK") << "voxInhibitCheckBox" << int(Qt::Key_Return) << "okButton";
 }
 
 void TestOptionalFeatures::enterMovesTheFocusOn() {
@@ -707,7 +711,7 @@ void TestOptionalFeatures::replacedImageIsReadAgain() {
     QCOMPARE(List(0)->currentText(), QStringLiteral("7"));
     QCOMPARE(List(2)->currentText(), QStringLiteral("5m"));
     // An unsaved choice too.
-    Choose(QStringLiteral("CboSet(7)"), QStringLiteral("Frequency Mode"));
+    Choose(QStringLiteral("featureList7"), QStringLiteral("Frequency Mode"));
 
     RadioImage replacement = FreshImage();
     if (how == QLatin1String("Open") || how == QLatin1String("read from the radio")) {
@@ -732,11 +736,11 @@ void TestOptionalFeatures::replacedImageIsReadAgain() {
         MessageBoxAnswerer boxes({QMessageBox::Ok});
         ModalDialogDriver driver([](QDialog* dialog) {
             // The dialog opens on 400 - 470(MHz); the next band, 440 - 480(MHz), is index 9.
-            auto* band = dialog->findChild<QComboBox*>(QStringLiteral("CboModel(1)"));
+            auto* band = dialog->findChild<QComboBox*>(QStringLiteral("bandList"));
             band->setFocus();
             QTest::keyClick(band, Qt::Key_Down);
             QCOMPARE(band->currentText(), QStringLiteral("440 - 480(MHz)"));
-            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Command1(0)")),
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("okButton")),
                               Qt::LeftButton);
         });
         w.bars().action(QStringLiteral("actionModel"))->trigger();

@@ -27,11 +27,11 @@ using namespace kvm2::test;
 namespace {
 
 QRadioButton* Option(QDialog& dialog, int index) {
-    return dialog.findChild<QRadioButton*>(QStringLiteral("OptComPort(%1)").arg(index));
+    return dialog.findChild<QRadioButton*>(QStringLiteral("portOption%1").arg(index));
 }
 
 QLabel* DeviceLabel(QDialog& dialog, int index) {
-    return dialog.findChild<QLabel*>(QStringLiteral("LblDevice(%1)").arg(index));
+    return dialog.findChild<QLabel*>(QStringLiteral("deviceLabel%1").arg(index));
 }
 
 QPushButton* Button(QDialog& dialog, const char* name) {
@@ -92,7 +92,7 @@ private:
     // Runs the port tool and hands its dialog to drive.
     void RunPortTool(const std::function<void(PortDialog&)>& drive);
     QString PortPanel() const {
-        return window_->findChild<QLabel*>(QStringLiteral("MSBarPort"))->text();
+        return window_->findChild<QLabel*>(QStringLiteral("portLabel"))->text();
     }
 
     std::unique_ptr<QTemporaryDir> dir_;
@@ -174,8 +174,8 @@ void TestPortDialog::captions() {
     QCOMPARE(Option(dialog, 3)->y(), Option(dialog, 0)->y());
     QVERIFY(Option(dialog, 4)->y() > Option(dialog, 3)->y());
     QCOMPARE(Option(dialog, 4)->x(), Option(dialog, 0)->x());
-    QCOMPARE(Button(dialog, "CmdOk")->text(), LoadText(1156, language));
-    QCOMPARE(Button(dialog, "CmdCancel")->text(), LoadText(1157, language));
+    QCOMPARE(Button(dialog, "okButton")->text(), LoadText(1156, language));
+    QCOMPARE(Button(dialog, "cancelButton")->text(), LoadText(1157, language));
 }
 
 void TestPortDialog::noPortsAtAll() {
@@ -187,7 +187,7 @@ void TestPortDialog::noPortsAtAll() {
         QVERIFY(WaitForProbe(d));
         QCOMPARE(OfferedSlots(d), QList<int>());
         QCOMPARE(SelectedSlots(d), QList<int>({7}));
-        QTest::mouseClick(Button(d, "CmdOk"), Qt::LeftButton);
+        QTest::mouseClick(Button(d, "okButton"), Qt::LeftButton);
     });
     QCOMPARE(int(ws_.state.portNumber), 7);
     QCOMPARE(PortPanel(), QStringLiteral("COM7"));
@@ -207,7 +207,7 @@ void TestPortDialog::busyPortIsNotOffered() {
         QVERIFY(WaitForProbe(d));
         QCOMPARE(OfferedSlots(d), QList<int>({4}));
         ClickOption(d, 3);
-        QTest::mouseClick(Button(d, "CmdOk"), Qt::LeftButton);
+        QTest::mouseClick(Button(d, "okButton"), Qt::LeftButton);
     });
     QCOMPARE(int(ws_.state.portNumber), 4);
     QCOMPARE(PortPanel(), QStringLiteral("COM4"));
@@ -234,7 +234,7 @@ void TestPortDialog::choosingSlot12() {
         QVERIFY(QTest::qWaitFor([&] { return Option(d, 11)->isEnabled(); }, 10000));
         ClickOption(d, 11);
         QCOMPARE(SelectedSlots(d), QList<int>({12}));
-        QTest::mouseClick(Button(d, "CmdOk"), Qt::LeftButton);
+        QTest::mouseClick(Button(d, "okButton"), Qt::LeftButton);
     });
     QCOMPARE(int(ws_.state.portNumber), 12);
     QCOMPARE(PortPanel(), QStringLiteral("COM12"));
@@ -242,7 +242,7 @@ void TestPortDialog::choosingSlot12() {
     // The clone dialog now talks to slot 12.
     MessageBoxAnswerer boxes({QMessageBox::Ok});
     ModalDialogDriver driver([](QDialog* d) {
-        QTest::mouseClick(Button(*d, "CmdBegin"), Qt::LeftButton);
+        QTest::mouseClick(Button(*d, "startButton"), Qt::LeftButton);
         QEventLoop loop;
         QObject::connect(d, &QDialog::finished, &loop, &QEventLoop::quit);
         QTimer::singleShot(30000, &loop, &QEventLoop::quit);
@@ -265,7 +265,7 @@ void TestPortDialog::cancelChangesNothing() {
         QVERIFY(QTest::qWaitFor([&] { return Option(d, 4)->isEnabled(); }, 10000));
         ClickOption(d, 4);
         QCOMPARE(SelectedSlots(d), QList<int>({5}));
-        QTest::mouseClick(Button(d, "CmdCancel"), Qt::LeftButton);
+        QTest::mouseClick(Button(d, "cancelButton"), Qt::LeftButton);
         QCOMPARE(chosen.count(), 0);
     });
     QCOMPARE(int(ws_.state.portNumber), 2);
@@ -288,7 +288,7 @@ void TestPortDialog::okWhileTheProbeRuns() {
         // Slots still to be probed cannot be chosen yet; the selection stands as it is.
         QVERIFY(!Option(d, 10)->isEnabled());
         QCOMPARE(SelectedSlots(d), QList<int>({3}));
-        QTest::mouseClick(Button(d, "CmdOk"), Qt::LeftButton);
+        QTest::mouseClick(Button(d, "okButton"), Qt::LeftButton);
     });
     QCOMPARE(int(ws_.state.portNumber), 3);
     QCOMPARE(PortPanel(), QStringLiteral("COM3"));

@@ -435,7 +435,7 @@ void TestTestMode::windowOpens() {
     state_.languageIndex = quint8(language);
     TestModeWindow window(state_, new AnsweringLine);
     QCOMPARE(window.windowTitle(), texts.at(0));
-    auto* tree = Child<QTreeWidget>(window, "TreeTest");
+    auto* tree = Child<QTreeWidget>(window, "itemTree");
     QVERIFY(tree);
     QCOMPARE(tree->topLevelItemCount(), 1);
     QTreeWidgetItem* root = tree->topLevelItem(0);
@@ -444,25 +444,25 @@ void TestTestMode::windowOpens() {
     for (int i = 0; i < 6; ++i)
         QCOMPARE(root->child(i)->text(0), texts.at(2 + i));
     QCOMPARE(tree->currentItem(), root->child(0));
-    QCOMPARE(Child<QGroupBox>(window, "FraDev")->title(), texts.at(2));
-    QCOMPARE(Child<QPushButton>(window, "CmdDev(0)")->text(), texts.at(8));
-    QCOMPARE(Child<QPushButton>(window, "CmdDev(1)")->text(), texts.at(9));
-    QCOMPARE(Child<QGroupBox>(window, "fraDev1")->title(), LoadText(1245, language));
-    QCOMPARE(Child<QGroupBox>(window, "fraDev2")->title(), LoadText(1128, language));
-    QCOMPARE(Child<QRadioButton>(window, "Optdev1(0)")->text(), LoadText(1148, language));
-    QCOMPARE(Child<QRadioButton>(window, "Optdev1(1)")->text(), LoadText(1147, language));
-    QCOMPARE(Child<QRadioButton>(window, "Optdev2(0)")->text(), QStringLiteral("25KHz"));
-    QCOMPARE(Child<QRadioButton>(window, "Optdev2(1)")->text(), QStringLiteral("12.5KHz"));
-    QVERIFY(Child<QRadioButton>(window, "Optdev1(0)")->isChecked());
-    QVERIFY(Child<QRadioButton>(window, "Optdev2(0)")->isChecked());
-    QCOMPARE(Child<QLabel>(window, "LblDev(0)")->text(), LoadText(1328, language));
-    QCOMPARE(Child<QLabel>(window, "LblDev(1)")->text(), LoadText(1329, language));
-    QCOMPARE(Child<QLabel>(window, "LblDev(2)")->text(), LoadText(1407, language) + "  :");
-    auto* slider = Child<QSlider>(window, "SldDev");
+    QCOMPARE(Child<QGroupBox>(window, "itemFrame")->title(), texts.at(2));
+    QCOMPARE(Child<QPushButton>(window, "runOkButton")->text(), texts.at(8));
+    QCOMPARE(Child<QPushButton>(window, "closeCancelButton")->text(), texts.at(9));
+    QCOMPARE(Child<QGroupBox>(window, "testFrequencyGroup")->title(), LoadText(1245, language));
+    QCOMPARE(Child<QGroupBox>(window, "bandwidthGroup")->title(), LoadText(1128, language));
+    QCOMPARE(Child<QRadioButton>(window, "lowOption")->text(), LoadText(1148, language));
+    QCOMPARE(Child<QRadioButton>(window, "highOption")->text(), LoadText(1147, language));
+    QCOMPARE(Child<QRadioButton>(window, "wideOption")->text(), QStringLiteral("25KHz"));
+    QCOMPARE(Child<QRadioButton>(window, "narrowOption")->text(), QStringLiteral("12.5KHz"));
+    QVERIFY(Child<QRadioButton>(window, "lowOption")->isChecked());
+    QVERIFY(Child<QRadioButton>(window, "wideOption")->isChecked());
+    QCOMPARE(Child<QLabel>(window, "minimumLabel")->text(), LoadText(1328, language));
+    QCOMPARE(Child<QLabel>(window, "maximumLabel")->text(), LoadText(1329, language));
+    QCOMPARE(Child<QLabel>(window, "dataLabel")->text(), LoadText(1407, language) + "  :");
+    auto* slider = Child<QSlider>(window, "valueSlider");
     QCOMPARE(slider->minimum(), 0);
     QCOMPARE(slider->maximum(), 255);
     QCOMPARE(slider->value(), 0);
-    auto* box = Child<QLineEdit>(window, "TxtDev");
+    auto* box = Child<QLineEdit>(window, "valueBox");
     QCOMPARE(box->text(), QStringLiteral("0"));
     QCOMPARE(box->maxLength(), 3);
     QCOMPARE(window.lastValue(), 0);
@@ -474,35 +474,35 @@ void TestTestMode::rootClickSelectsFirstItem() {
     TestModeWindow window(state_, new AnsweringLine);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto* tree = Child<QTreeWidget>(window, "TreeTest");
+    auto* tree = Child<QTreeWidget>(window, "itemTree");
     QTreeWidgetItem* root = tree->topLevelItem(0);
     tree->setCurrentItem(root->child(4));
     QCOMPARE(window.session().item(), 5);
-    QCOMPARE(Child<QGroupBox>(window, "FraDev")->title(), QStringLiteral("QTDeviation"));
+    QCOMPARE(Child<QGroupBox>(window, "itemFrame")->title(), QStringLiteral("QTDeviation"));
 
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(root).center());
     QCOMPARE(tree->currentItem(), root->child(0));
     QCOMPARE(window.session().item(), 1);
-    QCOMPARE(Child<QGroupBox>(window, "FraDev")->title(), QStringLiteral("RF High Power"));
+    QCOMPARE(Child<QGroupBox>(window, "itemFrame")->title(), QStringLiteral("RF High Power"));
 }
 
 void TestTestMode::itemSwitchBringsValueIntoRange() {
     TestModeWindow window(state_, new AnsweringLine);
-    auto* tree = Child<QTreeWidget>(window, "TreeTest");
-    auto* slider = Child<QSlider>(window, "SldDev");
-    auto* upDown = Child<UpDown>(window, "UdDev");
+    auto* tree = Child<QTreeWidget>(window, "itemTree");
+    auto* slider = Child<QSlider>(window, "valueSlider");
+    auto* upDown = Child<UpDown>(window, "valueUpDown");
     tree->setCurrentItem(tree->topLevelItem(0)->child(3));
     QCOMPARE(slider->maximum(), 511);
     QCOMPARE(upDown->maximum(), 511);
     slider->setValue(400);
     QCOMPARE(upDown->value(), 400);
-    QCOMPARE(Child<QLineEdit>(window, "TxtDev")->text(), QStringLiteral("400"));
+    QCOMPARE(Child<QLineEdit>(window, "valueBox")->text(), QStringLiteral("400"));
 
     tree->setCurrentItem(tree->topLevelItem(0)->child(1));
     QCOMPARE(slider->maximum(), 255);
     QCOMPARE(slider->value(), 255);
     QCOMPARE(upDown->value(), 255);
-    QCOMPARE(Child<QLineEdit>(window, "TxtDev")->text(), QStringLiteral("255"));
+    QCOMPARE(Child<QLineEdit>(window, "valueBox")->text(), QStringLiteral("255"));
     QCOMPARE(window.session().value(), 255);
 }
 
@@ -524,16 +524,16 @@ void TestTestMode::typedValueIsClamped() {
     TestModeWindow window(state_, new AnsweringLine);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto* tree = Child<QTreeWidget>(window, "TreeTest");
+    auto* tree = Child<QTreeWidget>(window, "itemTree");
     tree->setCurrentItem(tree->topLevelItem(0)->child(node));
-    auto* box = Child<QLineEdit>(window, "TxtDev");
+    auto* box = Child<QLineEdit>(window, "valueBox");
     box->setFocus();
     box->selectAll();
     QTest::keyClicks(box, typed);
     QTest::keyClick(box, Qt::Key_Return);
     QCOMPARE(box->text(), QString::number(value));
-    QCOMPARE(Child<QSlider>(window, "SldDev")->value(), value);
-    QCOMPARE(Child<UpDown>(window, "UdDev")->value(), value);
+    QCOMPARE(Child<QSlider>(window, "valueSlider")->value(), value);
+    QCOMPARE(Child<UpDown>(window, "valueUpDown")->value(), value);
     // Enter belongs to the box: the window stays and nothing was started.
     QVERIFY(window.isVisible());
     QCOMPARE(window.session().state(), TestState::Idle);
@@ -543,7 +543,7 @@ void TestTestMode::dataBoxTakesDigitsOnly() {
     TestModeWindow window(state_, new AnsweringLine);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto* box = Child<QLineEdit>(window, "TxtDev");
+    auto* box = Child<QLineEdit>(window, "valueBox");
     box->setFocus();
     box->clear();
     QTest::keyClicks(box, "1a-2. ");
@@ -553,8 +553,8 @@ void TestTestMode::dataBoxTakesDigitsOnly() {
     QTest::keyClicks(box, "2345");
     QCOMPARE(box->text(), QStringLiteral("123"));
     // Leaving the box commits it.
-    Child<QSlider>(window, "SldDev")->setFocus();
-    QCOMPARE(Child<QSlider>(window, "SldDev")->value(), 123);
+    Child<QSlider>(window, "valueSlider")->setFocus();
+    QCOMPARE(Child<QSlider>(window, "valueSlider")->value(), 123);
 }
 
 void TestTestMode::escapeRestoresValueReadFromRadio() {
@@ -563,10 +563,10 @@ void TestTestMode::escapeRestoresValueReadFromRadio() {
     TestModeWindow window(state_, line);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTest::mouseClick(Child<QPushButton>(window, "CmdDev(0)"), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(window, "runOkButton"), Qt::LeftButton);
     QVERIFY(WaitForState(window.session(), TestState::Adjusting));
     QCOMPARE(window.lastValue(), 123);
-    auto* box = Child<QLineEdit>(window, "TxtDev");
+    auto* box = Child<QLineEdit>(window, "valueBox");
     QCOMPARE(box->text(), QStringLiteral("123"));
 
     box->setFocus();
@@ -589,14 +589,14 @@ void TestTestMode::sliderDragMovesBoxWithoutSending() {
     TestModeWindow window(state_, line);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTest::mouseClick(Child<QPushButton>(window, "CmdDev(0)"), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(window, "runOkButton"), Qt::LeftButton);
     QVERIFY(WaitForState(window.session(), TestState::Adjusting));
     const qsizetype sent = line->written.size();
 
-    auto* slider = Child<QSlider>(window, "SldDev");
+    auto* slider = Child<QSlider>(window, "valueSlider");
     slider->setSliderDown(true);
     slider->setSliderPosition(77);
-    QCOMPARE(Child<QLineEdit>(window, "TxtDev")->text(), QStringLiteral("77"));
+    QCOMPARE(Child<QLineEdit>(window, "valueBox")->text(), QStringLiteral("77"));
     QTest::qWait(50);
     QCOMPARE(line->written.size(), sent);
     QCOMPARE(window.session().state(), TestState::Adjusting);
@@ -611,15 +611,15 @@ void TestTestMode::upDownMovesSlider() {
     TestModeWindow window(state_, new AnsweringLine);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto* upDown = Child<UpDown>(window, "UdDev");
-    auto* slider = Child<QSlider>(window, "SldDev");
+    auto* upDown = Child<UpDown>(window, "valueUpDown");
+    auto* slider = Child<QSlider>(window, "valueSlider");
     slider->setValue(254);
-    QTest::mouseClick(upDown->findChild<QToolButton*>("UpDownUp"), Qt::LeftButton);
+    QTest::mouseClick(upDown->findChild<QToolButton*>("upButton"), Qt::LeftButton);
     QCOMPARE(slider->value(), 255);
-    QCOMPARE(Child<QLineEdit>(window, "TxtDev")->text(), QStringLiteral("255"));
-    QTest::mouseClick(upDown->findChild<QToolButton*>("UpDownUp"), Qt::LeftButton);
+    QCOMPARE(Child<QLineEdit>(window, "valueBox")->text(), QStringLiteral("255"));
+    QTest::mouseClick(upDown->findChild<QToolButton*>("upButton"), Qt::LeftButton);
     QCOMPARE(slider->value(), 255);
-    QTest::mouseClick(upDown->findChild<QToolButton*>("UpDownDown"), Qt::LeftButton);
+    QTest::mouseClick(upDown->findChild<QToolButton*>("downButton"), Qt::LeftButton);
     QCOMPARE(slider->value(), 254);
     QCOMPARE(upDown->value(), 254);
 }
@@ -630,16 +630,16 @@ void TestTestMode::buttonsAndFramesFollowTheState() {
     TestModeWindow window(state_, line);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto* tree = Child<QTreeWidget>(window, "TreeTest");
+    auto* tree = Child<QTreeWidget>(window, "itemTree");
     tree->setCurrentItem(tree->topLevelItem(0)->child(3));
-    Child<QRadioButton>(window, "Optdev1(1)")->setChecked(true);
-    auto* run = Child<QPushButton>(window, "CmdDev(0)");
-    auto* close = Child<QPushButton>(window, "CmdDev(1)");
+    Child<QRadioButton>(window, "highOption")->setChecked(true);
+    auto* run = Child<QPushButton>(window, "runOkButton");
+    auto* close = Child<QPushButton>(window, "closeCancelButton");
     const auto idleLook = [&](bool idle) {
         return run->text() == (idle ? "&Run" : "&OK") &&
                close->text() == (idle ? "&Close" : "&Cancel") && tree->isEnabled() == idle &&
-               Child<QGroupBox>(window, "fraDev1")->isEnabled() == idle &&
-               Child<QGroupBox>(window, "fraDev2")->isEnabled() == idle;
+               Child<QGroupBox>(window, "testFrequencyGroup")->isEnabled() == idle &&
+               Child<QGroupBox>(window, "bandwidthGroup")->isEnabled() == idle;
     };
     QVERIFY(idleLook(true));
 
@@ -648,9 +648,9 @@ void TestTestMode::buttonsAndFramesFollowTheState() {
     QVERIFY(idleLook(true));
     QVERIFY(WaitForState(window.session(), TestState::Adjusting));
     QVERIFY(idleLook(false));
-    QCOMPARE(Child<QSlider>(window, "SldDev")->value(), 300);
+    QCOMPARE(Child<QSlider>(window, "valueSlider")->value(), 300);
 
-    Child<QSlider>(window, "SldDev")->setValue(310);
+    Child<QSlider>(window, "valueSlider")->setValue(310);
     QVERIFY(WaitForState(window.session(), TestState::Adjusting));
     QTest::mouseClick(run, Qt::LeftButton);
     QCOMPARE(window.session().state(), TestState::Storing);
@@ -670,7 +670,7 @@ void TestTestMode::closingWhileAdjustingLeavesTestModeFirst() {
     TestModeWindow window(state_, line);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTest::mouseClick(Child<QPushButton>(window, "CmdDev(0)"), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(window, "runOkButton"), Qt::LeftButton);
     QVERIFY(WaitForState(window.session(), TestState::Adjusting));
     window.reject();
     QCOMPARE(window.session().state(), TestState::Leaving);
@@ -688,7 +688,7 @@ void TestTestMode::openFailureIsShown() {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     MessageBoxAnswerer boxes({QMessageBox::Ok});
-    QTest::mouseClick(Child<QPushButton>(window, "CmdDev(0)"), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(window, "runOkButton"), Qt::LeftButton);
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.unexpected(), 0);
     QCOMPARE(boxes.last().title, QStringLiteral("KV-M2"));
@@ -696,8 +696,8 @@ void TestTestMode::openFailureIsShown() {
     QCOMPARE(boxes.last().icon, QMessageBox::NoIcon);
     QCOMPARE(boxes.last().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(window.session().state(), TestState::Idle);
-    QCOMPARE(Child<QPushButton>(window, "CmdDev(0)")->text(), QStringLiteral("&Run"));
-    QVERIFY(Child<QTreeWidget>(window, "TreeTest")->isEnabled());
+    QCOMPARE(Child<QPushButton>(window, "runOkButton")->text(), QStringLiteral("&Run"));
+    QVERIFY(Child<QTreeWidget>(window, "itemTree")->isEnabled());
     QVERIFY(line->written.isEmpty());
 }
 
@@ -705,12 +705,10 @@ void TestTestMode::splitterStopsAtItsLimits() {
     TestModeWindow window(state_, new AnsweringLine);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto* split = Child<QSplitter>(window, "ImgSplit");
-    QWidget* tree = Child<QWidget>(window, "PicTree");
-    QWidget* test = Child<QWidget>(window, "PicTest");
+    auto* split = Child<QSplitter>(window, "splitter");
+    QWidget* tree = Child<QWidget>(window, "itemPane");
+    QWidget* test = Child<QWidget>(window, "valuePane");
     QSplitterHandle* handle = split->handle(1);
-    const double unitsPerPixel = 1440.0 / window.logicalDpiX();
-    const auto units = [&](int pixels) { return qRound(pixels * unitsPerPixel); };
     const int rightEdge = test->geometry().right() + 1;
     const auto drag = [&](int dx) {
         const QPoint from = handle->rect().center();
@@ -718,19 +716,19 @@ void TestTestMode::splitterStopsAtItsLimits() {
         QTest::mouseMove(handle, from + QPoint(dx, 0));
         QTest::mouseRelease(handle, Qt::LeftButton, {}, from + QPoint(dx, 0));
     };
-    QCOMPARE(units(split->handleWidth()), 60);
+    QCOMPARE(split->handleWidth(), 4);
 
     drag(-2000);
-    QCOMPARE(units(tree->width()), 1500);
+    QCOMPARE(tree->width(), 100);
     QCOMPARE(handle->x(), tree->width());
     QCOMPARE(test->x(), tree->width() + split->handleWidth());
 
     drag(4000);
-    QCOMPARE(units(rightEdge - handle->x()), 120);
+    QCOMPARE(rightEdge - handle->x(), 8);
     QCOMPARE(test->geometry().right() + 1, rightEdge);
     QCOMPARE(tree->width(), handle->x());
     // The tree fills its pane.
-    QCOMPARE(Child<QTreeWidget>(window, "TreeTest")->width(), tree->width());
+    QCOMPARE(Child<QTreeWidget>(window, "itemTree")->width(), tree->width());
 }
 
 void TestTestMode::storesIntoSimulatedRadio_data() {
@@ -757,17 +755,17 @@ void TestTestMode::storesIntoSimulatedRadio() {
         TestModeWindow window(state_);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto* tree = Child<QTreeWidget>(window, "TreeTest");
+        auto* tree = Child<QTreeWidget>(window, "itemTree");
         tree->setCurrentItem(tree->topLevelItem(0)->child(3));
-        QTest::mouseClick(Child<QPushButton>(window, "CmdDev(0)"), Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(window, "runOkButton"), Qt::LeftButton);
         QVERIFY(WaitForState(window.session(), TestState::Adjusting));
         // The demo radio's factory value.
         QCOMPARE(window.lastValue(), 300);
-        Child<QSlider>(window, "SldDev")->setValue(287);
+        Child<QSlider>(window, "valueSlider")->setValue(287);
         QVERIFY(WaitForState(window.session(), TestState::Adjusting));
-        QTest::mouseClick(Child<QPushButton>(window, "CmdDev(0)"), Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(window, "runOkButton"), Qt::LeftButton);
         QVERIFY(WaitForState(window.session(), TestState::Idle));
-        QTest::mouseClick(Child<QPushButton>(window, "CmdDev(1)"), Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(window, "closeCancelButton"), Qt::LeftButton);
         QVERIFY(!window.isVisible());
     }
     QVERIFY(SetPortPin(3, QString()));
