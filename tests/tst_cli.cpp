@@ -329,10 +329,11 @@ void TestCli::badDataFile_data() {
         {"empty", QByteArray(""), "empty"},
         {"missing", QByteArray(), "No such file"},
     };
-    for (const char* command : {"unpack", "export", "import", "info"})
+    // QString, not const char*: at -O3 GCC takes the list's elements for null pointers to %s.
+    for (const QString command : {"unpack", "export", "import", "info"})
         for (const auto& fault : faults)
-            QTest::addRow("%s %s", command, fault.name)
-                << QString::fromLatin1(command) << fault.content << fault.message;
+            QTest::addRow("%s %s", qPrintable(command), fault.name)
+                << command << fault.content << fault.message;
 }
 
 void TestCli::badDataFile() {
