@@ -6,6 +6,12 @@ namespace kvm2::cli {
 
 namespace {
 
+const char* const details =
+    "One line for each slot 1-20 (COM1-COM20 in the window): the device it opens, or \"-\",\n"
+    "and where that comes from. On Windows slot n is COMn. On Linux and macOS the slots hold\n"
+    "the serial devices present, USB adapters first, unless the settings value PortN pins\n"
+    "slot N to a device path; a pinned device is not listed a second time.\n";
+
 QString sourceText(const PortSlot& slot) {
     switch (slot.source) {
     case PortSlot::Source::None:
@@ -21,7 +27,10 @@ QString sourceText(const PortSlot& slot) {
     return QString();
 }
 
-int runPorts(const Arguments&) {
+int runPorts(const QStringList& arguments) {
+    CommandParser parser(PortsCommand, details);
+    if (const std::optional<int> done = parser.parse(arguments, 0, 0))
+        return *done;
     QString out = QStringLiteral("SLOT  DEVICE                          SOURCE\n");
     for (const PortSlot& slot : PortSlots())
         out += QStringLiteral("%1  %2  %3\n")
@@ -37,16 +46,6 @@ int runPorts(const Arguments&) {
 
 } // namespace
 
-const Command PortsCommand = {
-    "ports",
-    "",
-    0,
-    false,
-    "list the 20 port slots and their devices",
-    "One line for each slot 1-20 (COM1-COM20 in the window): the device it opens, or \"-\",\n"
-    "and where that comes from. On Windows slot n is COMn. On Linux and macOS the slots hold\n"
-    "the serial devices present, USB adapters first, unless the settings value PortN pins\n"
-    "slot N to a device path; a pinned device is not listed a second time.\n",
-    runPorts};
+const Command PortsCommand = {"ports", "", "list the 20 port slots and their devices", runPorts};
 
 } // namespace kvm2::cli

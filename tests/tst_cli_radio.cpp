@@ -33,6 +33,13 @@ ChannelTexts Channel(const QString& rx, const QString& name) {
     return texts;
 }
 
+// The arguments with every placeholder replaced by the value.
+QStringList Filled(QStringList args, const QString& placeholder, const QString& value) {
+    for (QString& arg : args)
+        arg.replace(placeholder, value);
+    return args;
+}
+
 // The path of the "Backup: PATH" line on standard error; empty when there is none.
 QString BackupLine(const QByteArray& err) {
     static const QRegularExpression line(QStringLiteral("^Backup: (.+)$"),
@@ -65,6 +72,8 @@ private slots:
     void missingBase();
     void trafficLog_data();
     void trafficLog();
+    void optionForms_data();
+    void optionForms();
     void usageErrors_data();
     void usageErrors();
     void readSavesABackup_data();
@@ -418,6 +427,58 @@ void TestCliRadio::trafficLog() {
     QVERIFY(text.trimmed().endsWith(QLatin1String("close")));
 }
 
+void TestCliRadio::optionForms_data() {
+    QTest::addColumn<QStringList>("args"); // after "read"; PORT stands for the simulator's device
+    QTest::addColumn<QByteArray>("error"); // the usage error's line; empty when the read completes
+    QTest::newRow("--port PORT -o OUT.dat")
+        << QStringList{"--port", "PORT", "-o", "out.dat"} << QByteArray();
+    QTest::newRow("--port=PORT --output=OUT.dat")
+        << QStringList{"--port=PORT", "--output=out.dat"} << QByteArray();
+    QTest::newRow("-o=OUT.dat, --retries=N first")
+        << QStringList{"--retries=0", "-o=out.dat", "--port", "PORT"} << QByteArray();
+    QTest::newRow("the last --port counts")
+        << QStringList{"--port", "no-such-port", "-o", "out.dat", "--port=PORT"} << QByteArray();
+    QTest::newRow("unknown option") << QStringList{"--port", "PORT", "--fast", "-o", "out.dat"}
+                                    << QByteArray("unknown option \"--fast\"");
+    QTest::newRow("unknown option with a value")
+        << QStringList{"--port=PORT", "--speed=9600", "-o", "out.dat"}
+        << QByteArray("unknown option \"--speed=9600\"");
+    QTest::newRow("unknown option of one letter")
+        << QStringList{"-v", "--port", "PORT", "-o", "out.dat"}
+        << QByteArray("unknown option \"-v\"");
+    QTest::newRow("--port without value")
+        << QStringList{"-o", "out.dat", "--port"} << QByteArray("Missing value after '--port'.");
+    QTest::newRow("-o without value")
+        << QStringList{"--port", "PORT", "-o"} << QByteArray("Missing value after '-o'.");
+    QTest::newRow("an option of another command")
+        << QStringList{"--port", "PORT", "-o", "out.dat", "--strict=yes"}
+        << QByteArray("unknown option \"--strict=yes\"");
+    QTest::newRow("-- ends the options")
+        << QStringList{"--port", "PORT", "-o", "out.dat", "--", "--fast"}
+        << QByteArray("read takes 0 file names, not 1");
+}
+
+void TestCliRadio::optionForms() {
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, error);
+    const RadioImage radio = RandomImage(131);
+    SimRadio sim;
+    QVERIFY(sim.start({QStringLiteral("--fast"), QStringLiteral("--image"), memoryFile(radio)}));
+    const CliRun result = run(QStringList{QStringLiteral("read")} +
+                              Filled(args, QStringLiteral("PORT"), sim.device()));
+    if (!error.isEmpty()) {
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY2(result.err.startsWith("kvm2-cli: " + error + "\n"), result.err.constData());
+        QVERIFY2(result.err.contains("\nUsage: kvm2-cli read --port PORT"), result.err.constData());
+        QVERIFY(!QFile::exists(path(QStringLiteral("out.dat"))));
+        return;
+    }
+    QCOMPARE(result.exitCode, 0);
+    RadioImage fresh;
+    InitImage(fresh);
+    QVERIFY(LoadImageFile(path(QStringLiteral("out.dat"))) == ExpectedRead(fresh, radio));
+}
+
 void TestCliRadio::usageErrors_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QByteArray>("message");
@@ -425,8 +486,6 @@ void TestCliRadio::usageErrors_data() {
         << QStringList{"read", "-o", "out.dat"} << QByteArray("--port is required");
     QTest::newRow("read without -o")
         << QStringList{"read", "--port", "1"} << QByteArray("-o OUT.dat is required");
-    QTest::newRow("--port without value")
-        << QStringList{"read", "-o", "out.dat", "--port"} << QByteArray("--port needs a value");
     QTest::newRow("negative retries")
         << QStringList{"write", "--port", "1", "--retries", "-1", "in.dat"}
         << QByteArray("--retries takes a count from 0, not \"-1\"");
@@ -436,9 +495,9 @@ void TestCliRadio::usageErrors_data() {
         << QStringList{"write", "--port", "1", "--base", "b.dat", "in.dat"}
         << QByteArray("unknown option \"--base\"");
     QTest::newRow("write without file")
-        << QStringList{"write", "--port", "1"} << QByteArray("0 file names given, 1 expected");
+        << QStringList{"write", "--port", "1"} << QByteArray("write takes 1 file names, not 0");
     QTest::newRow("read with a file") << QStringList{"read", "--port", "1", "-o", "o.dat", "x.dat"}
-                                      << QByteArray("1 file names given, 0 expected");
+                                      << QByteArray("read takes 0 file names, not 1");
 }
 
 void TestCliRadio::usageErrors() {
