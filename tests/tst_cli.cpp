@@ -633,7 +633,7 @@ void TestCli::help_data() {
                                      "  export IN.dat",
                                      "  import IN.dat",
                                      "  info IN.dat",
-                                     "  ports",
+                                     "  ports [--pin N PATH | --unpin N]",
                                      "  read --port PORT",
                                      "  write --port PORT",
                                      "  settings IN.dat",
@@ -659,6 +659,9 @@ void TestCli::help_data() {
     QTest::newRow("info") << QStringList{"info", "--help"}
                           << QByteArray("Usage: kvm2-cli info IN.dat\n")
                           << QByteArrayList{"  model-byte  the byte at 0x3D2 in hexadecimal"};
+    QTest::newRow("ports") << QStringList{"ports", "-h"}
+                           << QByteArray("Usage: kvm2-cli ports [--pin N PATH | --unpin N]\n")
+                           << QByteArrayList{"  --pin <N>", "  --unpin <N>", "  PATH"};
     QTest::newRow("settings") << QStringList{"settings", "--help"}
                               << QByteArray("Usage: kvm2-cli settings IN.dat [OUT.dat "
                                             "[LABEL=VALUE...]] [--lang en|zh]\n")
