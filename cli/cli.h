@@ -4,8 +4,11 @@
 #include "core/texts.h"
 
 #include <QByteArray>
+#include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace kvm2::cli {
 
@@ -16,28 +19,12 @@ enum ExitCode : int {
     ExitTransfer = 3 ///< a radio transfer failed at a step, retries included
 };
 
-/// A command line after its options have been taken apart.
-struct Arguments {
-    QStringList operands;
-    int language = English;   ///< from --lang
-    QString usage;            ///< the command's --help text, for usage errors
-    bool chirpFormat = false; ///< --format chirp: CHIRP's channel list instead of the grid table
-    int startChannel = 0;     ///< --start N: CHIRP rows go to channels N, N+1, ...; 0 by Location
-    bool strict = false;      ///< --strict: a CHIRP list with anything to report is refused
-};
-
 /// One subcommand of the program.
 struct Command {
     const char* name;
-    const char* operands; ///< operand names for the usage line, e.g. "IN.dat OUT.bin"
-    int operandCount;     ///< -1: the command takes options of its own and parses all arguments
-    bool takesLanguage;   ///< accepts --lang en|zh
+    const char* synopsis; ///< its arguments for the usage lines, e.g. "IN.dat OUT.bin"
     const char* summary;
-    const char* details; ///< the rest of its --help text
-    int (*run)(const Arguments& args);
-    bool moreOperands = false;       ///< operandCount is the least number; any more may follow
-    bool takesFormat = false;        ///< accepts --format grid|chirp
-    bool takesImportOptions = false; ///< accepts --start N and --strict, with --format chirp
+    int (*run)(const QStringList& arguments); ///< the arguments after the command's name
 };
 
 extern const Command PackCommand;
@@ -50,6 +37,39 @@ extern const Command ReadCommand;
 extern const Command WriteCommand;
 extern const Command SettingsCommand;
 extern const Command ModelCommand;
+
+/// "kvm2-cli: message", a blank line and the usage on standard error; ExitUsage.
+int UsageError(const QString& message, const QString& usage);
+
+/// The options and operands of one command, with -h/--help and the command's help text.
+class CommandParser : public QCommandLineParser {
+public:
+    /// details: the help text between the summary and the list of options.
+    CommandParser(const Command& command, const char* details);
+
+    /// Parses the arguments after the command's name and checks that least to most operands
+    /// (-1: any number) are given. Nothing when the command goes on; otherwise the exit status
+    /// once the help is shown or the usage error reported.
+    std::optional<int> parse(const QStringList& arguments, int least, int most);
+    /// Reports a usage error of this command with its help; ExitUsage.
+    int usageError(const QString& message) const;
+    /// The command's --help text.
+    QString help() const;
+
+private:
+    const Command& command_;
+};
+
+/// Adds --lang en|zh to a command's options.
+void AddLanguageOption(CommandParser& parser);
+/// The language --lang names, English when it is not given; false once a wrong value is
+/// reported.
+bool ParseLanguage(const CommandParser& parser, int& language);
+/// Adds --format grid|chirp to a command's options.
+void AddFormatOption(CommandParser& parser);
+/// Sets chirp for --format chirp and clears it for grid or no --format; false once a wrong
+/// value is reported.
+bool ParseFormat(const CommandParser& parser, bool& chirp);
 
 /// Writes UTF-8 to standard output; false when the bytes did not get out.
 bool WriteOut(const QByteArray& bytes);

@@ -7,27 +7,7 @@ namespace kvm2::cli {
 
 namespace {
 
-int runExport(const Arguments& args) {
-    RadioImage image;
-    if (!LoadImage(args.operands[0], image))
-        return ExitFailure;
-    const QString text =
-        args.chirpFormat ? ChirpCsvText(image) : ChannelCsvText(image, args.language);
-    if (!WriteOut(text.toUtf8())) {
-        ReportError(QStringLiteral("standard output"), QStringLiteral("cannot be written"));
-        return ExitFailure;
-    }
-    return ExitOk;
-}
-
-} // namespace
-
-const Command ExportCommand = {
-    "export",
-    "IN.dat [--format grid|chirp]",
-    1,
-    true,
-    "print the channel table of a data file as CSV",
+const char* const details =
     "Standard output receives the channel grid as CSV (RFC 4180, UTF-8, CRLF line ends):\n"
     "a header line with the 13 column headers, then one line for each channel 1-128 with\n"
     "the texts the grid shows. An empty channel has only its number. Words, the header and\n"
@@ -41,9 +21,33 @@ const Command ExportCommand = {
     "rToneFreq, cToneFreq, DtcsCode, DtcsPolarity, RxDtcsCode and CrossMode the way CHIRP\n"
     "writes them; Mode is FM or NFM, TStep the raster (5.00 or 6.25), Skip S for a channel\n"
     "out of the scan list, Power 5.0W, 2.0W or 0.5W for High, Mid and Low. Beat shift, BCL,\n"
-    "VOX and OPTION have no CHIRP column. The list does not depend on --lang.\n",
-    runExport,
-    false,
-    true};
+    "VOX and OPTION have no CHIRP column. The list does not depend on --lang.\n";
+
+int runExport(const QStringList& arguments) {
+    CommandParser parser(ExportCommand, details);
+    AddFormatOption(parser);
+    AddLanguageOption(parser);
+    parser.addPositionalArgument(QStringLiteral("IN.dat"), QStringLiteral("the data file"));
+    if (const std::optional<int> done = parser.parse(arguments, 1, 1))
+        return *done;
+    bool chirp = false;
+    int language = English;
+    if (!ParseFormat(parser, chirp) || !ParseLanguage(parser, language))
+        return ExitUsage;
+    RadioImage image;
+    if (!LoadImage(parser.positionalArguments().front(), image))
+        return ExitFailure;
+    const QString text = chirp ? ChirpCsvText(image) : ChannelCsvText(image, language);
+    if (!WriteOut(text.toUtf8())) {
+        ReportError(QStringLiteral("standard output"), QStringLiteral("cannot be written"));
+        return ExitFailure;
+    }
+    return ExitOk;
+}
+
+} // namespace
+
+const Command ExportCommand = {"export", "IN.dat [--format grid|chirp] [--lang en|zh]",
+                               "print the channel table of a data file as CSV", runExport};
 
 } // namespace kvm2::cli

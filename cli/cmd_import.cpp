@@ -9,71 +9,7 @@ namespace kvm2::cli {
 
 namespace {
 
-// The rows of a CHIRP channel list, with its report on standard error; --strict refuses a
-// list that has anything to report.
-int readChirpRows(const Arguments& args, const QByteArray& csv, QList<ChannelCsvRow>& rows) {
-    const QString& csvPath = args.operands[1];
-    const ChirpImport list = ParseChirpCsvBytes(csv, args.language, args.startChannel);
-    if (!list.ok) {
-        ReportError(csvPath, list.error.text());
-        return ExitUsage;
-    }
-    if (list.report.isEmpty()) {
-        rows = list.rows;
-        return ExitOk;
-    }
-    QSet<int> changed;
-    for (const ChirpReportEntry& e : list.report) {
-        ReportError(csvPath, e.text());
-        if (e.severity() == ChirpReportEntry::Severity::Changed)
-            changed.insert(e.channel);
-    }
-    ReportError(csvPath, QStringLiteral("%1 of %2 rows imported, %3 of them changed; %4 skipped")
-                             .arg(list.rows.size())
-                             .arg(list.rowCount)
-                             .arg(changed.size())
-                             .arg(list.rowCount - list.rows.size()));
-    if (args.strict) {
-        ReportError(csvPath,
-                    QStringLiteral("refused (--strict), %1 is not written").arg(args.operands[2]));
-        return ExitUsage;
-    }
-    rows = list.rows;
-    return ExitOk;
-}
-
-int runImport(const Arguments& args) {
-    const QString& csvPath = args.operands[1];
-    RadioImage image;
-    if (!LoadImage(args.operands[0], image))
-        return ExitFailure;
-    QByteArray csv;
-    if (!ReadWholeFile(csvPath, csv))
-        return ExitFailure;
-    QList<ChannelCsvRow> rows;
-    if (args.chirpFormat) {
-        if (const int status = readChirpRows(args, csv, rows); status != ExitOk)
-            return status;
-    } else {
-        const ChannelCsvParse table = ParseChannelCsvBytes(csv, args.language);
-        if (!table.ok) {
-            ReportError(csvPath, table.error.text());
-            return ExitUsage;
-        }
-        rows = table.rows;
-    }
-    ApplyChannelRows(image, rows, args.language);
-    return SaveImage(args.operands[2], image) ? ExitOk : ExitFailure;
-}
-
-} // namespace
-
-const Command ImportCommand = {
-    "import",
-    "IN.dat CHANNELS.csv OUT.dat [--format grid|chirp [--start N] [--strict]]",
-    3,
-    true,
-    "commit a CSV channel table into a data file",
+const char* const details =
     "CHANNELS.csv has the form export writes: the header line of the --lang language\n"
     "(en, the default, or zh), then any of the channels 1-128, each at most once. Each\n"
     "listed channel is replaced, the others and the rest of IN.dat's memory are kept, and\n"
@@ -108,10 +44,125 @@ const Command ImportCommand = {
     "a priority Skip or an unknown power label does not come across as written. Standard\n"
     "error lists every skipped and changed row with its line, then a count. With --strict\n"
     "any such row makes the exit status 2 and OUT.dat is not written; a file that is not a\n"
-    "CHIRP list (no Frequency column, broken quotes, not UTF-8) always does.\n",
-    runImport,
-    false,
-    true,
-    true};
+    "CHIRP list (no Frequency column, broken quotes, not UTF-8) always does.\n";
+
+// What the command line asks for.
+struct ImportArguments {
+    QString inPath;
+    QString csvPath;
+    QString outPath;
+    int language = English;
+    bool chirp = false;   // --format chirp: CHIRP's channel list instead of the grid table
+    int startChannel = 0; // --start N: CHIRP rows go to channels N, N+1, ...; 0 by Location
+    bool strict = false;  // --strict: a CHIRP list with anything to report is refused
+};
+
+// The rows of a CHIRP channel list, with its report on standard error; --strict refuses a
+// list that has anything to report.
+int readChirpRows(const ImportArguments& args, const QByteArray& csv, QList<ChannelCsvRow>& rows) {
+    const QString& csvPath = args.csvPath;
+    const ChirpImport list = ParseChirpCsvBytes(csv, args.language, args.startChannel);
+    if (!list.ok) {
+        ReportError(csvPath, list.error.text());
+        return ExitUsage;
+    }
+    if (list.report.isEmpty()) {
+        rows = list.rows;
+        return ExitOk;
+    }
+    QSet<int> changed;
+    for (const ChirpReportEntry& e : list.report) {
+        ReportError(csvPath, e.text());
+        if (e.severity() == ChirpReportEntry::Severity::Changed)
+            changed.insert(e.channel);
+    }
+    ReportError(csvPath, QStringLiteral("%1 of %2 rows imported, %3 of them changed; %4 skipped")
+                             .arg(list.rows.size())
+                             .arg(list.rowCount)
+                             .arg(changed.size())
+                             .arg(list.rowCount - list.rows.size()));
+    if (args.strict) {
+        ReportError(csvPath,
+                    QStringLiteral("refused (--strict), %1 is not written").arg(args.outPath));
+        return ExitUsage;
+    }
+    rows = list.rows;
+    return ExitOk;
+}
+
+// Nothing when the import goes ahead as args say; else the exit status once the help is shown
+// or the usage error reported.
+std::optional<int> parseImport(const QStringList& arguments, ImportArguments& args) {
+    CommandParser parser(ImportCommand, details);
+    AddFormatOption(parser);
+    const QCommandLineOption start(
+        QStringLiteral("start"),
+        QStringLiteral("with --format chirp: the rows go in file order to channels N, N+1, ..."),
+        QStringLiteral("N"));
+    const QCommandLineOption strict(
+        QStringLiteral("strict"),
+        QStringLiteral("with --format chirp: refuse a list with a skipped or changed row"));
+    parser.addOptions({start, strict});
+    AddLanguageOption(parser);
+    parser.addPositionalArgument(QStringLiteral("IN.dat"),
+                                 QStringLiteral("the data file the channels go into"));
+    parser.addPositionalArgument(QStringLiteral("CHANNELS.csv"),
+                                 QStringLiteral("the channel table"));
+    parser.addPositionalArgument(QStringLiteral("OUT.dat"),
+                                 QStringLiteral("the data file to write"));
+    if (const std::optional<int> done = parser.parse(arguments, 3, 3))
+        return done;
+    if (!ParseFormat(parser, args.chirp) || !ParseLanguage(parser, args.language))
+        return ExitUsage;
+    if (parser.isSet(start)) {
+        bool number = false;
+        args.startChannel = parser.value(start).toInt(&number);
+        if (!number || args.startChannel < 1 || args.startChannel > ChannelCount)
+            return parser.usageError(
+                QStringLiteral("--start takes a channel number 1-%1").arg(ChannelCount));
+    }
+    args.strict = parser.isSet(strict);
+    if ((args.startChannel > 0 || args.strict) && !args.chirp)
+        return parser.usageError(QStringLiteral("--start and --strict go with --format chirp"));
+    const QStringList operands = parser.positionalArguments();
+    args.inPath = operands[0];
+    args.csvPath = operands[1];
+    args.outPath = operands[2];
+    return std::nullopt;
+}
+
+int runImport(const QStringList& arguments) {
+    ImportArguments args;
+    if (const std::optional<int> done = parseImport(arguments, args))
+        return *done;
+    const QString& csvPath = args.csvPath;
+    RadioImage image;
+    if (!LoadImage(args.inPath, image))
+        return ExitFailure;
+    QByteArray csv;
+    if (!ReadWholeFile(csvPath, csv))
+        return ExitFailure;
+    QList<ChannelCsvRow> rows;
+    if (args.chirp) {
+        if (const int status = readChirpRows(args, csv, rows); status != ExitOk)
+            return status;
+    } else {
+        const ChannelCsvParse table = ParseChannelCsvBytes(csv, args.language);
+        if (!table.ok) {
+            ReportError(csvPath, table.error.text());
+            return ExitUsage;
+        }
+        rows = table.rows;
+    }
+    ApplyChannelRows(image, rows, args.language);
+    return SaveImage(args.outPath, image) ? ExitOk : ExitFailure;
+}
+
+} // namespace
+
+const Command ImportCommand = {
+    "import",
+    "IN.dat CHANNELS.csv OUT.dat [--format grid|chirp [--start N] [--strict]] [--lang en|zh]",
+    "commit a CSV channel table into a data file", runImport};
 
 } // namespace kvm2::cli

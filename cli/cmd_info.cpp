@@ -9,9 +9,23 @@ namespace kvm2::cli {
 
 namespace {
 
-int runInfo(const Arguments& args) {
+const char* const details =
+    "One \"key: value\" line each:\n"
+    "  model-byte  the byte at 0x3D2 in hexadecimal\n"
+    "  model       its model index 0-15, or \"not set\" when its high nibble is not F\n"
+    "  band        the band of that model index, or \"not set\"\n"
+    "  band-flag   VHF or UHF, from bit 0 of the byte at 0x3D6\n"
+    "  channels    how many of the 128 channels are programmed\n"
+    "  title       the main window's title for this file\n";
+
+int runInfo(const QStringList& arguments) {
+    CommandParser parser(InfoCommand, details);
+    parser.addPositionalArgument(QStringLiteral("IN.dat"), QStringLiteral("the data file"));
+    if (const std::optional<int> done = parser.parse(arguments, 1, 1))
+        return *done;
+    const QString path = parser.positionalArguments().front();
     Workspace workspace;
-    if (!LoadImage(args.operands[0], workspace.image))
+    if (!LoadImage(path, workspace.image))
         return ExitFailure;
     const RadioImage& image = workspace.image;
 
@@ -22,7 +36,7 @@ int runInfo(const Arguments& args) {
     for (int n = 1; n <= ChannelCount; ++n)
         programmed += DecodeChannel(image, n, English).record.empty ? 0 : 1;
     workspace.resetBandLimits();
-    workspace.state.dataFilePath = args.operands[0];
+    workspace.state.dataFilePath = path;
 
     const QString notSet = QStringLiteral("not set");
     QString out;
@@ -45,19 +59,7 @@ int runInfo(const Arguments& args) {
 
 } // namespace
 
-const Command InfoCommand = {
-    "info",
-    "IN.dat",
-    1,
-    false,
-    "show the model, band and channel count of a data file",
-    "One \"key: value\" line each:\n"
-    "  model-byte  the byte at 0x3D2 in hexadecimal\n"
-    "  model       its model index 0-15, or \"not set\" when its high nibble is not F\n"
-    "  band        the band of that model index, or \"not set\"\n"
-    "  band-flag   VHF or UHF, from bit 0 of the byte at 0x3D6\n"
-    "  channels    how many of the 128 channels are programmed\n"
-    "  title       the main window's title for this file\n",
-    runInfo};
+const Command InfoCommand = {"info", "IN.dat",
+                             "show the model, band and channel count of a data file", runInfo};
 
 } // namespace kvm2::cli

@@ -4,8 +4,20 @@ namespace kvm2::cli {
 
 namespace {
 
-int runPack(const Arguments& args) {
-    const QString& rawPath = args.operands[0];
+const char* const details =
+    "IMAGE.bin holds the radio's memory as 4096 bytes in address order. OUT.dat is replaced\n"
+    "by the data file of that image, the same bytes the program saves.\n";
+
+int runPack(const QStringList& arguments) {
+    CommandParser parser(PackCommand, details);
+    parser.addPositionalArgument(QStringLiteral("IMAGE.bin"),
+                                 QStringLiteral("the raw memory image to store"));
+    parser.addPositionalArgument(QStringLiteral("OUT.dat"),
+                                 QStringLiteral("the data file to write"));
+    if (const std::optional<int> done = parser.parse(arguments, 2, 2))
+        return *done;
+    const QStringList operands = parser.positionalArguments();
+    const QString& rawPath = operands[0];
     QByteArray bytes;
     if (!ReadWholeFile(rawPath, bytes))
         return ExitFailure;
@@ -16,19 +28,12 @@ int runPack(const Arguments& args) {
                                  .arg(RadioImage::Size));
         return ExitFailure;
     }
-    return SaveImage(args.operands[1], image) ? ExitOk : ExitFailure;
+    return SaveImage(operands[1], image) ? ExitOk : ExitFailure;
 }
 
 } // namespace
 
-const Command PackCommand = {
-    "pack",
-    "IMAGE.bin OUT.dat",
-    2,
-    false,
-    "store a raw 4096-byte memory image as a data file",
-    "IMAGE.bin holds the radio's memory as 4096 bytes in address order. OUT.dat is replaced\n"
-    "by the data file of that image, the same bytes the program saves.\n",
-    runPack};
+const Command PackCommand = {"pack", "IMAGE.bin OUT.dat",
+                             "store a raw 4096-byte memory image as a data file", runPack};
 
 } // namespace kvm2::cli

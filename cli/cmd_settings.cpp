@@ -6,6 +6,19 @@ namespace kvm2::cli {
 
 namespace {
 
+const char* const details =
+    "With IN.dat alone, prints the twelve optional features as \"label: value\" lines, with\n"
+    "the labels and values of the Optional Features window in the --lang language (en, the\n"
+    "default, or zh); the check box \"VOX inhibit on Receive\" reads On or Off.\n"
+    "\n"
+    "With OUT.dat, sets each LABEL=VALUE given (for example \"SQ Level=5\" \"Beep=Off\"\n"
+    "\"TOT=2m\"), keeps the others as IN.dat shows them, and writes all twelve and the mirror\n"
+    "row the way the window's OK does, then saves OUT.dat. A stored value the window cannot\n"
+    "show is written as the value it shows instead.\n"
+    "\n"
+    "An unknown label or value, or a label given twice, is reported with exit status 2 and\n"
+    "OUT.dat is not touched.\n";
+
 int printSettings(const RadioImage& image, int language) {
     const FeatureSelections selections = ReadFeatureSelections(image);
     QString out;
@@ -67,40 +80,37 @@ bool applyAssignments(const QStringList& assignments, int language, FeatureSelec
     return true;
 }
 
-int runSettings(const Arguments& args) {
+int runSettings(const QStringList& arguments) {
+    CommandParser parser(SettingsCommand, details);
+    AddLanguageOption(parser);
+    parser.addPositionalArgument(QStringLiteral("IN.dat"), QStringLiteral("the data file"));
+    parser.addPositionalArgument(QStringLiteral("OUT.dat"),
+                                 QStringLiteral("the data file to write, when settings change"));
+    parser.addPositionalArgument(QStringLiteral("LABEL=VALUE"),
+                                 QStringLiteral("a setting to change, any number of them"));
+    if (const std::optional<int> done = parser.parse(arguments, 1, -1))
+        return *done;
+    int language = English;
+    if (!ParseLanguage(parser, language))
+        return ExitUsage;
+    const QStringList operands = parser.positionalArguments();
     RadioImage image;
-    if (!LoadImage(args.operands[0], image))
+    if (!LoadImage(operands[0], image))
         return ExitFailure;
-    if (args.operands.size() == 1)
-        return printSettings(image, args.language);
+    if (operands.size() == 1)
+        return printSettings(image, language);
 
     FeatureSelections selections = ReadFeatureSelections(image);
-    if (!applyAssignments(args.operands.mid(2), args.language, selections))
+    if (!applyAssignments(operands.mid(2), language, selections))
         return ExitUsage;
     StoreFeatureSelections(image, selections);
-    return SaveImage(args.operands[1], image) ? ExitOk : ExitFailure;
+    return SaveImage(operands[1], image) ? ExitOk : ExitFailure;
 }
 
 } // namespace
 
-const Command SettingsCommand = {
-    "settings",
-    "IN.dat [OUT.dat [LABEL=VALUE...]]",
-    1,
-    true,
-    "show or change the optional features of a data file",
-    "With IN.dat alone, prints the twelve optional features as \"label: value\" lines, with\n"
-    "the labels and values of the Optional Features window in the --lang language (en, the\n"
-    "default, or zh); the check box \"VOX inhibit on Receive\" reads On or Off.\n"
-    "\n"
-    "With OUT.dat, sets each LABEL=VALUE given (for example \"SQ Level=5\" \"Beep=Off\"\n"
-    "\"TOT=2m\"), keeps the others as IN.dat shows them, and writes all twelve and the mirror\n"
-    "row the way the window's OK does, then saves OUT.dat. A stored value the window cannot\n"
-    "show is written as the value it shows instead.\n"
-    "\n"
-    "An unknown label or value, or a label given twice, is reported with exit status 2 and\n"
-    "OUT.dat is not touched.\n",
-    runSettings,
-    true};
+const Command SettingsCommand = {"settings", "IN.dat [OUT.dat [LABEL=VALUE...]] [--lang en|zh]",
+                                 "show or change the optional features of a data file",
+                                 runSettings};
 
 } // namespace kvm2::cli

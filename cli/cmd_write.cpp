@@ -11,12 +11,34 @@ namespace {
 
 constexpr int TextMixedChannels = 1552;
 
-int runWrite(const Arguments& args) {
+const char* const details =
+    "Writes the channels and the settings row of IN.dat to the radio. Channels whose receive\n"
+    "frequency lies outside the band the radio reports are sent empty, and channels whose\n"
+    "transmit frequency lies outside are sent to transmit on their receive frequency (whole\n"
+    "MHz are compared); the write names those channels on standard error when it completes.\n"
+    "A write goes ahead only when the band in the radio's answer to the access code lies\n"
+    "within 100-550 MHz; any other answer counts as a failed step.\n"
+    "With no programmed channel the radio is set to VFO mode.\n"
+    "Once the port is open, and before anything is sent, the image of IN.dat is saved as a\n"
+    "backup in the backup folder (the settings value BackupFolder, else KV-M2/Backups in the\n"
+    "user's data folder) and its path goes to standard error; when it cannot be saved,\n"
+    "nothing is sent (exit status 1).\n"
+    "A write that fails after data went out warns that the radio may hold a mix of old and\n"
+    "new channels and names the backup again.\n"
+    "\n" KVM2_RADIO_OPTIONS_HELP;
+
+int runWrite(const QStringList& arguments) {
+    CommandParser parser(WriteCommand, details);
+    AddRadioOptions(parser);
+    parser.addPositionalArgument(QStringLiteral("IN.dat"),
+                                 QStringLiteral("the data file to write to the radio"));
+    if (const std::optional<int> done = parser.parse(arguments, 1, 1))
+        return *done;
     RadioArguments radio;
-    if (const int status = ParseRadioArguments(args, false, 1, radio); status != ExitOk)
+    if (const int status = ParseRadioOptions(parser, radio); status != ExitOk)
         return status;
     RadioImage image;
-    if (!LoadImage(radio.operands[0], image))
+    if (!LoadImage(parser.positionalArguments().front(), image))
         return ExitFailure;
     const GridFrequencies grid = ImageFrequencies(image);
     const RadioImage transferCopy = BuildTransferCopy(image, grid.rx);
@@ -54,26 +76,7 @@ int runWrite(const Arguments& args) {
 
 } // namespace
 
-const Command WriteCommand = {
-    "write",
-    "--port PORT IN.dat",
-    -1,
-    false,
-    "write the configuration of a data file to the radio",
-    "Writes the channels and the settings row of IN.dat to the radio. Channels whose receive\n"
-    "frequency lies outside the band the radio reports are sent empty, and channels whose\n"
-    "transmit frequency lies outside are sent to transmit on their receive frequency (whole\n"
-    "MHz are compared); the write names those channels on standard error when it completes.\n"
-    "A write goes ahead only when the band in the radio's answer to the access code lies\n"
-    "within 100-550 MHz; any other answer counts as a failed step.\n"
-    "With no programmed channel the radio is set to VFO mode.\n"
-    "Once the port is open, and before anything is sent, the image of IN.dat is saved as a\n"
-    "backup in the backup folder (the settings value BackupFolder, else KV-M2/Backups in the\n"
-    "user's data folder) and its path goes to standard error; when it cannot be saved,\n"
-    "nothing is sent (exit status 1).\n"
-    "A write that fails after data went out warns that the radio may hold a mix of old and\n"
-    "new channels and names the backup again.\n"
-    "\n" KVM2_RADIO_OPTIONS_HELP,
-    runWrite};
+const Command WriteCommand = {"write", "--port PORT IN.dat",
+                              "write the configuration of a data file to the radio", runWrite};
 
 } // namespace kvm2::cli

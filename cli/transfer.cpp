@@ -17,11 +17,6 @@ namespace {
 
 constexpr int BarWidth = 30;
 
-int UsageError(const QString& message, const Arguments& args) {
-    WriteErr(QStringLiteral("kvm2-cli: %1\n\n%2").arg(message, args.usage));
-    return ExitUsage;
-}
-
 // A bar redrawn in place on a terminal; elsewhere a line at every tenth of the way.
 class ProgressView {
 public:
@@ -60,65 +55,36 @@ private:
 
 } // namespace
 
-int ParseRadioArguments(const Arguments& args, bool isRead, int operandCount, RadioArguments& out) {
-    QString port;
-    bool portGiven = false;
-    bool retriesGiven = false;
-    QString retriesText;
-    out.logPath = TrafficLogPath();
-    for (qsizetype i = 0; i < args.operands.size(); ++i) {
-        const QString& arg = args.operands[i];
-        QString name = arg;
-        QString value;
-        bool hasValue = false;
-        if (arg.startsWith(QLatin1String("--")) && arg.contains(QLatin1Char('='))) {
-            name = arg.left(arg.indexOf(QLatin1Char('=')));
-            value = arg.mid(name.size() + 1);
-            hasValue = true;
-        }
-        QString* target = nullptr;
-        if (name == QLatin1String("--port")) {
-            target = &port;
-            portGiven = true;
-        } else if (name == QLatin1String("--retries")) {
-            target = &retriesText;
-            retriesGiven = true;
-        } else if (name == QLatin1String("--log")) {
-            target = &out.logPath;
-        } else if (isRead && name == QLatin1String("--base")) {
-            target = &out.base;
-        } else if (isRead && (name == QLatin1String("-o") || name == QLatin1String("--output"))) {
-            target = &out.output;
-        } else if (arg.size() > 1 && arg.startsWith(QLatin1Char('-'))) {
-            return UsageError(QStringLiteral("unknown option \"%1\"").arg(arg), args);
-        } else {
-            out.operands.append(arg);
-            continue;
-        }
-        if (!hasValue) {
-            if (i + 1 >= args.operands.size())
-                return UsageError(QStringLiteral("%1 needs a value").arg(name), args);
-            value = args.operands[++i];
-        }
-        *target = value;
-    }
-    if (!portGiven)
-        return UsageError(QStringLiteral("--port is required"), args);
-    if (retriesGiven) {
+void AddRadioOptions(CommandParser& parser) {
+    parser.addOptions(
+        {QCommandLineOption(QStringLiteral("port"), QStringLiteral("the radio's port (required)"),
+                            QStringLiteral("PORT")),
+         QCommandLineOption(QStringLiteral("retries"),
+                            QStringLiteral("how often a failed step starts the transfer over "
+                                           "from the access code before it is given up "
+                                           "(default 2)"),
+                            QStringLiteral("N")),
+         QCommandLineOption(QStringLiteral("log"),
+                            QStringLiteral("append all traffic on the port, as timestamped hex, "
+                                           "to FILE (default: the file the settings value "
+                                           "TrafficLog names)"),
+                            QStringLiteral("FILE"))});
+}
+
+int ParseRadioOptions(const CommandParser& parser, RadioArguments& out) {
+    if (!parser.isSet(QStringLiteral("port")))
+        return parser.usageError(QStringLiteral("--port is required"));
+    if (parser.isSet(QStringLiteral("retries"))) {
+        const QString retries = parser.value(QStringLiteral("retries"));
         bool ok = false;
-        out.retries = retriesText.toInt(&ok);
+        out.retries = retries.toInt(&ok);
         if (!ok || out.retries < 0)
-            return UsageError(
-                QStringLiteral("--retries takes a count from 0, not \"%1\"").arg(retriesText),
-                args);
+            return parser.usageError(
+                QStringLiteral("--retries takes a count from 0, not \"%1\"").arg(retries));
     }
-    if (isRead && out.output.isEmpty())
-        return UsageError(QStringLiteral("-o OUT.dat is required"), args);
-    if (out.operands.size() != operandCount)
-        return UsageError(QStringLiteral("%1 file names given, %2 expected")
-                              .arg(out.operands.size())
-                              .arg(operandCount),
-                          args);
+    out.logPath = parser.isSet(QStringLiteral("log")) ? parser.value(QStringLiteral("log"))
+                                                      : TrafficLogPath();
+    const QString port = parser.value(QStringLiteral("port"));
     QString error;
     out.device = ResolvePortArgument(port, &error);
     if (out.device.isEmpty()) {

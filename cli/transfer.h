@@ -9,16 +9,10 @@ namespace kvm2 {
 class CloneSession;
 }
 
-// The part of the read and write --help texts about the options they share.
+// The part of the read and write --help texts about what they share.
 #define KVM2_RADIO_OPTIONS_HELP                                                                    \
     "PORT is a port slot 1-20, COM1-COM20 (the same slots) or a device path; kvm2-cli ports\n"     \
     "lists the slots.\n"                                                                           \
-    "\n"                                                                                           \
-    "  --port PORT           the radio's port (required)\n"                                        \
-    "  --retries N           how often a failed step starts the transfer over from the\n"          \
-    "                        access code before it is given up (default 2)\n"                      \
-    "  --log FILE            append all traffic on the port, as timestamped hex, to FILE\n"        \
-    "                        (default: the file the settings value TrafficLog names)\n"            \
     "\n"                                                                                           \
     "Progress goes to standard error. A transfer that is given up is ended with \"DONE\".\n"       \
     "Exit status: 0 the whole transfer completed; 1 a file, the port or the log cannot be\n"       \
@@ -26,20 +20,20 @@ class CloneSession;
 
 namespace kvm2::cli {
 
-/// The command line of a radio command after its options have been taken apart.
+/// The options every radio command takes.
 struct RadioArguments {
     QString device;   ///< what --port names
     QString portName; ///< the port as messages name it: "COM3" for a slot, else the path
     int retries = 2;  ///< --retries
     QString logPath;  ///< --log, else the traffic log of the settings store
-    QStringList operands;
-    QString base;   ///< read only: --base
-    QString output; ///< read only: -o / --output
 };
 
-/// Parses --port, --retries, --log and, for a read, --base and -o. ExitOk, or the exit
-/// status after the problem has been reported.
-int ParseRadioArguments(const Arguments& args, bool isRead, int operandCount, RadioArguments& out);
+/// Adds --port, --retries and --log to a radio command's options.
+void AddRadioOptions(CommandParser& parser);
+/// The radio options of a parsed command line, with the port looked up. ExitOk, or the exit
+/// status after the problem has been reported: 2 for a usage error, 1 for a port that names
+/// no device.
+int ParseRadioOptions(const CommandParser& parser, RadioArguments& out);
 
 /// Runs a clone session that prepare() has set up on the device in an event loop, with
 /// progress on standard error, retrying a failed step from the access code args.retries

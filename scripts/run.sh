@@ -15,43 +15,8 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     exit 1
 fi
 
-# The program's settings store on Linux: group "SoftWare\ \KV-M2" of this INI file; the value
-# PortN pins port slot N to a device path.
-ini="${XDG_CONFIG_HOME:-$HOME/.config}/KV-M2/KV-M2.ini"
-pin_key() { printf '%%20\\KV-M2\\Port%s' "$1"; }
-
-# Prints the pin of slot $1 as stored (nothing when there is none).
-get_pin() {
-    [ -f "$ini" ] || return 0
-    KEY=$(pin_key "$1") awk '
-        BEGIN { key = tolower(ENVIRON["KEY"]) "=" }
-        /^\[/ { section = (tolower($0) == "[software]"); next }
-        section && index(tolower($0), key) == 1 { print substr($0, length(key) + 1); exit }
-    ' "$ini"
-}
-
-# Stores $2 as the pin of slot $1; the empty text removes the pin.
-set_pin() {
-    mkdir -p "$(dirname "$ini")"
-    touch "$ini"
-    KEY=$(pin_key "$1") VALUE="$2" awk '
-        BEGIN { key = ENVIRON["KEY"]; lower = tolower(key) "=" }
-        function put() { print key "=" ENVIRON["VALUE"]; done = 1 }
-        /^\[/ {
-            if (section && !done) put()
-            section = (tolower($0) == "[software]")
-            print
-            next
-        }
-        section && index(tolower($0), lower) == 1 { if (!done) put(); next }
-        { print }
-        END {
-            if (section && !done) put()
-            if (!done) { print "[SoftWare]"; put() }
-        }
-    ' "$ini" >"$ini.tmp"
-    mv "$ini.tmp" "$ini"
-}
+# kvm2-cli keeps the pins in the program's settings store, where the window finds them.
+cli="$build/cli/kvm2-cli"
 
 sim_out=$(mktemp)
 sim_pid=""
@@ -59,7 +24,11 @@ slot=""
 previous=""
 cleanup() {
     if [ -n "$slot" ]; then
-        set_pin "$slot" "$previous"
+        if [ -n "$previous" ]; then
+            "$cli" ports --pin "$slot" -- "$previous" || true
+        else
+            "$cli" ports --unpin "$slot" || true
+        fi
     fi
     if [ -n "$sim_pid" ]; then
         kill "$sim_pid" 2>/dev/null || true
@@ -95,14 +64,19 @@ else
         fi
         if $free; then
             slot=$number
+            # The pin it had is put back when the program exits.
+            if [ "$source" = "pinned" ]; then
+                previous=$path
+            fi
             break
         fi
-    done < <("$build/cli/kvm2-cli" ports | tail -n +2)
+    done < <("$cli" ports | tail -n +2)
     if [ -z "$slot" ]; then
         echo "Every port slot has a device; kvm2 runs without kvm2-radio-sim." >&2
+    elif ! "$cli" ports --pin "$slot" -- "$device"; then
+        slot=""
+        echo "kvm2 runs without kvm2-radio-sim." >&2
     else
-        previous=$(get_pin "$slot")
-        set_pin "$slot" "$device"
         echo "kvm2-radio-sim answers on $device, port slot $slot (COM$slot)."
         if [ "$slot" != 1 ]; then
             echo "Choose COM$slot under Setup > Communication Port to talk to it." >&2

@@ -329,10 +329,11 @@ void TestCli::badDataFile_data() {
         {"empty", QByteArray(""), "empty"},
         {"missing", QByteArray(), "No such file"},
     };
-    for (const char* command : {"unpack", "export", "import", "info"})
+    // QString, not const char*: at -O3 GCC takes the list's elements for null pointers to %s.
+    for (const QString command : {"unpack", "export", "import", "info"})
         for (const auto& fault : faults)
-            QTest::addRow("%s %s", command, fault.name)
-                << QString::fromLatin1(command) << fault.content << fault.message;
+            QTest::addRow("%s %s", qPrintable(command), fault.name)
+                << command << fault.content << fault.message;
 }
 
 void TestCli::badDataFile() {
@@ -577,13 +578,13 @@ void TestCli::usageErrors_data() {
                                << QByteArray("not \"EN\"") << QByteArray("Usage: kvm2-cli export");
     QTest::newRow("--lang without value")
         << QStringList{"import", "a.dat", "b.csv", "c.dat", "--lang"}
-        << QByteArray("--lang needs a value") << QByteArray("Usage: kvm2-cli import");
+        << QByteArray("Missing value after '--lang'") << QByteArray("Usage: kvm2-cli import");
     QTest::newRow("--format xml") << QStringList{"export", "a.dat", "--format", "xml"}
                                   << QByteArray("--format takes grid or chirp, not \"xml\"")
                                   << QByteArray("Usage: kvm2-cli export");
     QTest::newRow("--format without value")
         << QStringList{"import", "a.dat", "b.csv", "c.dat", "--format"}
-        << QByteArray("--format needs a value") << QByteArray("Usage: kvm2-cli import");
+        << QByteArray("Missing value after '--format'") << QByteArray("Usage: kvm2-cli import");
     QTest::newRow("--format where it does not apply")
         << QStringList{"pack", "a.bin", "b.dat", "--format=chirp"}
         << QByteArray("unknown option \"--format=chirp\"") << QByteArray("Usage: kvm2-cli pack");
@@ -602,7 +603,7 @@ void TestCli::usageErrors_data() {
                                            << QByteArray("Usage: kvm2-cli import");
     QTest::newRow("--start without value")
         << QStringList{"import", "a.dat", "b.csv", "c.dat", "--format=chirp", "--start"}
-        << QByteArray("--start takes a channel number") << QByteArray("Usage: kvm2-cli import");
+        << QByteArray("Missing value after '--start'") << QByteArray("Usage: kvm2-cli import");
     QTest::newRow("--strict on export")
         << QStringList{"export", "a.dat", "--format=chirp", "--strict"}
         << QByteArray("unknown option \"--strict\"") << QByteArray("Usage: kvm2-cli export");
@@ -626,36 +627,63 @@ void TestCli::usageErrors() {
 void TestCli::help_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QByteArray>("usage");
-    QTest::newRow("--help") << QStringList{"--help"} << QByteArray("Usage: kvm2-cli COMMAND");
-    QTest::newRow("-h") << QStringList{"-h"} << QByteArray("Usage: kvm2-cli COMMAND");
+    QTest::addColumn<QByteArrayList>("lines"); // further lines the help has
+    const QByteArrayList commands = {"  pack IMAGE.bin OUT.dat",
+                                     "  unpack IN.dat OUT.bin",
+                                     "  export IN.dat",
+                                     "  import IN.dat",
+                                     "  info IN.dat",
+                                     "  ports [--pin N PATH | --unpin N]",
+                                     "  read --port PORT",
+                                     "  write --port PORT",
+                                     "  settings IN.dat",
+                                     "  model IN.dat"};
+    QTest::newRow("--help") << QStringList{"--help"} << QByteArray("Usage: kvm2-cli COMMAND")
+                            << commands;
+    QTest::newRow("-h") << QStringList{"-h"} << QByteArray("Usage: kvm2-cli COMMAND") << commands;
     QTest::newRow("pack") << QStringList{"pack", "--help"}
-                          << QByteArray("Usage: kvm2-cli pack IMAGE.bin OUT.dat\n");
+                          << QByteArray("Usage: kvm2-cli pack IMAGE.bin OUT.dat\n")
+                          << QByteArrayList{"  -h, --help", "  IMAGE.bin", "  OUT.dat"};
     QTest::newRow("unpack") << QStringList{"unpack", "--help"}
-                            << QByteArray("Usage: kvm2-cli unpack IN.dat OUT.bin\n");
+                            << QByteArray("Usage: kvm2-cli unpack IN.dat OUT.bin\n")
+                            << QByteArrayList{"  IN.dat", "  OUT.bin"};
     QTest::newRow("export") << QStringList{"export", "--help"}
                             << QByteArray("Usage: kvm2-cli export IN.dat [--format grid|chirp] "
-                                          "[--lang en|zh]\n");
+                                          "[--lang en|zh]\n")
+                            << QByteArrayList{"  --format <grid|chirp>", "  --lang <en|zh>"};
     QTest::newRow("import")
         << QStringList{"import", "--help"}
         << QByteArray("Usage: kvm2-cli import IN.dat CHANNELS.csv OUT.dat [--format grid|chirp "
-                      "[--start N] [--strict]] [--lang en|zh]\n");
+                      "[--start N] [--strict]] [--lang en|zh]\n")
+        << QByteArrayList{"  --start <N>", "  --strict", "  CHANNELS.csv"};
     QTest::newRow("info") << QStringList{"info", "--help"}
-                          << QByteArray("Usage: kvm2-cli info IN.dat\n");
+                          << QByteArray("Usage: kvm2-cli info IN.dat\n")
+                          << QByteArrayList{"  model-byte  the byte at 0x3D2 in hexadecimal"};
+    QTest::newRow("ports") << QStringList{"ports", "-h"}
+                           << QByteArray("Usage: kvm2-cli ports [--pin N PATH | --unpin N]\n")
+                           << QByteArrayList{"  --pin <N>", "  --unpin <N>", "  PATH"};
+    QTest::newRow("settings") << QStringList{"settings", "--help"}
+                              << QByteArray("Usage: kvm2-cli settings IN.dat [OUT.dat "
+                                            "[LABEL=VALUE...]] [--lang en|zh]\n")
+                              << QByteArrayList{"  OUT.dat", "  LABEL=VALUE"};
     QTest::newRow("help among other arguments")
         << QStringList{"export", "missing.dat", "--lang", "fr", "-h"}
-        << QByteArray("Usage: kvm2-cli export IN.dat");
+        << QByteArray("Usage: kvm2-cli export IN.dat") << QByteArrayList();
+    QTest::newRow("help despite an unknown option")
+        << QStringList{"pack", "--verbose", "--help"} << QByteArray("Usage: kvm2-cli pack")
+        << QByteArrayList();
 }
 
 void TestCli::help() {
     QFETCH(QStringList, args);
     QFETCH(QByteArray, usage);
+    QFETCH(QByteArrayList, lines);
     const Run result = run(args);
     QCOMPARE(result.exitCode, 0);
     QVERIFY(result.err.isEmpty());
     QVERIFY2(result.out.startsWith(usage), result.out.constData());
-    if (args.size() == 1)
-        for (const char* command : {"pack", "unpack", "export", "import", "info"})
-            QVERIFY(result.out.contains(QByteArray("\n  ") + command + ' '));
+    for (const QByteArray& line : lines)
+        QVERIFY2(result.out.contains('\n' + line), line.constData());
 }
 
 void TestCli::info_data() {

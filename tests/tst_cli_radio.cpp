@@ -33,6 +33,21 @@ ChannelTexts Channel(const QString& rx, const QString& name) {
     return texts;
 }
 
+// The pins of the 20 slots as stored.
+QStringList StoredPins() {
+    QStringList pins;
+    for (int n = 1; n <= PortSlotCount; ++n)
+        pins << PortPin(n);
+    return pins;
+}
+
+// The arguments with every placeholder replaced by the value.
+QStringList Filled(QStringList args, const QString& placeholder, const QString& value) {
+    for (QString& arg : args)
+        arg.replace(placeholder, value);
+    return args;
+}
+
 // The path of the "Backup: PATH" line on standard error; empty when there is none.
 QString BackupLine(const QByteArray& err) {
     static const QRegularExpression line(QStringLiteral("^Backup: (.+)$"),
@@ -49,6 +64,8 @@ private slots:
     void cleanup();
 
     void portsListsTheSlots();
+    void portPins_data();
+    void portPins();
     void readIntoANewImage();
     void readIntoABase();
     void portArgument_data();
@@ -65,6 +82,8 @@ private slots:
     void missingBase();
     void trafficLog_data();
     void trafficLog();
+    void optionForms_data();
+    void optionForms();
     void usageErrors_data();
     void usageErrors();
     void readSavesABackup_data();
@@ -127,6 +146,82 @@ void TestCliRadio::portsListsTheSlots() {
     }
     QVERIFY2(lines.at(4).endsWith(QLatin1String("pinned (Port4)")), qPrintable(lines.at(4)));
     QVERIFY(lines.at(4).contains(pinned));
+}
+
+void TestCliRadio::portPins_data() {
+    QTest::addColumn<QStringList>("args"); // after "ports"; PATH stands for a device path
+    QTest::addColumn<QByteArray>("error"); // the usage error's line; empty when it is done
+    QTest::addColumn<int>("slot");         // the slot whose pin changes, 0 for none
+    QTest::addColumn<bool>("pinned");      // whether that slot is pinned to PATH afterwards
+    // Before each row slot 3 is pinned to another path.
+    QTest::newRow("pin") << QStringList{"--pin", "5", "PATH"} << QByteArray() << 5 << true;
+    QTest::newRow("--pin=N") << QStringList{"--pin=12", "PATH"} << QByteArray() << 12 << true;
+    QTest::newRow("COM name") << QStringList{"--pin", "com20", "PATH"} << QByteArray() << 20
+                              << true;
+    QTest::newRow("path first") << QStringList{"PATH", "--pin", "1"} << QByteArray() << 1 << true;
+    QTest::newRow("path after --")
+        << QStringList{"--pin", "4", "--", "PATH"} << QByteArray() << 4 << true;
+    QTest::newRow("over another pin")
+        << QStringList{"--pin", "3", "PATH"} << QByteArray() << 3 << true;
+    QTest::newRow("unpin") << QStringList{"--unpin", "3"} << QByteArray() << 3 << false;
+    QTest::newRow("--unpin=COMn") << QStringList{"--unpin=COM3"} << QByteArray() << 3 << false;
+    QTest::newRow("unpin a slot without pin")
+        << QStringList{"--unpin", "8"} << QByteArray() << 8 << false;
+    for (const char* slot : {"0", "21", "COM21", "-1", "one", ""})
+        QTest::addRow("pin slot \"%s\"", slot)
+            << QStringList{QStringLiteral("--pin=%1").arg(QLatin1String(slot)), "PATH"}
+            << QByteArray("--pin takes a slot number 1-20, not \"") + slot + '"' << 0 << false;
+    QTest::newRow("unpin slot 21")
+        << QStringList{"--unpin", "21"}
+        << QByteArray("--unpin takes a slot number 1-20, not \"21\"") << 0 << false;
+    QTest::newRow("missing path") << QStringList{"--pin", "5"}
+                                  << QByteArray("--pin 5 needs a device path") << 0 << false;
+    QTest::newRow("empty path") << QStringList{"--pin", "5", ""}
+                                << QByteArray("--pin 5 needs a device path") << 0 << false;
+    QTest::newRow("two paths") << QStringList{"--pin", "5", "PATH", "PATH"}
+                               << QByteArray("--pin takes one device path, not 2") << 0 << false;
+    QTest::newRow("path without --pin")
+        << QStringList{"PATH"} << QByteArray("a device path goes with --pin N") << 0 << false;
+    QTest::newRow("path with --unpin") << QStringList{"--unpin", "3", "PATH"}
+                                       << QByteArray("--unpin takes no device path") << 0 << false;
+    QTest::newRow("pin and unpin") << QStringList{"--pin", "5", "PATH", "--unpin", "3"}
+                                   << QByteArray("one --pin or --unpin at a time") << 0 << false;
+    QTest::newRow("--pin without value")
+        << QStringList{"--pin"} << QByteArray("Missing value after '--pin'.") << 0 << false;
+}
+
+void TestCliRadio::portPins() {
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, error);
+    QFETCH(int, slot);
+    QFETCH(bool, pinned);
+    const QString device = path(QStringLiteral("ttyRadio"));
+    QVERIFY(SetPortPin(3, path(QStringLiteral("ttyEarlier"))));
+    QStringList expected = StoredPins();
+    if (slot > 0)
+        expected[slot - 1] = pinned ? device : QString();
+
+    const CliRun result =
+        run(QStringList{QStringLiteral("ports")} + Filled(args, QStringLiteral("PATH"), device));
+    QCOMPARE(result.exitCode, error.isEmpty() ? 0 : 2);
+    QVERIFY(result.out.isEmpty());
+    QCOMPARE(StoredPins(), expected);
+    if (!error.isEmpty()) {
+        QVERIFY2(result.err.startsWith("kvm2-cli: " + error + "\n"), result.err.constData());
+        QVERIFY2(result.err.contains("\nUsage: kvm2-cli ports "), result.err.constData());
+        return;
+    }
+    QVERIFY2(result.err.isEmpty(), result.err.constData());
+
+    // The listing shows what is stored now.
+    const CliRun listing = run({QStringLiteral("ports")});
+    QCOMPARE(listing.exitCode, 0);
+    const QStringList lines =
+        QString::fromUtf8(listing.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1 + PortSlotCount);
+    const QString line = lines.at(slot);
+    QCOMPARE(line.split(QLatin1Char(' '), Qt::SkipEmptyParts).value(1) == device, pinned);
+    QCOMPARE(line.endsWith(QStringLiteral("pinned (Port%1)").arg(slot)), pinned);
 }
 
 void TestCliRadio::readIntoANewImage() {
@@ -418,6 +513,58 @@ void TestCliRadio::trafficLog() {
     QVERIFY(text.trimmed().endsWith(QLatin1String("close")));
 }
 
+void TestCliRadio::optionForms_data() {
+    QTest::addColumn<QStringList>("args"); // after "read"; PORT stands for the simulator's device
+    QTest::addColumn<QByteArray>("error"); // the usage error's line; empty when the read completes
+    QTest::newRow("--port PORT -o OUT.dat")
+        << QStringList{"--port", "PORT", "-o", "out.dat"} << QByteArray();
+    QTest::newRow("--port=PORT --output=OUT.dat")
+        << QStringList{"--port=PORT", "--output=out.dat"} << QByteArray();
+    QTest::newRow("-o=OUT.dat, --retries=N first")
+        << QStringList{"--retries=0", "-o=out.dat", "--port", "PORT"} << QByteArray();
+    QTest::newRow("the last --port counts")
+        << QStringList{"--port", "no-such-port", "-o", "out.dat", "--port=PORT"} << QByteArray();
+    QTest::newRow("unknown option") << QStringList{"--port", "PORT", "--fast", "-o", "out.dat"}
+                                    << QByteArray("unknown option \"--fast\"");
+    QTest::newRow("unknown option with a value")
+        << QStringList{"--port=PORT", "--speed=9600", "-o", "out.dat"}
+        << QByteArray("unknown option \"--speed=9600\"");
+    QTest::newRow("unknown option of one letter")
+        << QStringList{"-v", "--port", "PORT", "-o", "out.dat"}
+        << QByteArray("unknown option \"-v\"");
+    QTest::newRow("--port without value")
+        << QStringList{"-o", "out.dat", "--port"} << QByteArray("Missing value after '--port'.");
+    QTest::newRow("-o without value")
+        << QStringList{"--port", "PORT", "-o"} << QByteArray("Missing value after '-o'.");
+    QTest::newRow("an option of another command")
+        << QStringList{"--port", "PORT", "-o", "out.dat", "--strict=yes"}
+        << QByteArray("unknown option \"--strict=yes\"");
+    QTest::newRow("-- ends the options")
+        << QStringList{"--port", "PORT", "-o", "out.dat", "--", "--fast"}
+        << QByteArray("read takes 0 file names, not 1");
+}
+
+void TestCliRadio::optionForms() {
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, error);
+    const RadioImage radio = RandomImage(131);
+    SimRadio sim;
+    QVERIFY(sim.start({QStringLiteral("--fast"), QStringLiteral("--image"), memoryFile(radio)}));
+    const CliRun result = run(QStringList{QStringLiteral("read")} +
+                              Filled(args, QStringLiteral("PORT"), sim.device()));
+    if (!error.isEmpty()) {
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY2(result.err.startsWith("kvm2-cli: " + error + "\n"), result.err.constData());
+        QVERIFY2(result.err.contains("\nUsage: kvm2-cli read --port PORT"), result.err.constData());
+        QVERIFY(!QFile::exists(path(QStringLiteral("out.dat"))));
+        return;
+    }
+    QCOMPARE(result.exitCode, 0);
+    RadioImage fresh;
+    InitImage(fresh);
+    QVERIFY(LoadImageFile(path(QStringLiteral("out.dat"))) == ExpectedRead(fresh, radio));
+}
+
 void TestCliRadio::usageErrors_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QByteArray>("message");
@@ -425,8 +572,6 @@ void TestCliRadio::usageErrors_data() {
         << QStringList{"read", "-o", "out.dat"} << QByteArray("--port is required");
     QTest::newRow("read without -o")
         << QStringList{"read", "--port", "1"} << QByteArray("-o OUT.dat is required");
-    QTest::newRow("--port without value")
-        << QStringList{"read", "-o", "out.dat", "--port"} << QByteArray("--port needs a value");
     QTest::newRow("negative retries")
         << QStringList{"write", "--port", "1", "--retries", "-1", "in.dat"}
         << QByteArray("--retries takes a count from 0, not \"-1\"");
@@ -436,9 +581,9 @@ void TestCliRadio::usageErrors_data() {
         << QStringList{"write", "--port", "1", "--base", "b.dat", "in.dat"}
         << QByteArray("unknown option \"--base\"");
     QTest::newRow("write without file")
-        << QStringList{"write", "--port", "1"} << QByteArray("0 file names given, 1 expected");
+        << QStringList{"write", "--port", "1"} << QByteArray("write takes 1 file names, not 0");
     QTest::newRow("read with a file") << QStringList{"read", "--port", "1", "-o", "o.dat", "x.dat"}
-                                      << QByteArray("1 file names given, 0 expected");
+                                      << QByteArray("read takes 0 file names, not 1");
 }
 
 void TestCliRadio::usageErrors() {
