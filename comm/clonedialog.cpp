@@ -1,7 +1,5 @@
 #include "comm/clonedialog.h"
 
-#include "channels/channelmodel.h"
-#include "channels/channelwindow.h"
 #include "comm/radiotransport.h"
 #include "comm/transport.h"
 #include "core/appstate.h"
@@ -39,27 +37,15 @@ constexpr int TextMixedChannelsNoBackup = 1553;
 
 const QString ProgramTitle = QStringLiteral("KV-M2");
 
-// The frequency texts of the grid's rows 1-128 (empty beyond its channel count).
-GridFrequencies GridFrequencyTexts(const ChannelWindow& channels) {
-    const ChannelTableModel& model = *channels.model();
-    GridFrequencies grid;
-    for (int n = 1; n <= std::min(model.channelCount(), ChannelCount); ++n) {
-        grid.rx[n - 1] = model.text(n, ColRx);
-        grid.tx[n - 1] = model.text(n, ColTx);
-    }
-    return grid;
-}
-
 } // namespace
 
-CloneDialog::CloneDialog(Workspace& workspace, ChannelWindow& channels, Transport* transport,
+CloneDialog::CloneDialog(Workspace& workspace, const GridFrequencies& grid, Transport* transport,
                          QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      ws_(workspace), channels_(channels),
-      direction_(workspace.state.cloneDirection == 0 ? CloneDirection::Read
-                                                     : CloneDirection::Write),
+      ws_(workspace), direction_(workspace.state.cloneDirection == 0 ? CloneDirection::Read
+                                                                     : CloneDirection::Write),
       language_(workspace.state.languageIndex) {
     const bool read = direction_ == CloneDirection::Read;
     setObjectName(QStringLiteral("cloneDialog"));
@@ -71,7 +57,6 @@ CloneDialog::CloneDialog(Workspace& workspace, ChannelWindow& channels, Transpor
     if (read) {
         session_->prepareRead(ws_.image);
     } else {
-        const GridFrequencies grid = GridFrequencyTexts(channels_);
         session_->prepareWrite(BuildTransferCopy(ws_.image, grid.rx), grid);
     }
 
@@ -245,7 +230,6 @@ void CloneDialog::reject() {
 void CloneDialog::showReadImage() {
     ws_.copyImageToShadow();
     ws_.resetBandLimits();
-    channels_.refreshFromImage();
     emit imageRead();
 }
 

@@ -10,30 +10,30 @@ class QPushButton;
 
 namespace kvm2 {
 
-class ChannelWindow;
 class Transport;
 class Workspace;
 
 /// The clone dialog: reads the radio into the image (workspace.state.cloneDirection 0) or
-/// writes the image to it (1) over the device of port slot PortNumber. A completed or
-/// cancelled read refreshes the shadow copy, the band limits and the channel grid. A
+/// writes the image to it (1) over the device of port slot portNumber. A completed or
+/// cancelled read refreshes the shadow copy and the band limits and says so (imageRead()). A
 /// completed read is saved as a backup, and so, before a write, is the data it replaces: the
 /// last image read in this run, else the image to be written. The transfer itself is
 /// CloneSession's.
 class CloneDialog : public QDialog {
     Q_OBJECT
 public:
-    /// For a write, the transfer copy is made now from the image and the grid's texts. Talks
-    /// over the given transport (taking ownership), or over a serial port of its own.
-    CloneDialog(Workspace& workspace, ChannelWindow& channels, Transport* transport = nullptr,
+    /// For a write, the transfer copy is made now from the image and the channel grid's
+    /// frequency texts. Talks over the given transport (taking ownership), or over a serial
+    /// port of its own.
+    CloneDialog(Workspace& workspace, const GridFrequencies& grid, Transport* transport = nullptr,
                 QWidget* parent = nullptr);
 
     /// Closing during a transfer cancels it (sending "DONE") first.
     void reject() override;
 
 signals:
-    /// A read completed or was cancelled and the grid shows the image: the main window's
-    /// caption is due.
+    /// A read completed or was cancelled: the image holds what came from the radio. Whoever
+    /// shows the image refreshes it now (before the completion message and the backup).
     void imageRead();
 
 private:
@@ -52,7 +52,6 @@ private:
     void warn(const QString& message);
 
     Workspace& ws_;
-    ChannelWindow& channels_;
     const CloneDirection direction_;
     const int language_;
     Transport* transport_;

@@ -21,6 +21,8 @@
 #include <QAction>
 #include <QUndoStack>
 
+#include <algorithm>
+
 namespace kvm2 {
 
 namespace {
@@ -31,6 +33,17 @@ void ExecWithoutCommit(ChannelWindow& channels, QDialog& dialog) {
     channels.holdDeactivationCommit(true);
     dialog.exec();
     channels.holdDeactivationCommit(false);
+}
+
+// The frequency texts of the grid's rows 1-128 (empty beyond its channel count), which a write
+// fits to the radio's band.
+GridFrequencies GridFrequencyTexts(const ChannelTableModel& model) {
+    GridFrequencies grid;
+    for (int n = 1; n <= std::min(model.channelCount(), ChannelCount); ++n) {
+        grid.rx[n - 1] = model.text(n, ColRx);
+        grid.tx[n - 1] = model.text(n, ColTx);
+    }
+    return grid;
 }
 
 } // namespace
@@ -161,8 +174,9 @@ void MainWindow::writeToRadio() {
 
 void MainWindow::runCloneDialog(quint8 direction) {
     ws_.state.cloneDirection = direction;
-    CloneDialog dialog(ws_, *channels_, nullptr, this);
+    CloneDialog dialog(ws_, GridFrequencyTexts(*channels_->model()), nullptr, this);
     connect(&dialog, &CloneDialog::imageRead, this, [this] {
+        channels_->refreshFromImage();
         setWindowTitle(ws_.buildTitle());
         emit imageReplaced();
     });

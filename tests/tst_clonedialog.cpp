@@ -254,7 +254,7 @@ void TestCloneDialog::captions() {
     Start();
     ws_.state.cloneDirection = quint8(direction);
     ws_.state.languageIndex = quint8(language);
-    CloneDialog dialog(ws_, window_->channelForm(), nullptr, window_.get());
+    CloneDialog dialog(ws_, GridFrequencies(), nullptr, window_.get());
     QCOMPARE(dialog.windowTitle(), caption);
     QCOMPARE(Button(dialog, "startButton")->text(), begin);
     QVERIFY(Button(dialog, "startButton")->isEnabled());
