@@ -66,8 +66,8 @@ bool SerialTransport::open(const QString& device, const LineSettings& settings) 
     opening_ = true;
     const bool opened = port_.open(QIODevice::ReadWrite);
     if (opened) {
-        // The line levels the radio's cable saw from the original Windows program: DTR high,
-        // RTS low. A pseudo-terminal has no such lines and refuses both; that is harmless.
+        // The programming cable expects DTR high and RTS low. A pseudo-terminal has no such
+        // lines and refuses both; that is harmless.
         port_.setDataTerminalReady(true);
         port_.setRequestToSend(false);
     }

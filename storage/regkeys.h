@@ -7,7 +7,8 @@ namespace kvm2 {
 /// Predefined registry roots; the program uses only the local machine root.
 enum class RegRoot { LocalMachine };
 
-/// Where the program keeps its values: "SoftWare", a component of one blank, "KV-M2".
+/// The key under which the program keeps its values: "SoftWare\\ \\KV-M2", three components,
+/// the middle one a single blank. Stored settings live there; the path must not change.
 QString ProgramKeyPath();
 
 /// A stored value as text; the empty text when the key or the value cannot be read.
