@@ -31,19 +31,8 @@ constexpr int OutOfRange = 1321;
 constexpr int WindowCaption = 1346;
 } // namespace TextId
 
-constexpr char NameExtras[] = "%+-/=[]";
-
-// The character as the name box takes it (letters upper-cased); null when it takes none.
-QChar NameBoxCharacter(QChar c) {
-    if (c >= u'a' && c <= u'z')
-        return QChar(c.unicode() - (u'a' - u'A'));
-    if ((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u' ' ||
-        QLatin1String(NameExtras).contains(c))
-        return c;
-    return QChar();
-}
-
-// The character a key gives a box of the kind, null when the box takes none.
+// The character a key gives a box of the kind, null when the box takes none; the name box
+// takes what a channel name can hold, as the grid's name cells do.
 QChar BoxCharacter(BatchField field, QChar c) {
     switch (field) {
     case BatchField::Range:
@@ -54,7 +43,7 @@ QChar BoxCharacter(BatchField field, QChar c) {
     case BatchField::Step:
         return IsFrequencyCharacter(c) ? c : QChar();
     case BatchField::Name:
-        return NameBoxCharacter(c);
+        return NameCharacter(c);
     }
     return QChar();
 }

@@ -82,6 +82,8 @@ private slots:
 
     void keyFilters_data();
     void keyFilters();
+    void nameBoxTakesTheNameCharacters_data();
+    void nameBoxTakesTheNameCharacters();
     void fullNameTakesAKeyOverASelection();
     void enteringABoxSelectsItsText_data();
     void enteringABoxSelectsItsText();
@@ -564,14 +566,11 @@ void TstBatchForm::keyFilters_data() {
     QTest::newRow("name: ab-1x9 gives AB-1X") << QStringList{} << "nameBox"
                                               << "ab-1x9"
                                               << "AB-1X";
-    QTest::newRow("name: signs") << QStringList{} << "nameBox"
-                                 << "%+/=["
-                                 << "%+/=[";
-    QTest::newRow("name: bracket and space") << QStringList{} << "nameBox"
-                                             << "] a"
-                                             << "] A";
+    QTest::newRow("name: signs and space") << QStringList{} << "nameBox"
+                                           << "*+_ a"
+                                           << "*+_ A";
     QTest::newRow("name: other characters discarded") << QStringList{} << "nameBox"
-                                                      << "*_.,:B"
+                                                      << ".,:%/B"
                                                       << "B";
 }
 
@@ -583,6 +582,29 @@ void TstBatchForm::keyFilters() {
     clickAll(clicks);
     fill(box, keys);
     QCOMPARE(findBox(box)->text(), text);
+}
+
+void TstBatchForm::nameBoxTakesTheNameCharacters_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text"); // the box after "n" and the key
+    for (QChar c : NameCharset::characters())
+        QTest::addRow("takes '%c'", c.toLatin1()) << QString(c) << QStringLiteral("N") + c;
+    for (char c = 'a'; c <= 'z'; ++c)
+        QTest::addRow("takes '%c' as a capital", c)
+            << QString(QLatin1Char(c)) << QStringLiteral("N") + QChar::fromLatin1(c).toUpper();
+    // Characters a channel name cannot hold: taken by the box, they would be dropped from the
+    // stored name.
+    for (char c : {'%', '/', '=', '[', ']', '.', ',', '#', '!', '?'})
+        QTest::addRow("refuses '%c'", c) << QString(QLatin1Char(c)) << QStringLiteral("N");
+}
+
+// The name box takes exactly what the grid's name cells take.
+void TstBatchForm::nameBoxTakesTheNameCharacters() {
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    fill(QStringLiteral("nameBox"), QStringLiteral("n"));
+    Type(findBox(QStringLiteral("nameBox")), key);
+    QCOMPARE(findBox(QStringLiteral("nameBox"))->text(), text);
 }
 
 void TstBatchForm::fullNameTakesAKeyOverASelection() {
