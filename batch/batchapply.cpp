@@ -50,18 +50,17 @@ QString GridFrequencyText(const QString& text) {
     return FormatFrequency(FrequencyValue(text));
 }
 
-} // namespace
-
-QString SevenDigitText(float value) {
-    return QString::number(double(value), 'g', 7);
-}
-
+// RoundFrequency as the grid's current cell selects it, the cell's column picking the raster.
 QString RoundAtCurrentCell(const QString& text, const AppState& state,
                            const ChannelTableModel& grid) {
+    return RoundFrequency(text, state.currentCol, CurrentRowRxText(state, grid));
+}
+
+} // namespace
+
+QString CurrentRowRxText(const AppState& state, const ChannelTableModel& grid) {
     const int row = state.currentRow;
-    const QString rowRx =
-        row >= 1 && row <= grid.channelCount() ? grid.text(row, ColRx) : QString();
-    return RoundFrequency(text, state.currentCol, rowRx);
+    return row >= 1 && row <= grid.channelCount() ? grid.text(row, ColRx) : QString();
 }
 
 void ApplyBatch(const BatchParameters& p, const AppState& state, ChannelTableModel& grid,

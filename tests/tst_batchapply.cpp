@@ -87,8 +87,6 @@ private slots:
     void init();
 
     void generatorStartsTheSameEveryTime();
-    void sevenDigitText_data();
-    void sevenDigitText();
 
     void rxSequence_data();
     void rxSequence();
@@ -129,22 +127,6 @@ void TstBatchApply::generatorStartsTheSameEveryTime() {
     }
     QCOMPARE(&ProgramRandom(), &ProgramRandom());
     QCOMPARE(FirstDrawnTones(4), (QList<int>{184, 139, 151, 75}));
-}
-
-void TstBatchApply::sevenDigitText_data() {
-    QTest::addColumn<float>("value");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("145.0125") << 145.0125f << "145.0125";
-    QTest::newRow("whole number") << 100.0f << "100";
-    QTest::newRow("eighth digit rounds") << 145.00625f << "145.0063";
-    QTest::newRow("step in MHz") << 0.0125f << "0.0125";
-    QTest::newRow("zero") << 0.0f << "0";
-}
-
-void TstBatchApply::sevenDigitText() {
-    QFETCH(float, value);
-    QFETCH(QString, text);
-    QCOMPARE(SevenDigitText(value), text);
 }
 
 void TstBatchApply::rxSequence_data() {

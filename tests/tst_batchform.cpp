@@ -22,6 +22,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QtTest>
 
 #include <memory>
@@ -80,6 +82,8 @@ private slots:
 
     void keyFilters_data();
     void keyFilters();
+    void nameBoxTakesTheNameCharacters_data();
+    void nameBoxTakesTheNameCharacters();
     void fullNameTakesAKeyOverASelection();
     void enteringABoxSelectsItsText_data();
     void enteringABoxSelectsItsText();
@@ -105,32 +109,35 @@ private slots:
     void everyCloseClearsTheCheck();
     void windowFitsASmallScreen_data();
     void windowFitsASmallScreen();
+    void everyWidgetHasItsOwnName();
 
     void fillSixteenChannelsSaveAndReopen();
 
 private:
-    void Start();
-    void Open();
-    BatchEditWindow* OpenBatch() const;
-    template <class W> W* Control(const QString& name) const;
-    QLineEdit* Box(const QString& name) const { return Control<QLineEdit>(name); }
-    QComboBox* List(const QString& name) const { return Control<QComboBox>(name); }
-    QAbstractButton* Button(const QString& name) const { return Control<QAbstractButton>(name); }
-    QAction* Tool() const { return window_->bars().action(QStringLiteral("actionBatchEdit")); }
-    ChannelTableModel& Grid() const { return *window_->channelForm().model(); }
+    void startMainWindow();
+    void openBatchWindow();
+    BatchEditWindow* shownBatchWindow() const;
+    template <class W> W* findControl(const QString& name) const;
+    QLineEdit* findBox(const QString& name) const { return findControl<QLineEdit>(name); }
+    QComboBox* findList(const QString& name) const { return findControl<QComboBox>(name); }
+    QAbstractButton* findButton(const QString& name) const {
+        return findControl<QAbstractButton>(name);
+    }
+    QAction* batchTool() const { return window_->bars().action(QStringLiteral("actionBatchEdit")); }
+    ChannelTableModel& grid() const { return *window_->channelForm().model(); }
     // A click near the left end, where an option or check box has its mark.
-    void Click(const QString& name) {
-        QAbstractButton* button = Button(name);
+    void click(const QString& name) {
+        QAbstractButton* button = findButton(name);
         QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier,
                           QPoint(button->height() / 2, button->height() / 2));
     }
-    void ClickAll(const QStringList& names);
+    void clickAll(const QStringList& names);
     // Enters a box as Tab would, empties it and types the keys; the focus stays in the box.
-    void Fill(const QString& name, const QString& keys);
+    void fill(const QString& name, const QString& keys);
     // Moves the focus on from the focused control: "tab", "enter" or a click on the name box.
-    void Leave(const QString& how);
+    void leave(const QString& how);
     // Moves a list's selection by Down presses, or by Up presses for a negative count.
-    void Choose(const QString& list, int moves);
+    void choose(const QString& list, int moves);
 
     std::unique_ptr<CurrentTemporaryDir> dir_;
     Workspace ws_;
@@ -144,8 +151,8 @@ void TstBatchForm::init() {
     WriteSetting(QStringLiteral("Language"), QString());
     dir_ = std::make_unique<CurrentTemporaryDir>();
     QVERIFY(dir_->isValid());
-    Start();
-    Open();
+    startMainWindow();
+    openBatchWindow();
 }
 
 void TstBatchForm::cleanup() {
@@ -154,7 +161,7 @@ void TstBatchForm::cleanup() {
     dir_.reset();
 }
 
-void TstBatchForm::Start() {
+void TstBatchForm::startMainWindow() {
     auto dialogs = std::make_unique<FakeFileDialogs>();
     dialogs_ = dialogs.get();
     window_.reset();
@@ -165,14 +172,14 @@ void TstBatchForm::Start() {
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
 }
 
-void TstBatchForm::Open() {
-    Tool()->trigger();
-    batch_ = OpenBatch();
+void TstBatchForm::openBatchWindow() {
+    batchTool()->trigger();
+    batch_ = shownBatchWindow();
     QVERIFY(batch_);
 }
 
 // A closed window lingers hidden until its deletion is processed; it is not open.
-BatchEditWindow* TstBatchForm::OpenBatch() const {
+BatchEditWindow* TstBatchForm::shownBatchWindow() const {
     BatchEditWindow* open = nullptr;
     for (BatchEditWindow* batch : window_->findChildren<BatchEditWindow*>()) {
         if (!batch->isHidden()) {
@@ -184,27 +191,27 @@ BatchEditWindow* TstBatchForm::OpenBatch() const {
     return open;
 }
 
-template <class W> W* TstBatchForm::Control(const QString& name) const {
+template <class W> W* TstBatchForm::findControl(const QString& name) const {
     W* control = batch_ ? batch_->findChild<W*>(name) : nullptr;
     if (!control)
         qFatal("no control %s", qPrintable(name));
     return control;
 }
 
-void TstBatchForm::ClickAll(const QStringList& names) {
+void TstBatchForm::clickAll(const QStringList& names) {
     for (const QString& name : names)
-        Click(name);
+        click(name);
 }
 
-void TstBatchForm::Fill(const QString& name, const QString& keys) {
-    QLineEdit* box = Box(name);
+void TstBatchForm::fill(const QString& name, const QString& keys) {
+    QLineEdit* box = findBox(name);
     box->setFocus(Qt::TabFocusReason);
     QVERIFY(box->hasFocus());
     QTest::keyClick(box, Qt::Key_Backspace);
     Type(box, keys);
 }
 
-void TstBatchForm::Leave(const QString& how) {
+void TstBatchForm::leave(const QString& how) {
     QWidget* focused = QApplication::focusWidget();
     QVERIFY(focused);
     if (how == QLatin1String("tab"))
@@ -212,12 +219,12 @@ void TstBatchForm::Leave(const QString& how) {
     else if (how == QLatin1String("enter"))
         QTest::keyClick(focused, Qt::Key_Return);
     else
-        QTest::mouseClick(Box(QStringLiteral("TxtBatch7")), Qt::LeftButton);
+        QTest::mouseClick(findBox(QStringLiteral("nameBox")), Qt::LeftButton);
     QVERIFY(QApplication::focusWidget() != focused);
 }
 
-void TstBatchForm::Choose(const QString& list, int moves) {
-    QComboBox* box = List(list);
+void TstBatchForm::choose(const QString& list, int moves) {
+    QComboBox* box = findList(list);
     box->setFocus(Qt::TabFocusReason);
     for (int i = 0; i < qAbs(moves); ++i)
         QTest::keyClick(box, moves > 0 ? Qt::Key_Down : Qt::Key_Up);
@@ -238,68 +245,68 @@ void TstBatchForm::controlsAtOpening_data() {
         bool enabled;
     };
     const Row rows[] = {
-        {"lblBatch1(0)", "Area", -1, true},
-        {"OptBatch1(0)", "AllChannel", 1, true},
-        {"OptBatch1(1)", "FromChannel", 0, true},
-        {"TxtBatch0(0)", "1", -1, false},
-        {"lblBatch1(1)", "ToChannel", -1, true},
-        {"TxtBatch0(1)", "128", -1, false},
-        {"lblBatch2(0)", "Rx Freq:", -1, true},
-        {"lblBatch2(1)", "InceptFreq(Mhz)", -1, true},
-        {"TxtBatch1(1)", "100.00000", -1, true},
-        {"lblBatch2(2)", "RXStep(KHz)", -1, true},
-        {"TxtBatch2(1)", "0", -1, true},
-        {"lblBatchHint(1)", "(5 - 1000)", -1, true},
-        {"OptBatch2A(0)", "ASC", 1, true},
-        {"OptBatch2A(1)", "DESC", 0, true},
-        {"lblBatch3(0)", "Tx Freq:", -1, true},
-        {"OptBatch3(0)", "Default", 1, true},
-        {"OptBatch3(1)", "Offset Freq(Mhz)", 0, true},
-        {"TxtBatch1(2)", "0.00000", -1, false},
-        {"OptBatch3A(0)", "Plus", 1, false},
-        {"OptBatch3A(1)", "Minus", 0, false},
-        {"OptBatch3(2)", "InceptFreq(Mhz)", 0, true},
-        {"TxtBatch1(3)", "100.00000", -1, false},
-        {"lblBatch3(3)", "TXStep(KHz)", -1, true},
-        {"TxtBatch2(2)", "0", -1, false},
-        {"lblBatchHint(2)", "(5 - 1000)", -1, true},
-        {"OptBatch3B(0)", "ASC", 1, false},
-        {"OptBatch3B(1)", "DESC", 0, false},
-        {"lblBatch4(0)", "DECODE:", -1, true},
-        {"lblBatch4(1)", "Incept", -1, true},
-        {"CboBatch(0)", "None", -1, true},
-        {"ChkBatch4", "Random", 0, true},
-        {"lblBatch4(2)", "Interval", -1, true},
-        {"TxtBatch3(1)", "0", -1, true},
-        {"OptBatch4A(0)", "ASC", 1, true},
-        {"OptBatch4A(1)", "DESC", 0, true},
-        {"lblBatch5(0)", "ENCODE:", -1, true},
-        {"OptBatch5(0)", "Default", 1, true},
-        {"OptBatch5(1)", "Incept", 0, true},
-        {"CboBatch(1)", "None", -1, false},
-        {"ChkBatch5", "Random", 0, false},
-        {"lblBatch5(2)", "Interval", -1, true},
-        {"TxtBatch3(2)", "0", -1, false},
-        {"OptBatch5A(0)", "ASC", 1, false},
-        {"OptBatch5A(1)", "DESC", 0, false},
-        {"lblBatch6(2)", "TX Power", -1, true},
-        {"CboBatch6(2)", "High", -1, true},
-        {"lblBatch6(0)", "W/N", -1, true},
-        {"CboBatch6(0)", "Wide", -1, true},
-        {"lblBatch6(1)", "Scan Add", -1, true},
-        {"CboBatch6(1)", "Yes", -1, true},
-        {"lblBatch6(6)", "Beat Shift", -1, true},
-        {"CboBatch6(6)", "Off", -1, true},
-        {"lblBatch6(3)", "BCL", -1, true},
-        {"CboBatch6(3)", "No", -1, true},
-        {"lblBatch6(7)", "VOX", -1, true},
-        {"CboBatch6(7)", "No", -1, true},
-        {"lblBatch6(8)", "OPTION", -1, true},
-        {"CboBatch6(8)", "Off", -1, true},
-        {"lblBatch7", "Alias:", -1, true},
-        {"TxtBatch7", "", -1, true},
-        {"Command1(0)", "&Apply", -1, true},
-        {"Command1(1)", "&Close", -1, true},
+        {"rangeLabel", "Area", -1, true},
+        {"rangeAllOption", "AllChannel", 1, true},
+        {"rangeFromOption", "FromChannel", 0, true},
+        {"fromChannelBox", "1", -1, false},
+        {"toChannelLabel", "ToChannel", -1, true},
+        {"toChannelBox", "128", -1, false},
+        {"rxLabel", "Rx Freq:", -1, true},
+        {"rxStartLabel", "InceptFreq(Mhz)", -1, true},
+        {"rxStartBox", "100.00000", -1, true},
+        {"rxStepLabel", "RXStep(KHz)", -1, true},
+        {"rxStepBox", "0", -1, true},
+        {"rxStepHint", "(5 - 1000)", -1, true},
+        {"rxAscendingOption", "ASC", 1, true},
+        {"rxDescendingOption", "DESC", 0, true},
+        {"txLabel", "Tx Freq:", -1, true},
+        {"txDefaultOption", "Default", 1, true},
+        {"txOffsetOption", "Offset Freq(Mhz)", 0, true},
+        {"offsetBox", "0.00000", -1, false},
+        {"offsetPlusOption", "Plus", 1, false},
+        {"offsetMinusOption", "Minus", 0, false},
+        {"txStartOption", "InceptFreq(Mhz)", 0, true},
+        {"txStartBox", "100.00000", -1, false},
+        {"txStepLabel", "TXStep(KHz)", -1, true},
+        {"txStepBox", "0", -1, false},
+        {"txStepHint", "(5 - 1000)", -1, true},
+        {"txAscendingOption", "ASC", 1, false},
+        {"txDescendingOption", "DESC", 0, false},
+        {"decodeLabel", "DECODE:", -1, true},
+        {"decodeStartLabel", "Incept", -1, true},
+        {"decodeStartList", "None", -1, true},
+        {"decodeRandomCheck", "Random", 0, true},
+        {"decodeIntervalLabel", "Interval", -1, true},
+        {"decodeIntervalBox", "0", -1, true},
+        {"decodeAscendingOption", "ASC", 1, true},
+        {"decodeDescendingOption", "DESC", 0, true},
+        {"encodeLabel", "ENCODE:", -1, true},
+        {"encodeDefaultOption", "Default", 1, true},
+        {"encodeStartOption", "Incept", 0, true},
+        {"encodeStartList", "None", -1, false},
+        {"encodeRandomCheck", "Random", 0, false},
+        {"encodeIntervalLabel", "Interval", -1, true},
+        {"encodeIntervalBox", "0", -1, false},
+        {"encodeAscendingOption", "ASC", 1, false},
+        {"encodeDescendingOption", "DESC", 0, false},
+        {"powerLabel", "TX Power", -1, true},
+        {"powerList", "High", -1, true},
+        {"wideLabel", "W/N", -1, true},
+        {"wideList", "Wide", -1, true},
+        {"scanAddLabel", "Scan Add", -1, true},
+        {"scanAddList", "Yes", -1, true},
+        {"beatShiftLabel", "Beat Shift", -1, true},
+        {"beatShiftList", "Off", -1, true},
+        {"bclLabel", "BCL", -1, true},
+        {"bclList", "No", -1, true},
+        {"voxLabel", "VOX", -1, true},
+        {"voxList", "No", -1, true},
+        {"optionLabel", "OPTION", -1, true},
+        {"optionList", "Off", -1, true},
+        {"nameLabel", "Alias:", -1, true},
+        {"nameBox", "", -1, true},
+        {"applyButton", "&Apply", -1, true},
+        {"closeButton", "&Close", -1, true},
     };
     for (const Row& row : rows)
         QTest::newRow(row.name) << QString::fromLatin1(row.name) << QString::fromLatin1(row.text)
@@ -312,7 +319,7 @@ void TstBatchForm::controlsAtOpening() {
     QFETCH(int, checked);
     QFETCH(bool, enabled);
     QCOMPARE(batch_->windowTitle(), QStringLiteral("Batch ChannelEdit"));
-    QWidget* control = Control<QWidget>(name);
+    QWidget* control = findControl<QWidget>(name);
     QCOMPARE(control->isEnabled(), enabled);
     if (auto* label = qobject_cast<QLabel*>(control)) {
         QCOMPARE(label->text(), text);
@@ -333,24 +340,24 @@ void TstBatchForm::listEntries_data() {
     QTest::addColumn<int>("language");
     QTest::addColumn<QString>("list");
     QTest::addColumn<QStringList>("entries");
-    QTest::newRow("power") << int(English) << "CboBatch6(2)" << QStringList{"High", "Low"};
-    QTest::newRow("w/n") << int(English) << "CboBatch6(0)" << QStringList{"Wide", "Narrow"};
-    QTest::newRow("scan add") << int(English) << "CboBatch6(1)" << QStringList{"Yes", "No"};
-    QTest::newRow("beat shift") << int(English) << "CboBatch6(6)"
+    QTest::newRow("power") << int(English) << "powerList" << QStringList{"High", "Low"};
+    QTest::newRow("w/n") << int(English) << "wideList" << QStringList{"Wide", "Narrow"};
+    QTest::newRow("scan add") << int(English) << "scanAddList" << QStringList{"Yes", "No"};
+    QTest::newRow("beat shift") << int(English) << "beatShiftList"
                                 << QStringList{"Off", "Beat Shift1", "Beat Shift2"};
-    QTest::newRow("bcl") << int(English) << "CboBatch6(3)" << QStringList{"Yes", "No"};
-    QTest::newRow("vox") << int(English) << "CboBatch6(7)" << QStringList{"Yes", "No"};
-    QTest::newRow("option") << int(English) << "CboBatch6(8)"
+    QTest::newRow("bcl") << int(English) << "bclList" << QStringList{"Yes", "No"};
+    QTest::newRow("vox") << int(English) << "voxList" << QStringList{"Yes", "No"};
+    QTest::newRow("option") << int(English) << "optionList"
                             << QStringList{"Off", "Compand", "Scramble"};
-    QTest::newRow("decode tones") << int(English) << "CboBatch(0)" << ToneTable(English);
-    QTest::newRow("encode tones") << int(English) << "CboBatch(1)" << ToneTable(English);
-    QTest::newRow("chinese power") << int(Chinese) << "CboBatch6(2)"
+    QTest::newRow("decode tones") << int(English) << "decodeStartList" << ToneTable(English);
+    QTest::newRow("encode tones") << int(English) << "encodeStartList" << ToneTable(English);
+    QTest::newRow("chinese power") << int(Chinese) << "powerList"
                                    << QStringList{LoadText(1147, Chinese), LoadText(1148, Chinese)};
     QTest::newRow("chinese beat shift")
-        << int(Chinese) << "CboBatch6(6)"
+        << int(Chinese) << "beatShiftList"
         << QStringList{LoadText(1150, Chinese), LoadText(1131, Chinese) + "1",
                        LoadText(1131, Chinese) + "2"};
-    QTest::newRow("chinese tones") << int(Chinese) << "CboBatch(0)" << ToneTable(Chinese);
+    QTest::newRow("chinese tones") << int(Chinese) << "decodeStartList" << ToneTable(Chinese);
 }
 
 void TstBatchForm::listEntries() {
@@ -359,32 +366,32 @@ void TstBatchForm::listEntries() {
     QFETCH(QStringList, entries);
     if (language != English) {
         // A window opened in the other language.
-        Tool()->trigger();
+        batchTool()->trigger();
         window_->bars().action(QStringLiteral("actionChinese"))->trigger();
-        Open();
+        openBatchWindow();
     }
-    QCOMPARE(Entries(List(list)), entries);
+    QCOMPARE(Entries(findList(list)), entries);
 }
 
 void TstBatchForm::fieldLimits_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<int>("maxLength");
-    QTest::newRow("first channel") << "TxtBatch0(0)" << 3;
-    QTest::newRow("last channel") << "TxtBatch0(1)" << 3;
-    QTest::newRow("rx start") << "TxtBatch1(1)" << 9;
-    QTest::newRow("offset") << "TxtBatch1(2)" << 9;
-    QTest::newRow("tx start") << "TxtBatch1(3)" << 9;
-    QTest::newRow("rx step") << "TxtBatch2(1)" << 6;
-    QTest::newRow("tx step") << "TxtBatch2(2)" << 6;
-    QTest::newRow("decode interval") << "TxtBatch3(1)" << 2;
-    QTest::newRow("encode interval") << "TxtBatch3(2)" << 2;
-    QTest::newRow("name") << "TxtBatch7" << 5;
+    QTest::newRow("first channel") << "fromChannelBox" << 3;
+    QTest::newRow("last channel") << "toChannelBox" << 3;
+    QTest::newRow("rx start") << "rxStartBox" << 9;
+    QTest::newRow("offset") << "offsetBox" << 9;
+    QTest::newRow("tx start") << "txStartBox" << 9;
+    QTest::newRow("rx step") << "rxStepBox" << 6;
+    QTest::newRow("tx step") << "txStepBox" << 6;
+    QTest::newRow("decode interval") << "decodeIntervalBox" << 2;
+    QTest::newRow("encode interval") << "encodeIntervalBox" << 2;
+    QTest::newRow("name") << "nameBox" << 5;
 }
 
 void TstBatchForm::fieldLimits() {
     QFETCH(QString, box);
     QFETCH(int, maxLength);
-    QCOMPARE(Box(box)->maxLength(), maxLength);
+    QCOMPARE(findBox(box)->maxLength(), maxLength);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -394,105 +401,111 @@ void TstBatchForm::enableRules_data() {
     QTest::addColumn<QStringList>("clicks");
     QTest::addColumn<QStringList>("enabled");
     QTest::addColumn<QStringList>("disabled");
-    QTest::newRow("from ... to") << QStringList{"OptBatch1(1)"}
-                                 << QStringList{"TxtBatch0(0)", "TxtBatch0(1)"} << QStringList{};
+    QTest::newRow("from ... to") << QStringList{"rangeFromOption"}
+                                 << QStringList{"fromChannelBox", "toChannelBox"} << QStringList{};
     QTest::newRow("all channels again")
-        << QStringList{"OptBatch1(1)", "OptBatch1(0)"} << QStringList{}
-        << QStringList{"TxtBatch0(0)", "TxtBatch0(1)"};
-    QTest::newRow("tx offset") << QStringList{"OptBatch3(1)"}
-                               << QStringList{"TxtBatch1(2)", "OptBatch3A(0)", "OptBatch3A(1)"}
-                               << QStringList{"TxtBatch1(3)", "TxtBatch2(2)", "OptBatch3B(0)",
-                                              "OptBatch3B(1)"};
-    QTest::newRow("tx own start") << QStringList{"OptBatch3(2)"}
-                                  << QStringList{"TxtBatch1(3)", "TxtBatch2(2)", "OptBatch3B(0)",
-                                                 "OptBatch3B(1)"}
-                                  << QStringList{"TxtBatch1(2)", "OptBatch3A(0)", "OptBatch3A(1)"};
+        << QStringList{"rangeFromOption", "rangeAllOption"} << QStringList{}
+        << QStringList{"fromChannelBox", "toChannelBox"};
+    QTest::newRow("tx offset") << QStringList{"txOffsetOption"}
+                               << QStringList{"offsetBox", "offsetPlusOption", "offsetMinusOption"}
+                               << QStringList{"txStartBox", "txStepBox", "txAscendingOption",
+                                              "txDescendingOption"};
+    QTest::newRow("tx own start") << QStringList{"txStartOption"}
+                                  << QStringList{"txStartBox", "txStepBox", "txAscendingOption",
+                                                 "txDescendingOption"}
+                                  << QStringList{"offsetBox", "offsetPlusOption",
+                                                 "offsetMinusOption"};
     QTest::newRow("tx default after own start")
-        << QStringList{"OptBatch3(2)", "OptBatch3(0)"} << QStringList{}
-        << QStringList{"TxtBatch1(2)", "OptBatch3A(0)", "OptBatch3A(1)", "TxtBatch1(3)",
-                       "TxtBatch2(2)", "OptBatch3B(0)", "OptBatch3B(1)"};
+        << QStringList{"txStartOption", "txDefaultOption"} << QStringList{}
+        << QStringList{"offsetBox", "offsetPlusOption",  "offsetMinusOption", "txStartBox",
+                       "txStepBox", "txAscendingOption", "txDescendingOption"};
     QTest::newRow("decode random")
-        << QStringList{"ChkBatch4"} << QStringList{"ChkBatch4"}
-        << QStringList{"CboBatch(0)", "TxtBatch3(1)", "OptBatch4A(0)", "OptBatch4A(1)"};
+        << QStringList{"decodeRandomCheck"} << QStringList{"decodeRandomCheck"}
+        << QStringList{"decodeStartList", "decodeIntervalBox", "decodeAscendingOption",
+                       "decodeDescendingOption"};
     QTest::newRow("decode random cleared")
-        << QStringList{"ChkBatch4", "ChkBatch4"}
-        << QStringList{"CboBatch(0)", "TxtBatch3(1)", "OptBatch4A(0)", "OptBatch4A(1)"}
+        << QStringList{"decodeRandomCheck", "decodeRandomCheck"}
+        << QStringList{"decodeStartList", "decodeIntervalBox", "decodeAscendingOption",
+                       "decodeDescendingOption"}
         << QStringList{};
     QTest::newRow("encode own start")
-        << QStringList{"OptBatch5(1)"}
-        << QStringList{"CboBatch(1)", "TxtBatch3(2)", "ChkBatch5", "OptBatch5A(0)", "OptBatch5A(1)"}
+        << QStringList{"encodeStartOption"}
+        << QStringList{"encodeStartList", "encodeIntervalBox", "encodeRandomCheck",
+                       "encodeAscendingOption", "encodeDescendingOption"}
         << QStringList{};
     QTest::newRow("encode random")
-        << QStringList{"OptBatch5(1)", "ChkBatch5"} << QStringList{"ChkBatch5"}
-        << QStringList{"CboBatch(1)", "TxtBatch3(2)", "OptBatch5A(0)", "OptBatch5A(1)"};
+        << QStringList{"encodeStartOption", "encodeRandomCheck"} << QStringList{"encodeRandomCheck"}
+        << QStringList{"encodeStartList", "encodeIntervalBox", "encodeAscendingOption",
+                       "encodeDescendingOption"};
     QTest::newRow("encode default after random")
-        << QStringList{"OptBatch5(1)", "ChkBatch5", "OptBatch5(0)"} << QStringList{}
-        << QStringList{"CboBatch(1)", "TxtBatch3(2)", "ChkBatch5", "OptBatch5A(0)",
-                       "OptBatch5A(1)"};
+        << QStringList{"encodeStartOption", "encodeRandomCheck", "encodeDefaultOption"}
+        << QStringList{}
+        << QStringList{"encodeStartList", "encodeIntervalBox", "encodeRandomCheck",
+                       "encodeAscendingOption", "encodeDescendingOption"};
 }
 
 void TstBatchForm::enableRules() {
     QFETCH(QStringList, clicks);
     QFETCH(QStringList, enabled);
     QFETCH(QStringList, disabled);
-    ClickAll(clicks);
+    clickAll(clicks);
     for (const QString& name : enabled)
-        QVERIFY2(Control<QWidget>(name)->isEnabled(), qPrintable(name));
+        QVERIFY2(findControl<QWidget>(name)->isEnabled(), qPrintable(name));
     for (const QString& name : disabled)
-        QVERIFY2(!Control<QWidget>(name)->isEnabled(), qPrintable(name));
+        QVERIFY2(!findControl<QWidget>(name)->isEnabled(), qPrintable(name));
 }
 
 void TstBatchForm::txDefaultResetsWhatOffsetKeeps() {
-    Click(QStringLiteral("OptBatch3(2)"));
-    Fill(QStringLiteral("TxtBatch1(3)"), QStringLiteral("150"));
-    Fill(QStringLiteral("TxtBatch2(2)"), QStringLiteral("25"));
-    Click(QStringLiteral("OptBatch3B(1)"));
-    Click(QStringLiteral("OptBatch3(1)"));
-    Fill(QStringLiteral("TxtBatch1(2)"), QStringLiteral("5"));
-    Click(QStringLiteral("OptBatch3A(1)"));
+    click(QStringLiteral("txStartOption"));
+    fill(QStringLiteral("txStartBox"), QStringLiteral("150"));
+    fill(QStringLiteral("txStepBox"), QStringLiteral("25"));
+    click(QStringLiteral("txDescendingOption"));
+    click(QStringLiteral("txOffsetOption"));
+    fill(QStringLiteral("offsetBox"), QStringLiteral("5"));
+    click(QStringLiteral("offsetMinusOption"));
     // Offset only disables the own-start fields; their values stay.
-    QCOMPARE(Box(QStringLiteral("TxtBatch1(3)"))->text(), QStringLiteral("150.00000"));
-    QCOMPARE(Box(QStringLiteral("TxtBatch2(2)"))->text(), QStringLiteral("25"));
-    QVERIFY(Button(QStringLiteral("OptBatch3B(1)"))->isChecked());
+    QCOMPARE(findBox(QStringLiteral("txStartBox"))->text(), QStringLiteral("150.00000"));
+    QCOMPARE(findBox(QStringLiteral("txStepBox"))->text(), QStringLiteral("25"));
+    QVERIFY(findButton(QStringLiteral("txDescendingOption"))->isChecked());
 
-    Click(QStringLiteral("OptBatch3(0)"));
-    QCOMPARE(Box(QStringLiteral("TxtBatch1(2)"))->text(), QStringLiteral("0.00000"));
-    QCOMPARE(Box(QStringLiteral("TxtBatch1(3)"))->text(), QStringLiteral("100.00000"));
-    QCOMPARE(Box(QStringLiteral("TxtBatch2(2)"))->text(), QStringLiteral("0"));
-    QVERIFY(Button(QStringLiteral("OptBatch3A(0)"))->isChecked());
-    QVERIFY(Button(QStringLiteral("OptBatch3B(0)"))->isChecked());
+    click(QStringLiteral("txDefaultOption"));
+    QCOMPARE(findBox(QStringLiteral("offsetBox"))->text(), QStringLiteral("0.00000"));
+    QCOMPARE(findBox(QStringLiteral("txStartBox"))->text(), QStringLiteral("100.00000"));
+    QCOMPARE(findBox(QStringLiteral("txStepBox"))->text(), QStringLiteral("0"));
+    QVERIFY(findButton(QStringLiteral("offsetPlusOption"))->isChecked());
+    QVERIFY(findButton(QStringLiteral("txAscendingOption"))->isChecked());
 }
 
 void TstBatchForm::encodeDefaultClearsRandom() {
-    Click(QStringLiteral("OptBatch5(1)"));
-    Choose(QStringLiteral("CboBatch(1)"), 4);
-    Fill(QStringLiteral("TxtBatch3(2)"), QStringLiteral("3"));
-    Click(QStringLiteral("OptBatch5A(1)"));
-    Click(QStringLiteral("ChkBatch5"));
-    QVERIFY(Button(QStringLiteral("ChkBatch5"))->isChecked());
+    click(QStringLiteral("encodeStartOption"));
+    choose(QStringLiteral("encodeStartList"), 4);
+    fill(QStringLiteral("encodeIntervalBox"), QStringLiteral("3"));
+    click(QStringLiteral("encodeDescendingOption"));
+    click(QStringLiteral("encodeRandomCheck"));
+    QVERIFY(findButton(QStringLiteral("encodeRandomCheck"))->isChecked());
 
-    Click(QStringLiteral("OptBatch5(0)"));
-    QVERIFY(!Button(QStringLiteral("ChkBatch5"))->isChecked());
-    QCOMPARE(List(QStringLiteral("CboBatch(1)"))->currentIndex(), 0);
-    QCOMPARE(Box(QStringLiteral("TxtBatch3(2)"))->text(), QStringLiteral("0"));
-    QVERIFY(Button(QStringLiteral("OptBatch5A(0)"))->isChecked());
-    for (const char* name :
-         {"CboBatch(1)", "TxtBatch3(2)", "ChkBatch5", "OptBatch5A(0)", "OptBatch5A(1)"})
-        QVERIFY2(!Control<QWidget>(QLatin1String(name))->isEnabled(), name);
+    click(QStringLiteral("encodeDefaultOption"));
+    QVERIFY(!findButton(QStringLiteral("encodeRandomCheck"))->isChecked());
+    QCOMPARE(findList(QStringLiteral("encodeStartList"))->currentIndex(), 0);
+    QCOMPARE(findBox(QStringLiteral("encodeIntervalBox"))->text(), QStringLiteral("0"));
+    QVERIFY(findButton(QStringLiteral("encodeAscendingOption"))->isChecked());
+    for (const char* name : {"encodeStartList", "encodeIntervalBox", "encodeRandomCheck",
+                             "encodeAscendingOption", "encodeDescendingOption"})
+        QVERIFY2(!findControl<QWidget>(QLatin1String(name))->isEnabled(), name);
 }
 
 void TstBatchForm::allChannelsResetsTheRange() {
-    Click(QStringLiteral("OptBatch1(1)"));
-    Fill(QStringLiteral("TxtBatch0(0)"), QStringLiteral("5"));
-    Fill(QStringLiteral("TxtBatch0(1)"), QStringLiteral("9"));
-    Leave(QStringLiteral("tab"));
-    Click(QStringLiteral("OptBatch1(0)"));
-    QCOMPARE(Box(QStringLiteral("TxtBatch0(0)"))->text(), QStringLiteral("1"));
-    QCOMPARE(Box(QStringLiteral("TxtBatch0(1)"))->text(), QStringLiteral("128"));
+    click(QStringLiteral("rangeFromOption"));
+    fill(QStringLiteral("fromChannelBox"), QStringLiteral("5"));
+    fill(QStringLiteral("toChannelBox"), QStringLiteral("9"));
+    leave(QStringLiteral("tab"));
+    click(QStringLiteral("rangeAllOption"));
+    QCOMPARE(findBox(QStringLiteral("fromChannelBox"))->text(), QStringLiteral("1"));
+    QCOMPARE(findBox(QStringLiteral("toChannelBox"))->text(), QStringLiteral("128"));
     // The range follows the boxes: every channel is written.
-    Click(QStringLiteral("Command1(0)"));
-    QCOMPARE(Grid().text(1, ColRx), QStringLiteral("100.00000"));
-    QCOMPARE(Grid().text(128, ColRx), QStringLiteral("100.00000"));
+    click(QStringLiteral("applyButton"));
+    QCOMPARE(grid().text(1, ColRx), QStringLiteral("100.00000"));
+    QCOMPARE(grid().text(128, ColRx), QStringLiteral("100.00000"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -503,64 +516,61 @@ void TstBatchForm::keyFilters_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("text");
-    const QStringList from = {"OptBatch1(1)"};
-    QTest::newRow("range: 200 gives 128") << from << "TxtBatch0(1)"
+    const QStringList from = {"rangeFromOption"};
+    QTest::newRow("range: 200 gives 128") << from << "toChannelBox"
                                           << "200"
                                           << "128";
-    QTest::newRow("range: 007 gives 7") << from << "TxtBatch0(1)"
+    QTest::newRow("range: 007 gives 7") << from << "toChannelBox"
                                         << "007"
                                         << "7";
-    QTest::newRow("range: only digits") << from << "TxtBatch0(0)"
+    QTest::newRow("range: only digits") << from << "fromChannelBox"
                                         << "1a.-2"
                                         << "12";
-    QTest::newRow("range: three digits") << from << "TxtBatch0(0)"
+    QTest::newRow("range: three digits") << from << "fromChannelBox"
                                          << "1234"
                                          << "123";
-    QTest::newRow("range: backspace") << from << "TxtBatch0(0)"
+    QTest::newRow("range: backspace") << from << "fromChannelBox"
                                       << "12\b"
                                       << "1";
-    QTest::newRow("range: escape discarded") << from << "TxtBatch0(0)"
+    QTest::newRow("range: escape discarded") << from << "fromChannelBox"
                                              << "1\x1b"
                                                 "2"
                                              << "12";
-    QTest::newRow("frequency: digits and point") << QStringList{} << "TxtBatch1(1)"
+    QTest::newRow("frequency: digits and point") << QStringList{} << "rxStartBox"
                                                  << "145.5x-, 2"
                                                  << "145.52";
-    QTest::newRow("frequency: nine characters") << QStringList{} << "TxtBatch1(1)"
+    QTest::newRow("frequency: nine characters") << QStringList{} << "rxStartBox"
                                                 << "145.1234567"
                                                 << "145.12345";
-    QTest::newRow("offset: digits and point") << QStringList{"OptBatch3(1)"} << "TxtBatch1(2)"
+    QTest::newRow("offset: digits and point") << QStringList{"txOffsetOption"} << "offsetBox"
                                               << "5.a5"
                                               << "5.5";
-    QTest::newRow("step: 1500 gives 1000") << QStringList{} << "TxtBatch2(1)"
+    QTest::newRow("step: 1500 gives 1000") << QStringList{} << "rxStepBox"
                                            << "1500"
                                            << "1000";
-    QTest::newRow("step: below the hint accepted") << QStringList{} << "TxtBatch2(1)"
+    QTest::newRow("step: below the hint accepted") << QStringList{} << "rxStepBox"
                                                    << "3"
                                                    << "3";
-    QTest::newRow("step: point accepted") << QStringList{} << "TxtBatch2(1)"
+    QTest::newRow("step: point accepted") << QStringList{} << "rxStepBox"
                                           << "12.5"
                                           << "12.5";
-    QTest::newRow("step: letters discarded") << QStringList{} << "TxtBatch2(1)"
+    QTest::newRow("step: letters discarded") << QStringList{} << "rxStepBox"
                                              << "1e2"
                                              << "12";
-    QTest::newRow("interval: 25 gives 20") << QStringList{} << "TxtBatch3(1)"
+    QTest::newRow("interval: 25 gives 20") << QStringList{} << "decodeIntervalBox"
                                            << "25"
                                            << "20";
-    QTest::newRow("interval: only digits") << QStringList{} << "TxtBatch3(1)"
+    QTest::newRow("interval: only digits") << QStringList{} << "decodeIntervalBox"
                                            << "1.5"
                                            << "15";
-    QTest::newRow("name: ab-1x9 gives AB-1X") << QStringList{} << "TxtBatch7"
+    QTest::newRow("name: ab-1x9 gives AB-1X") << QStringList{} << "nameBox"
                                               << "ab-1x9"
                                               << "AB-1X";
-    QTest::newRow("name: signs") << QStringList{} << "TxtBatch7"
-                                 << "%+/=["
-                                 << "%+/=[";
-    QTest::newRow("name: bracket and space") << QStringList{} << "TxtBatch7"
-                                             << "] a"
-                                             << "] A";
-    QTest::newRow("name: other characters discarded") << QStringList{} << "TxtBatch7"
-                                                      << "*_.,:B"
+    QTest::newRow("name: signs and space") << QStringList{} << "nameBox"
+                                           << "*+_ a"
+                                           << "*+_ A";
+    QTest::newRow("name: other characters discarded") << QStringList{} << "nameBox"
+                                                      << ".,:%/B"
                                                       << "B";
 }
 
@@ -569,14 +579,37 @@ void TstBatchForm::keyFilters() {
     QFETCH(QString, box);
     QFETCH(QString, keys);
     QFETCH(QString, text);
-    ClickAll(clicks);
-    Fill(box, keys);
-    QCOMPARE(Box(box)->text(), text);
+    clickAll(clicks);
+    fill(box, keys);
+    QCOMPARE(findBox(box)->text(), text);
+}
+
+void TstBatchForm::nameBoxTakesTheNameCharacters_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text"); // the box after "n" and the key
+    for (QChar c : NameCharset::characters())
+        QTest::addRow("takes '%c'", c.toLatin1()) << QString(c) << QStringLiteral("N") + c;
+    for (char c = 'a'; c <= 'z'; ++c)
+        QTest::addRow("takes '%c' as a capital", c)
+            << QString(QLatin1Char(c)) << QStringLiteral("N") + QChar::fromLatin1(c).toUpper();
+    // Characters a channel name cannot hold: taken by the box, they would be dropped from the
+    // stored name.
+    for (char c : {'%', '/', '=', '[', ']', '.', ',', '#', '!', '?'})
+        QTest::addRow("refuses '%c'", c) << QString(QLatin1Char(c)) << QStringLiteral("N");
+}
+
+// The name box takes exactly what the grid's name cells take.
+void TstBatchForm::nameBoxTakesTheNameCharacters() {
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    fill(QStringLiteral("nameBox"), QStringLiteral("n"));
+    Type(findBox(QStringLiteral("nameBox")), key);
+    QCOMPARE(findBox(QStringLiteral("nameBox"))->text(), text);
 }
 
 void TstBatchForm::fullNameTakesAKeyOverASelection() {
-    Fill(QStringLiteral("TxtBatch7"), QStringLiteral("abcde"));
-    QLineEdit* name = Box(QStringLiteral("TxtBatch7"));
+    fill(QStringLiteral("nameBox"), QStringLiteral("abcde"));
+    QLineEdit* name = findBox(QStringLiteral("nameBox"));
     Type(name, QStringLiteral("f"));
     QCOMPARE(name->text(), QStringLiteral("ABCDE"));
     QTest::keyClick(name, Qt::Key_Left, Qt::ShiftModifier);
@@ -589,16 +622,16 @@ void TstBatchForm::enteringABoxSelectsItsText_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("text");
-    QTest::newRow("rx start") << "OptBatch1(0)"
-                              << "TxtBatch1(1)"
+    QTest::newRow("rx start") << "rangeAllOption"
+                              << "rxStartBox"
                               << "4"
                               << "4";
-    QTest::newRow("rx step") << "TxtBatch1(1)"
-                             << "TxtBatch2(1)"
+    QTest::newRow("rx step") << "rxStartBox"
+                             << "rxStepBox"
                              << "9"
                              << "9";
-    QTest::newRow("interval") << "CboBatch(0)"
-                              << "TxtBatch3(1)"
+    QTest::newRow("interval") << "decodeStartList"
+                              << "decodeIntervalBox"
                               << "7"
                               << "7";
 }
@@ -609,13 +642,13 @@ void TstBatchForm::enteringABoxSelectsItsText() {
     QFETCH(QString, box);
     QFETCH(QString, keys);
     QFETCH(QString, text);
-    QWidget* before = Control<QWidget>(from);
+    QWidget* before = findControl<QWidget>(from);
     before->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(before, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), Box(box));
-    QVERIFY(Box(box)->hasSelectedText());
-    Type(Box(box), keys);
-    QCOMPARE(Box(box)->text(), text);
+    QCOMPARE(QApplication::focusWidget(), findBox(box));
+    QVERIFY(findBox(box)->hasSelectedText());
+    Type(findBox(box), keys);
+    QCOMPARE(findBox(box)->text(), text);
 }
 
 void TstBatchForm::arrowKeysWrap_data() {
@@ -623,25 +656,25 @@ void TstBatchForm::arrowKeysWrap_data() {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<Qt::Key>("arrow");
     QTest::addColumn<QString>("text");
-    QTest::newRow("range: up from 1 gives 128") << "TxtBatch0(0)"
+    QTest::newRow("range: up from 1 gives 128") << "fromChannelBox"
                                                 << "1" << Qt::Key_Up << "128";
-    QTest::newRow("range: down from 128 gives 1") << "TxtBatch0(1)"
+    QTest::newRow("range: down from 128 gives 1") << "toChannelBox"
                                                   << "128" << Qt::Key_Down << "1";
-    QTest::newRow("range: up counts down") << "TxtBatch0(0)"
+    QTest::newRow("range: up counts down") << "fromChannelBox"
                                            << "5" << Qt::Key_Up << "4";
-    QTest::newRow("range: down counts up") << "TxtBatch0(0)"
+    QTest::newRow("range: down counts up") << "fromChannelBox"
                                            << "5" << Qt::Key_Down << "6";
-    QTest::newRow("range: empty counts from 0") << "TxtBatch0(1)"
+    QTest::newRow("range: empty counts from 0") << "toChannelBox"
                                                 << "" << Qt::Key_Up << "128";
-    QTest::newRow("interval: up from 0 gives 20") << "TxtBatch3(1)"
+    QTest::newRow("interval: up from 0 gives 20") << "decodeIntervalBox"
                                                   << "0" << Qt::Key_Up << "20";
-    QTest::newRow("interval: down from 20 gives 0") << "TxtBatch3(2)"
+    QTest::newRow("interval: down from 20 gives 0") << "encodeIntervalBox"
                                                     << "20" << Qt::Key_Down << "0";
-    QTest::newRow("interval: up counts down") << "TxtBatch3(1)"
+    QTest::newRow("interval: up counts down") << "decodeIntervalBox"
                                               << "7" << Qt::Key_Up << "6";
-    QTest::newRow("interval: leading zero dropped") << "TxtBatch3(1)"
+    QTest::newRow("interval: leading zero dropped") << "decodeIntervalBox"
                                                     << "07" << Qt::Key_Down << "8";
-    QTest::newRow("interval: empty counts from 0") << "TxtBatch3(1)"
+    QTest::newRow("interval: empty counts from 0") << "decodeIntervalBox"
                                                    << "" << Qt::Key_Down << "1";
 }
 
@@ -650,10 +683,10 @@ void TstBatchForm::arrowKeysWrap() {
     QFETCH(QString, keys);
     QFETCH(Qt::Key, arrow);
     QFETCH(QString, text);
-    ClickAll({QStringLiteral("OptBatch1(1)"), QStringLiteral("OptBatch5(1)")});
-    Fill(box, keys);
-    QTest::keyClick(Box(box), arrow);
-    QCOMPARE(Box(box)->text(), text);
+    clickAll({QStringLiteral("rangeFromOption"), QStringLiteral("encodeStartOption")});
+    fill(box, keys);
+    QTest::keyClick(findBox(box), arrow);
+    QCOMPARE(findBox(box)->text(), text);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -696,18 +729,18 @@ void TstBatchForm::rangeValidation() {
     QFETCH(QString, how);
     QFETCH(int, first);
     QFETCH(int, last);
-    const QString boxes[] = {QStringLiteral("TxtBatch0(0)"), QStringLiteral("TxtBatch0(1)")};
-    Click(QStringLiteral("OptBatch1(1)"));
-    Fill(boxes[1 - left], other);
-    Leave(QStringLiteral("tab"));
-    Fill(boxes[left], typed);
-    Leave(how);
-    QCOMPARE(Box(boxes[0])->text(), QString::number(first));
-    QCOMPARE(Box(boxes[1])->text(), QString::number(last));
+    const QString boxes[] = {QStringLiteral("fromChannelBox"), QStringLiteral("toChannelBox")};
+    click(QStringLiteral("rangeFromOption"));
+    fill(boxes[1 - left], other);
+    leave(QStringLiteral("tab"));
+    fill(boxes[left], typed);
+    leave(how);
+    QCOMPARE(findBox(boxes[0])->text(), QString::number(first));
+    QCOMPARE(findBox(boxes[1])->text(), QString::number(last));
 
-    Click(QStringLiteral("Command1(0)"));
+    click(QStringLiteral("applyButton"));
     for (int n = 1; n <= ChannelCount; ++n)
-        QCOMPARE(Grid().text(n, ColRx).isEmpty(), n < first || n > last);
+        QCOMPARE(grid().text(n, ColRx).isEmpty(), n < first || n > last);
 }
 
 void TstBatchForm::frequencyValidation_data() {
@@ -718,36 +751,36 @@ void TstBatchForm::frequencyValidation_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("warned");
     const QStringList none;
-    const QStringList own = {"OptBatch3(2)"};
-    const QStringList offset = {"OptBatch3(1)"};
-    QTest::newRow("rx 600: upper limit") << none << "TxtBatch1(1)"
+    const QStringList own = {"txStartOption"};
+    const QStringList offset = {"txOffsetOption"};
+    QTest::newRow("rx 600: upper limit") << none << "rxStartBox"
                                          << "600" << int(ColRx) << "550.00000" << true;
-    QTest::newRow("rx 99: lower limit") << none << "TxtBatch1(1)"
+    QTest::newRow("rx 99: lower limit") << none << "rxStartBox"
                                         << "99" << int(ColRx) << "100.00000" << true;
-    QTest::newRow("rx empty: lower limit") << none << "TxtBatch1(1)"
+    QTest::newRow("rx empty: lower limit") << none << "rxStartBox"
                                            << "" << int(ColRx) << "100.00000" << true;
-    QTest::newRow("rx 550 is inside") << none << "TxtBatch1(1)"
+    QTest::newRow("rx 550 is inside") << none << "rxStartBox"
                                       << "550" << int(ColRx) << "550.00000" << false;
-    QTest::newRow("rx 100 is inside") << none << "TxtBatch1(1)"
+    QTest::newRow("rx 100 is inside") << none << "rxStartBox"
                                       << "100" << int(ColRx) << "100.00000" << false;
-    QTest::newRow("rx snaps to 5 kHz") << none << "TxtBatch1(1)"
+    QTest::newRow("rx snaps to 5 kHz") << none << "rxStartBox"
                                        << "145.0031" << int(ColRx) << "145.00500" << false;
-    QTest::newRow("rx snaps to 6.25 kHz") << none << "TxtBatch1(1)"
+    QTest::newRow("rx snaps to 6.25 kHz") << none << "rxStartBox"
                                           << "145.0065" << int(ColRx) << "145.00625" << false;
     QTest::newRow("rx outside the frequency columns stays")
-        << none << "TxtBatch1(1)"
+        << none << "rxStartBox"
         << "145.0031" << int(ColName) << "145.0031" << false;
-    QTest::newRow("tx start 600") << own << "TxtBatch1(3)"
+    QTest::newRow("tx start 600") << own << "txStartBox"
                                   << "600" << int(ColRx) << "550.00000" << true;
-    QTest::newRow("tx start snaps") << own << "TxtBatch1(3)"
+    QTest::newRow("tx start snaps") << own << "txStartBox"
                                     << "446.0065" << int(ColRx) << "446.00625" << false;
-    QTest::newRow("offset at the limit") << offset << "TxtBatch1(2)"
+    QTest::newRow("offset at the limit") << offset << "offsetBox"
                                          << "450" << int(ColRx) << "449.99500" << true;
-    QTest::newRow("offset above the limit") << offset << "TxtBatch1(2)"
+    QTest::newRow("offset above the limit") << offset << "offsetBox"
                                             << "500" << int(ColRx) << "449.99500" << true;
-    QTest::newRow("offset below the limit") << offset << "TxtBatch1(2)"
+    QTest::newRow("offset below the limit") << offset << "offsetBox"
                                             << "449.9" << int(ColRx) << "449.90000" << false;
-    QTest::newRow("offset snaps") << offset << "TxtBatch1(2)"
+    QTest::newRow("offset snaps") << offset << "offsetBox"
                                   << "0.0031" << int(ColRx) << "0.00500" << false;
 }
 
@@ -758,12 +791,12 @@ void TstBatchForm::frequencyValidation() {
     QFETCH(int, column);
     QFETCH(QString, text);
     QFETCH(bool, warned);
-    ClickAll(clicks);
+    clickAll(clicks);
     ws_.state.currentCol = quint8(column);
-    Fill(box, typed);
+    fill(box, typed);
     MessageBoxAnswerer boxes({QMessageBox::Ok});
-    Leave(QStringLiteral("tab"));
-    QCOMPARE(Box(box)->text(), text);
+    leave(QStringLiteral("tab"));
+    QCOMPARE(findBox(box)->text(), text);
     QCOMPARE(boxes.count(), warned ? 1 : 0);
     QCOMPARE(boxes.unexpected(), 0);
     if (warned) {
@@ -811,13 +844,13 @@ void TstBatchForm::stepValidation() {
     QFETCH(int, column);
     QFETCH(QString, rowRx);
     QFETCH(QString, text);
-    Grid().setText(5, ColRx, rowRx);
+    grid().setText(5, ColRx, rowRx);
     ws_.state.currentRow = 5;
     ws_.state.currentCol = quint8(column);
-    Fill(QStringLiteral("TxtBatch2(1)"), typed);
+    fill(QStringLiteral("rxStepBox"), typed);
     MessageBoxAnswerer boxes;
-    Leave(QStringLiteral("tab"));
-    QCOMPARE(Box(QStringLiteral("TxtBatch2(1)"))->text(), text);
+    leave(QStringLiteral("tab"));
+    QCOMPARE(findBox(QStringLiteral("rxStepBox"))->text(), text);
     QCOMPARE(boxes.count(), 0);
 }
 
@@ -837,33 +870,33 @@ void TstBatchForm::intervalValidation_data() {
 void TstBatchForm::intervalValidation() {
     QFETCH(QString, typed);
     QFETCH(QString, text);
-    Fill(QStringLiteral("TxtBatch3(1)"), typed);
-    Leave(QStringLiteral("enter"));
-    QCOMPARE(Box(QStringLiteral("TxtBatch3(1)"))->text(), text);
+    fill(QStringLiteral("decodeIntervalBox"), typed);
+    leave(QStringLiteral("enter"));
+    QCOMPARE(findBox(QStringLiteral("decodeIntervalBox"))->text(), text);
 }
 
 void TstBatchForm::enterMovesFocusOn_data() {
     QTest::addColumn<QStringList>("clicks");
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
-    QTest::newRow("first channel") << QStringList{"OptBatch1(1)"} << "TxtBatch0(0)"
-                                   << "TxtBatch0(1)";
-    QTest::newRow("rx start") << QStringList{} << "TxtBatch1(1)"
-                              << "TxtBatch2(1)";
-    QTest::newRow("rx step") << QStringList{} << "TxtBatch2(1)"
-                             << "OptBatch2A(0)";
-    QTest::newRow("option") << QStringList{} << "OptBatch2A(0)"
-                            << "OptBatch3(0)";
-    QTest::newRow("option to list") << QStringList{} << "OptBatch3(0)"
-                                    << "CboBatch(0)";
-    QTest::newRow("list") << QStringList{} << "CboBatch(0)"
-                          << "TxtBatch3(1)";
-    QTest::newRow("check box") << QStringList{} << "ChkBatch4"
-                               << "OptBatch4A(0)";
-    QTest::newRow("option list") << QStringList{} << "CboBatch6(8)"
-                                 << "TxtBatch7";
-    QTest::newRow("name") << QStringList{} << "TxtBatch7"
-                          << "Command1(0)";
+    QTest::newRow("first channel") << QStringList{"rangeFromOption"} << "fromChannelBox"
+                                   << "toChannelBox";
+    QTest::newRow("rx start") << QStringList{} << "rxStartBox"
+                              << "rxStepBox";
+    QTest::newRow("rx step") << QStringList{} << "rxStepBox"
+                             << "rxAscendingOption";
+    QTest::newRow("option") << QStringList{} << "rxAscendingOption"
+                            << "txDefaultOption";
+    QTest::newRow("option to list") << QStringList{} << "txDefaultOption"
+                                    << "decodeStartList";
+    QTest::newRow("list") << QStringList{} << "decodeStartList"
+                          << "decodeIntervalBox";
+    QTest::newRow("check box") << QStringList{} << "decodeRandomCheck"
+                               << "decodeAscendingOption";
+    QTest::newRow("option list") << QStringList{} << "optionList"
+                                 << "nameBox";
+    QTest::newRow("name") << QStringList{} << "nameBox"
+                          << "applyButton";
 }
 
 // Enter moves on like Tab and changes nothing in the control it leaves.
@@ -871,60 +904,60 @@ void TstBatchForm::enterMovesFocusOn() {
     QFETCH(QStringList, clicks);
     QFETCH(QString, from);
     QFETCH(QString, to);
-    ClickAll(clicks);
-    QWidget* source = Control<QWidget>(from);
+    clickAll(clicks);
+    QWidget* source = findControl<QWidget>(from);
     source->setFocus(Qt::OtherFocusReason);
     const auto* list = qobject_cast<QComboBox*>(source);
     const auto* button = qobject_cast<QAbstractButton*>(source);
     const int index = list ? list->currentIndex() : -1;
     const bool checked = button && button->isChecked();
     QTest::keyClick(source, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), Control<QWidget>(to));
+    QCOMPARE(QApplication::focusWidget(), findControl<QWidget>(to));
     if (list)
         QCOMPARE(list->currentIndex(), index);
     if (button)
         QCOMPARE(button->isChecked(), checked);
     // Nothing was applied.
-    QCOMPARE(Grid().text(1, ColRx), QString());
+    QCOMPARE(grid().text(1, ColRx), QString());
 }
 
 // ---------------------------------------------------------------------------------------------
 // Apply and language
 
 void TstBatchForm::applyWritesTheGridAndKeepsTheWindow() {
-    Click(QStringLiteral("OptBatch1(1)"));
-    Fill(QStringLiteral("TxtBatch0(0)"), QStringLiteral("3"));
-    Fill(QStringLiteral("TxtBatch0(1)"), QStringLiteral("5"));
-    Fill(QStringLiteral("TxtBatch1(1)"), QStringLiteral("433"));
-    Fill(QStringLiteral("TxtBatch2(1)"), QStringLiteral("25"));
-    Click(QStringLiteral("OptBatch2A(1)"));
-    Click(QStringLiteral("ChkBatch4"));
-    Choose(QStringLiteral("CboBatch6(3)"), -1);
-    Fill(QStringLiteral("TxtBatch7"), QStringLiteral("rpt"));
+    click(QStringLiteral("rangeFromOption"));
+    fill(QStringLiteral("fromChannelBox"), QStringLiteral("3"));
+    fill(QStringLiteral("toChannelBox"), QStringLiteral("5"));
+    fill(QStringLiteral("rxStartBox"), QStringLiteral("433"));
+    fill(QStringLiteral("rxStepBox"), QStringLiteral("25"));
+    click(QStringLiteral("rxDescendingOption"));
+    click(QStringLiteral("decodeRandomCheck"));
+    choose(QStringLiteral("bclList"), -1);
+    fill(QStringLiteral("nameBox"), QStringLiteral("rpt"));
     const RadioImage image = ws_.image;
 
-    Click(QStringLiteral("Command1(0)"));
+    click(QStringLiteral("applyButton"));
 
-    QCOMPARE(Grid().text(3, ColRx), QStringLiteral("433.00000"));
-    QCOMPARE(Grid().text(4, ColRx), QStringLiteral("432.97500"));
-    QCOMPARE(Grid().text(5, ColTx), QStringLiteral("432.95000"));
-    QCOMPARE(Grid().text(4, ColBcl), QStringLiteral("On"));
-    QCOMPARE(Grid().text(5, ColName), QStringLiteral("RPT"));
-    QCOMPARE(Grid().text(2, ColRx), QString());
-    QCOMPARE(Grid().text(6, ColRx), QString());
+    QCOMPARE(grid().text(3, ColRx), QStringLiteral("433.00000"));
+    QCOMPARE(grid().text(4, ColRx), QStringLiteral("432.97500"));
+    QCOMPARE(grid().text(5, ColTx), QStringLiteral("432.95000"));
+    QCOMPARE(grid().text(4, ColBcl), QStringLiteral("On"));
+    QCOMPARE(grid().text(5, ColName), QStringLiteral("RPT"));
+    QCOMPARE(grid().text(2, ColRx), QString());
+    QCOMPARE(grid().text(6, ColRx), QString());
     // Random decode, encode Default: the same draw on both sides.
     for (int n = 3; n <= 5; ++n)
-        QCOMPARE(Grid().text(n, ColEnc), Grid().text(n, ColDec));
+        QCOMPARE(grid().text(n, ColEnc), grid().text(n, ColDec));
     // The grid holds the result; the image follows at the next commit.
     QVERIFY(ws_.image == image);
     QVERIFY(batch_ && batch_->isVisible());
-    QCOMPARE(Box(QStringLiteral("TxtBatch1(1)"))->text(), QStringLiteral("433.00000"));
+    QCOMPARE(findBox(QStringLiteral("rxStartBox"))->text(), QStringLiteral("433.00000"));
 
     // The generator moves on: a second press draws other tones.
-    const QStringList drawn = {Grid().text(3, ColDec), Grid().text(4, ColDec),
-                               Grid().text(5, ColDec)};
-    Click(QStringLiteral("Command1(0)"));
-    QVERIFY(QStringList({Grid().text(3, ColDec), Grid().text(4, ColDec), Grid().text(5, ColDec)}) !=
+    const QStringList drawn = {grid().text(3, ColDec), grid().text(4, ColDec),
+                               grid().text(5, ColDec)};
+    click(QStringLiteral("applyButton"));
+    QVERIFY(QStringList({grid().text(3, ColDec), grid().text(4, ColDec), grid().text(5, ColDec)}) !=
             drawn);
 
     window_->channelForm().commitGrid();
@@ -935,39 +968,40 @@ void TstBatchForm::applyWritesTheGridAndKeepsTheWindow() {
 }
 
 void TstBatchForm::languageSwitchKeepsSelections() {
-    Choose(QStringLiteral("CboBatch6(6)"), 2);
-    Choose(QStringLiteral("CboBatch6(3)"), -1);
-    Choose(QStringLiteral("CboBatch6(0)"), 1);
-    Click(QStringLiteral("OptBatch5(1)"));
-    Choose(QStringLiteral("CboBatch(1)"), 3);
+    choose(QStringLiteral("beatShiftList"), 2);
+    choose(QStringLiteral("bclList"), -1);
+    choose(QStringLiteral("wideList"), 1);
+    click(QStringLiteral("encodeStartOption"));
+    choose(QStringLiteral("encodeStartList"), 3);
 
     window_->bars().action(QStringLiteral("actionChinese"))->trigger();
 
     QCOMPARE(batch_->windowTitle(), LoadText(1346, Chinese));
-    QCOMPARE(Control<QLabel>(QStringLiteral("lblBatch2(1)"))->text(),
+    QCOMPARE(findControl<QLabel>(QStringLiteral("rxStartLabel"))->text(),
              LoadText(1356, Chinese) + LoadText(1355, Chinese) + "(Mhz)");
-    QCOMPARE(Button(QStringLiteral("OptBatch1(0)"))->text(),
+    QCOMPARE(findButton(QStringLiteral("rangeAllOption"))->text(),
              LoadText(1244, Chinese) + LoadText(1352, Chinese));
-    QCOMPARE(Button(QStringLiteral("ChkBatch4"))->text(), LoadText(1367, Chinese));
-    QCOMPARE(Button(QStringLiteral("Command1(0)"))->text(), LoadText(1347, Chinese));
-    QCOMPARE(Control<QLabel>(QStringLiteral("lblBatch7"))->text(), LoadText(1398, Chinese) + ":");
-    QCOMPARE(List(QStringLiteral("CboBatch6(6)"))->currentIndex(), 2);
-    QCOMPARE(List(QStringLiteral("CboBatch6(6)"))->currentText(),
+    QCOMPARE(findButton(QStringLiteral("decodeRandomCheck"))->text(), LoadText(1367, Chinese));
+    QCOMPARE(findButton(QStringLiteral("applyButton"))->text(), LoadText(1347, Chinese));
+    QCOMPARE(findControl<QLabel>(QStringLiteral("nameLabel"))->text(),
+             LoadText(1398, Chinese) + ":");
+    QCOMPARE(findList(QStringLiteral("beatShiftList"))->currentIndex(), 2);
+    QCOMPARE(findList(QStringLiteral("beatShiftList"))->currentText(),
              ChannelWords::beatShift(2, Chinese));
-    QCOMPARE(List(QStringLiteral("CboBatch6(3)"))->currentText(),
+    QCOMPARE(findList(QStringLiteral("bclList"))->currentText(),
              ChannelWords::yesNo(true, Chinese));
-    QCOMPARE(List(QStringLiteral("CboBatch6(0)"))->currentText(),
+    QCOMPARE(findList(QStringLiteral("wideList"))->currentText(),
              ChannelWords::wide(false, Chinese));
-    QCOMPARE(List(QStringLiteral("CboBatch(0)"))->itemText(0), LoadText(1137, Chinese));
-    QCOMPARE(List(QStringLiteral("CboBatch(1)"))->currentIndex(), 3);
+    QCOMPARE(findList(QStringLiteral("decodeStartList"))->itemText(0), LoadText(1137, Chinese));
+    QCOMPARE(findList(QStringLiteral("encodeStartList"))->currentIndex(), 3);
 
     // The grid gets the words of the new language, and the tone texts of the copy taken when
     // the window opened, whose "None" reads as no tone in any language.
-    Click(QStringLiteral("Command1(0)"));
-    QCOMPARE(Grid().text(1, ColBcl), ChannelWords::onOff(true, Chinese));
-    QCOMPARE(Grid().text(1, ColWide), ChannelWords::wide(false, Chinese));
-    QCOMPARE(Grid().text(1, ColDec), QStringLiteral("None"));
-    QCOMPARE(Grid().text(1, ColEnc), QStringLiteral("71.9"));
+    click(QStringLiteral("applyButton"));
+    QCOMPARE(grid().text(1, ColBcl), ChannelWords::onOff(true, Chinese));
+    QCOMPARE(grid().text(1, ColWide), ChannelWords::wide(false, Chinese));
+    QCOMPARE(grid().text(1, ColDec), QStringLiteral("None"));
+    QCOMPARE(grid().text(1, ColEnc), QStringLiteral("71.9"));
     window_->channelForm().commitGrid();
     const ChannelRecord stored = DecodeChannel(ws_.image, 1, Chinese).record;
     QVERIFY(stored.bclOn);
@@ -981,24 +1015,24 @@ void TstBatchForm::languageSwitchKeepsSelections() {
 // The window in the frame
 
 void TstBatchForm::toolTogglesTheWindow() {
-    QVERIFY(Tool()->isCheckable());
-    QVERIFY(Tool()->isChecked());
+    QVERIFY(batchTool()->isCheckable());
+    QVERIFY(batchTool()->isChecked());
     QCOMPARE(window_->mdiArea().activeSubWindow(), batch_.data());
     QVERIFY(window_->mdiArea().subWindowList().contains(batch_.data()));
 
-    Tool()->trigger();
-    QVERIFY(!Tool()->isChecked());
-    QVERIFY(!OpenBatch());
+    batchTool()->trigger();
+    QVERIFY(!batchTool()->isChecked());
+    QVERIFY(!shownBatchWindow());
     QTRY_VERIFY(batch_.isNull());
 
     // Dispatched by name, as a shortcut or another caller would, the tool toggles the same way.
     window_->bars().action(QStringLiteral("actionBatchEdit"))->trigger();
-    QVERIFY(Tool()->isChecked());
-    batch_ = OpenBatch();
+    QVERIFY(batchTool()->isChecked());
+    batch_ = shownBatchWindow();
     QVERIFY(batch_);
     window_->bars().action(QStringLiteral("actionBatchEdit"))->trigger();
-    QVERIFY(!Tool()->isChecked());
-    QVERIFY(!OpenBatch());
+    QVERIFY(!batchTool()->isChecked());
+    QVERIFY(!shownBatchWindow());
 }
 
 void TstBatchForm::everyCloseClearsTheCheck_data() {
@@ -1010,23 +1044,23 @@ void TstBatchForm::everyCloseClearsTheCheck_data() {
 
 void TstBatchForm::everyCloseClearsTheCheck() {
     QFETCH(QString, how);
-    Fill(QStringLiteral("TxtBatch1(1)"), QStringLiteral("600"));
+    fill(QStringLiteral("rxStartBox"), QStringLiteral("600"));
     // Pressing the button leaves the box first, so its rule runs; the other ways do not.
     MessageBoxAnswerer boxes({QMessageBox::Ok});
     if (how == QLatin1String("button"))
-        Click(QStringLiteral("Command1(1)"));
+        click(QStringLiteral("closeButton"));
     else if (how == QLatin1String("box"))
         batch_->close();
     else
-        Tool()->trigger();
+        batchTool()->trigger();
     QCOMPARE(boxes.count(), how == QLatin1String("button") ? 1 : 0);
-    QVERIFY(!Tool()->isChecked());
+    QVERIFY(!batchTool()->isChecked());
     QTRY_VERIFY(batch_.isNull());
 
     // Open again: a new window with the opening values.
-    Open();
-    QVERIFY(Tool()->isChecked());
-    QCOMPARE(Box(QStringLiteral("TxtBatch1(1)"))->text(), QStringLiteral("100.00000"));
+    openBatchWindow();
+    QVERIFY(batchTool()->isChecked());
+    QCOMPARE(findBox(QStringLiteral("rxStartBox"))->text(), QStringLiteral("100.00000"));
 }
 
 void TstBatchForm::windowFitsASmallScreen_data() {
@@ -1052,27 +1086,41 @@ void TstBatchForm::windowFitsASmallScreen() {
         QVERIFY2(contents->rect().contains(child->geometry()), qPrintable(child->objectName()));
 }
 
+// Tests and tools find the widgets by names that say what they are, in lower camel case.
+void TstBatchForm::everyWidgetHasItsOwnName() {
+    QWidget* contents = batch_->widget();
+    QCOMPARE(contents->objectName(), QStringLiteral("contents"));
+    const QRegularExpression lowerCamelCase(QStringLiteral("^[a-z][a-z]*([A-Z][a-z]*)*$"));
+    QSet<QString> names;
+    for (const QWidget* widget : contents->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QString name = widget->objectName();
+        QVERIFY2(lowerCamelCase.match(name).hasMatch(), qPrintable(name));
+        QVERIFY2(!names.contains(name), qPrintable(name));
+        names.insert(name);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The whole way: a frequency plan with tones for channels 1-16, saved and opened again.
 
 void TstBatchForm::fillSixteenChannelsSaveAndReopen() {
-    Click(QStringLiteral("OptBatch1(1)"));
-    Fill(QStringLiteral("TxtBatch0(0)"), QStringLiteral("1"));
-    Fill(QStringLiteral("TxtBatch0(1)"), QStringLiteral("16"));
-    Fill(QStringLiteral("TxtBatch1(1)"), QStringLiteral("145"));
-    Fill(QStringLiteral("TxtBatch2(1)"), QStringLiteral("12.5"));
-    Click(QStringLiteral("OptBatch3(1)"));
-    Fill(QStringLiteral("TxtBatch1(2)"), QStringLiteral("0.6"));
-    Click(QStringLiteral("OptBatch3A(1)"));
-    Choose(QStringLiteral("CboBatch(0)"), 1);
-    Fill(QStringLiteral("TxtBatch3(1)"), QStringLiteral("1"));
-    Click(QStringLiteral("OptBatch5(1)"));
-    Choose(QStringLiteral("CboBatch(1)"), 3);
-    Fill(QStringLiteral("TxtBatch3(2)"), QStringLiteral("2"));
-    Click(QStringLiteral("OptBatch5A(1)"));
-    Choose(QStringLiteral("CboBatch6(2)"), 1);
-    Fill(QStringLiteral("TxtBatch7"), QStringLiteral("rep"));
-    Click(QStringLiteral("Command1(0)"));
+    click(QStringLiteral("rangeFromOption"));
+    fill(QStringLiteral("fromChannelBox"), QStringLiteral("1"));
+    fill(QStringLiteral("toChannelBox"), QStringLiteral("16"));
+    fill(QStringLiteral("rxStartBox"), QStringLiteral("145"));
+    fill(QStringLiteral("rxStepBox"), QStringLiteral("12.5"));
+    click(QStringLiteral("txOffsetOption"));
+    fill(QStringLiteral("offsetBox"), QStringLiteral("0.6"));
+    click(QStringLiteral("offsetMinusOption"));
+    choose(QStringLiteral("decodeStartList"), 1);
+    fill(QStringLiteral("decodeIntervalBox"), QStringLiteral("1"));
+    click(QStringLiteral("encodeStartOption"));
+    choose(QStringLiteral("encodeStartList"), 3);
+    fill(QStringLiteral("encodeIntervalBox"), QStringLiteral("2"));
+    click(QStringLiteral("encodeDescendingOption"));
+    choose(QStringLiteral("powerList"), 1);
+    fill(QStringLiteral("nameBox"), QStringLiteral("rep"));
+    click(QStringLiteral("applyButton"));
 
     // Encode: 3, 1, then down past None to 260, 258, ...
     QList<int> encode = {3, 1};
@@ -1080,7 +1128,7 @@ void TstBatchForm::fillSixteenChannelsSaveAndReopen() {
         encode << 260 - 2 * (int(encode.size()) - 2);
     QList<ChannelTexts> applied;
     for (int n = 1; n <= 16; ++n) {
-        const ChannelTexts& t = Grid().texts(n);
+        const ChannelTexts& t = grid().texts(n);
         QCOMPARE(t[ColRx], FormatFrequency(14500000 + 1250 * (n - 1)));
         QCOMPARE(t[ColTx], FormatFrequency(14440000 + 1250 * (n - 1)));
         QCOMPARE(t[ColDec], ToneText(n, English));
@@ -1089,7 +1137,7 @@ void TstBatchForm::fillSixteenChannelsSaveAndReopen() {
         QCOMPARE(t[ColName], QStringLiteral("REP"));
         applied << t;
     }
-    QCOMPARE(Grid().text(17, ColRx), QString());
+    QCOMPARE(grid().text(17, ColRx), QString());
 
     const QString file = dir_->filePath(QStringLiteral("plan.dat"));
     dialogs_->saveAnswer = file;
@@ -1105,7 +1153,7 @@ void TstBatchForm::fillSixteenChannelsSaveAndReopen() {
         window_->bars().action(QStringLiteral("actionNew"))->trigger();
         QCOMPARE(boxes.count(), 1);
     }
-    QCOMPARE(Grid().text(1, ColRx), QString());
+    QCOMPARE(grid().text(1, ColRx), QString());
     dialogs_->openAnswer = file;
     {
         MessageBoxAnswerer boxes({QMessageBox::No});
@@ -1114,8 +1162,8 @@ void TstBatchForm::fillSixteenChannelsSaveAndReopen() {
     }
     for (int n = 1; n <= 16; ++n)
         for (int c = 0; c < GridColumnCount; ++c)
-            QCOMPARE(Grid().text(n, c), applied[n - 1][std::size_t(c)]);
-    QCOMPARE(Grid().text(17, ColRx), QString());
+            QCOMPARE(grid().text(n, c), applied[n - 1][std::size_t(c)]);
+    QCOMPARE(grid().text(17, ColRx), QString());
 }
 
 QTEST_MAIN(TstBatchForm)
