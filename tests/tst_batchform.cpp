@@ -7,6 +7,7 @@
 #include "core/tonetable.h"
 #include "currenttemporarydir.h"
 #include "fakefiledialogs.h"
+#include "mainwindowsuite.h"
 #include "messageboxhelper.h"
 #include "shell/mainbars.h"
 #include "shell/mainwindow.h"
@@ -60,7 +61,7 @@ QStringList Entries(const QComboBox* list) {
 
 } // namespace
 
-class TstBatchForm : public QObject {
+class TstBatchForm : public kvm2::test::MainWindowSuite {
     Q_OBJECT
 
 private slots:
@@ -114,7 +115,6 @@ private slots:
     void fillSixteenChannelsSaveAndReopen();
 
 private:
-    void startMainWindow();
     void openBatchWindow();
     BatchEditWindow* shownBatchWindow() const;
     template <class W> W* findControl(const QString& name) const;
@@ -140,9 +140,6 @@ private:
     void choose(const QString& list, int moves);
 
     std::unique_ptr<CurrentTemporaryDir> dir_;
-    Workspace ws_;
-    FakeFileDialogs* dialogs_ = nullptr;
-    std::unique_ptr<MainWindow> window_;
     QPointer<BatchEditWindow> batch_;
 };
 
@@ -159,17 +156,6 @@ void TstBatchForm::cleanup() {
     window_.reset();
     dialogs_ = nullptr;
     dir_.reset();
-}
-
-void TstBatchForm::startMainWindow() {
-    auto dialogs = std::make_unique<FakeFileDialogs>();
-    dialogs_ = dialogs.get();
-    window_.reset();
-    ws_ = Workspace();
-    window_ = std::make_unique<MainWindow>(ws_, std::move(dialogs));
-    window_->show();
-    window_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
 }
 
 void TstBatchForm::openBatchWindow() {

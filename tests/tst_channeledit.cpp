@@ -5,6 +5,7 @@
 #include "core/channelcodec.h"
 #include "core/texts.h"
 #include "currenttemporarydir.h"
+#include "mainwindowsuite.h"
 #include "messageboxhelper.h"
 #include "shell/mainbars.h"
 #include "shell/mainwindow.h"
@@ -86,7 +87,7 @@ enum class Action {
 Q_DECLARE_METATYPE(Action)
 Q_DECLARE_METATYPE(QMessageBox::StandardButton)
 
-class TstChannelEdit : public QObject {
+class TstChannelEdit : public kvm2::test::MainWindowSuite {
     Q_OBJECT
 
 private slots:
@@ -146,8 +147,6 @@ private:
     void Reactivate();
 
     std::unique_ptr<CurrentTemporaryDir> dir_;
-    Workspace ws_;
-    std::unique_ptr<MainWindow> window_;
 };
 
 void TstChannelEdit::init() {
@@ -157,11 +156,7 @@ void TstChannelEdit::init() {
     QVERIFY(dir_->isValid());
     QGuiApplication::clipboard()->clear();
 
-    ws_ = Workspace();
-    window_ = std::make_unique<MainWindow>(ws_);
-    window_->show();
-    window_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    startMainWindow();
     window_->mdiArea().setActiveSubWindow(&Form());
     Grid().setFocus();
 }

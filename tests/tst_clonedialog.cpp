@@ -1,4 +1,5 @@
 #include "cloneexpect.h"
+#include "mainwindowsuite.h"
 #include "messageboxhelper.h"
 #include "modaldialoghelper.h"
 #include "simradio.h"
@@ -118,7 +119,7 @@ void CancelAtProgress(QDialog& dialog, int value) {
 
 } // namespace
 
-class TestCloneDialog : public QObject {
+class TestCloneDialog : public kvm2::test::MainWindowSuite {
     Q_OBJECT
 
 private slots:
@@ -149,7 +150,6 @@ private slots:
     void writeBrokenOff();
 
 private:
-    MainWindow& Start();
     ChannelTableModel& Model() { return *window_->channelForm().model(); }
     // Runs a tool of the main window and hands its clone dialog to drive, then waits until
     // the dialog has closed.
@@ -168,8 +168,6 @@ private:
 
     std::unique_ptr<QTemporaryDir> dir_;
     SimRadio sim_;
-    Workspace ws_;
-    std::unique_ptr<MainWindow> window_;
 };
 
 void TestCloneDialog::init() {
@@ -195,17 +193,6 @@ bool TestCloneDialog::BlockBackupFolder() {
         return false;
     plain.close();
     return SetBackupFolder(Path(QStringLiteral("plain/Backups")));
-}
-
-MainWindow& TestCloneDialog::Start() {
-    window_.reset();
-    ws_ = Workspace();
-    window_ = std::make_unique<MainWindow>(ws_);
-    window_->show();
-    window_->activateWindow();
-    if (!QTest::qWaitForWindowActive(window_.get()))
-        qWarning("main window not active");
-    return *window_;
 }
 
 bool TestCloneDialog::StartRadio(const QStringList& options) {
@@ -251,7 +238,7 @@ void TestCloneDialog::captions() {
     QFETCH(QString, caption);
     QFETCH(QString, begin);
     QFETCH(int, maximum);
-    Start();
+    startMainWindow();
     ws_.state.cloneDirection = quint8(direction);
     ws_.state.languageIndex = quint8(language);
     CloneDialog dialog(ws_, GridFrequencies(), nullptr, window_.get());
@@ -266,7 +253,7 @@ void TestCloneDialog::captions() {
 }
 
 void TestCloneDialog::fullReadFillsTheGrid() {
-    Start();
+    startMainWindow();
     QVERIFY(StartRadio({QStringLiteral("--fast")}));
     // A byte no read fetches: the four bytes after channels 1-18.
     ws_.image.set(0x0FC, 0x5A);
@@ -312,7 +299,7 @@ void TestCloneDialog::fullReadFillsTheGrid() {
 }
 
 void TestCloneDialog::fullWriteReachesTheRadio() {
-    Start();
+    startMainWindow();
     const QString dump = Path(QStringLiteral("radio.dat"));
     QVERIFY(StartRadio({QStringLiteral("--fast"), QStringLiteral("--dump"), dump}));
     // Random bytes between the records and in the settings rows; channels inside the demo
@@ -376,7 +363,7 @@ void TestCloneDialog::faultAsksAndRetryCompletes() {
     QFETCH(int, direction);
     QFETCH(QString, fault);
     QFETCH(int, frame);
-    Start();
+    startMainWindow();
     const QString dump = Path(QStringLiteral("radio.dat"));
     const RadioImage radioBefore = FullImage(440.0, 'R');
     const QString memory = Path(QStringLiteral("memory.dat"));
@@ -412,7 +399,7 @@ void TestCloneDialog::faultAsksAndRetryCompletes() {
 }
 
 void TestCloneDialog::cancelAtStep40KeepsWhatWasRead() {
-    Start();
+    startMainWindow();
     const RadioImage radio = FullImage(440.0, 'R');
     const QString memory = Path(QStringLiteral("memory.dat"));
     QVERIFY(SaveImageFile(memory, radio));
@@ -456,7 +443,7 @@ void TestCloneDialog::noCompletionAfterFailedWrite_data() {
 
 void TestCloneDialog::noCompletionAfterFailedWrite() {
     QFETCH(bool, retryFirst);
-    Start();
+    startMainWindow();
     // The radio refuses block 49 in every session; it ends once a session has ended with
     // "DONE" and the port is let go.
     QVERIFY(StartRadio({QStringLiteral("--fast"), QStringLiteral("--fault"),
@@ -504,7 +491,7 @@ void TestCloneDialog::portThatCannotBeOpened() {
     QFETCH(QString, port);
     QFETCH(QString, tool);
     QFETCH(int, language);
-    Start();
+    startMainWindow();
     ws_.state.languageIndex = quint8(language);
     int slot = Slot;
     QString device = Path(QStringLiteral("ttyNoSuchPort"));
@@ -561,7 +548,7 @@ void TestCloneDialog::pendingEditCommittedByRule_data() {
 void TestCloneDialog::pendingEditCommittedByRule() {
     QFETCH(QString, tool);
     QFETCH(bool, commits);
-    Start();
+    startMainWindow();
     QTableView& grid = *window_->channelForm().grid();
     grid.setFocus();
     grid.setCurrentIndex(Model().cell(1, ColRx));
@@ -584,7 +571,7 @@ void TestCloneDialog::pendingEditCommittedByRule() {
 }
 
 void TestCloneDialog::windowKeepsRunningDuringRead() {
-    Start();
+    startMainWindow();
     // At the wire's own pace, as a radio answers.
     QVERIFY(StartRadio({}));
     QElapsedTimer clock;
@@ -630,7 +617,7 @@ void TestCloneDialog::completedReadIsBackedUp() {
     if (!fromSetting)
         QVERIFY(SetBackupFolder(QString()));
     const QStringList before = FilesIn(folder);
-    Start();
+    startMainWindow();
     const QString memory = Path(QStringLiteral("memory.dat"));
     QVERIFY(SaveImageFile(memory, FullImage(440.0, 'R')));
     QVERIFY(StartRadio({QStringLiteral("--fast"), QStringLiteral("--image"), memory}));
@@ -669,7 +656,7 @@ void TestCloneDialog::writeBacksUpWhatItReplaces_data() {
 
 void TestCloneDialog::writeBacksUpWhatItReplaces() {
     QFETCH(bool, readFirst);
-    Start();
+    startMainWindow();
     const QString memory = Path(QStringLiteral("memory.dat"));
     QVERIFY(SaveImageFile(memory, FullImage(440.0, 'R')));
     QVERIFY(StartRadio({QStringLiteral("--fast"), QStringLiteral("--image"), memory}));
@@ -710,7 +697,7 @@ void TestCloneDialog::backupThatCannotBeSaved() {
     QFETCH(int, direction);
     QFETCH(int, answer);
     const bool read = direction == 0;
-    Start();
+    startMainWindow();
     QVERIFY(BlockBackupFolder());
     const QString reason =
         QStringLiteral("the folder %1 cannot be created")
@@ -791,7 +778,7 @@ void TestCloneDialog::writeBrokenOff() {
     QFETCH(int, cancelAt);
     QFETCH(bool, backupSaved);
     QFETCH(int, warning);
-    Start();
+    startMainWindow();
     if (!backupSaved)
         QVERIFY(BlockBackupFolder());
     QStringList options = {QStringLiteral("--fast"), QStringLiteral("--quit-after-sessions"),

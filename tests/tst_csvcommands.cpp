@@ -7,6 +7,7 @@
 #include "currenttemporarydir.h"
 #include "fakefiledialogs.h"
 #include "gridtyping.h"
+#include "mainwindowsuite.h"
 #include "messageboxhelper.h"
 #include "modaldialoghelper.h"
 #include "shell/csvcommands.h"
@@ -239,7 +240,7 @@ QStringList ReportTexts(const QList<ChirpReportEntry>& report) {
 
 } // namespace
 
-class TestCsvCommands : public QObject {
+class TestCsvCommands : public kvm2::test::MainWindowSuite {
     Q_OBJECT
 
 private slots:
@@ -278,7 +279,6 @@ private slots:
     void dialogFitsItsTexts();
 
 private:
-    MainWindow& Start(int language = English);
     ChannelTableModel& Model() { return *window_->channelForm().model(); }
     // Runs Import CSV on a file; drive acts on the import dialog as a user would. False when
     // no import dialog opened.
@@ -288,9 +288,6 @@ private:
     QString Path(const QString& name) const { return dir_->filePath(name); }
 
     std::unique_ptr<CurrentTemporaryDir> dir_;
-    Workspace ws_;
-    FakeFileDialogs* dialogs_ = nullptr;
-    std::unique_ptr<MainWindow> window_;
 };
 
 void TestCsvCommands::init() {
@@ -304,21 +301,6 @@ void TestCsvCommands::cleanup() {
     window_.reset();
     dialogs_ = nullptr;
     dir_.reset();
-}
-
-MainWindow& TestCsvCommands::Start(int language) {
-    auto dialogs = std::make_unique<FakeFileDialogs>();
-    dialogs_ = dialogs.get();
-    window_.reset();
-    ws_ = Workspace();
-    window_ = std::make_unique<MainWindow>(ws_, std::move(dialogs));
-    window_->show();
-    window_->activateWindow();
-    if (!QTest::qWaitForWindowActive(window_.get()))
-        qWarning("main window not active");
-    if (language == Chinese)
-        window_->bars().action(QStringLiteral("actionChinese"))->trigger();
-    return *window_;
 }
 
 bool TestCsvCommands::Import(const QString& path, const std::function<void(QDialog*)>& drive) {
@@ -411,7 +393,7 @@ void TestCsvCommands::importShowsTheReport() {
     QFETCH(QString, summary);
     QFETCH(QString, changedLine);
     QFETCH(QString, skippedLine);
-    MainWindow& w = Start(language);
+    MainWindow& w = startMainWindow(language);
     dialogs_->openAnswer = Fixture(file);
     ImportView view;
     QString className;
@@ -447,7 +429,7 @@ void TestCsvCommands::importShowsTheReport() {
 }
 
 void TestCsvCommands::importOkWritesTheGrid() {
-    MainWindow& w = Start();
+    MainWindow& w = startMainWindow();
     const RadioImage before = ws_.image;
     QVERIFY(Import(Fixture(QStringLiteral("us-frs-gmrs.csv")),
                    [](QDialog* d) { Click(Button(d, QDialogButtonBox::Ok)); }));
@@ -483,7 +465,7 @@ void TestCsvCommands::importOkWritesTheGrid() {
 }
 
 void TestCsvCommands::importCancelLeavesTheGrid() {
-    Start();
+    startMainWindow();
     Model().setTexts(1, Channel("145.50000", "KEEP", English));
     const std::map<int, ChannelTexts> before = GridChannels();
     QVERIFY(Import(Fixture(QStringLiteral("us-frs-gmrs.csv")),
@@ -507,7 +489,7 @@ void TestCsvCommands::appendRetargetsTheRows() {
     QFETCH(QString, summary);
     QFETCH(int, skipped);
     QFETCH(int, lastChannel);
-    Start();
+    startMainWindow();
     ImportView located;
     ImportView appended;
     QVERIFY(Import(Fixture(QStringLiteral("us-frs-gmrs.csv")), [&](QDialog* d) {
@@ -557,7 +539,7 @@ void TestCsvCommands::replacedChannelsAreCounted() {
     QFETCH(QList<int>, same);
     QFETCH(QString, summary);
     QFETCH(int, appendStart);
-    Start();
+    startMainWindow();
     const ChirpImport parsed =
         ParseChirpCsvBytes(ReadBytes(Fixture(QStringLiteral("us-frs-gmrs.csv"))), English);
     for (int channel : other)
@@ -587,7 +569,7 @@ void TestCsvCommands::nothingToImport() {
     QFETCH(QByteArray, bytes);
     QFETCH(int, lines);
     QFETCH(bool, appendable);
-    Start();
+    startMainWindow();
     WriteFile(Path(QStringLiteral("list.csv")), bytes);
     ImportView view;
     bool stillOpen = false;
@@ -608,7 +590,7 @@ void TestCsvCommands::nothingToImport() {
 }
 
 void TestCsvCommands::appendTakesRowsFromPastTheLastChannel() {
-    Start();
+    startMainWindow();
     WriteFile(Path(QStringLiteral("far.csv")),
               "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,"
               "DtcsPolarity,Mode,TStep,Skip,Power\r\n"
@@ -632,7 +614,7 @@ void TestCsvCommands::appendTakesRowsFromPastTheLastChannel() {
 }
 
 void TestCsvCommands::undoRestoresTheGridInOneStep() {
-    MainWindow& w = Start();
+    MainWindow& w = startMainWindow();
     QVERIFY(TypeNewChannel(window_->channelForm(), 30, QStringLiteral("145.5")));
     QCOMPARE(Model().undoStack()->count(), 1);
     const std::map<int, ChannelTexts> before = GridChannels();
@@ -683,7 +665,7 @@ void TestCsvCommands::unreadableFileIsRefused() {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, reason);
-    Start(language);
+    startMainWindow(language);
     if (name == QLatin1String("folder.csv"))
         QVERIFY(QDir(dir_->path()).mkdir(name));
     else if (!bytes.isEmpty())
@@ -720,7 +702,7 @@ void TestCsvCommands::exportThenImport() {
     QFETCH(int, filterIndex);
     QFETCH(QString, typed);
     const bool table = filterIndex == 1;
-    Start(exportLanguage);
+    startMainWindow(exportLanguage);
     for (const auto& [channel, texts] : ExportedChannels(exportLanguage, table))
         Model().setTexts(channel, texts);
     dialogs_->saveAnswer = Path(typed);
@@ -742,7 +724,7 @@ void TestCsvCommands::exportThenImport() {
     const QStringList header = table ? ChannelCsvHeader(exportLanguage) : ChirpCsvHeader();
     QVERIFY(bytes.startsWith(FormatCsvRecord(header).toUtf8() + "\r\n"));
 
-    Start(importLanguage);
+    startMainWindow(importLanguage);
     ImportView view;
     QVERIFY(Import(written, [&](QDialog* d) {
         view = Look(d);
@@ -772,7 +754,7 @@ void TestCsvCommands::exportProposesTheDataFileName_data() {
 void TestCsvCommands::exportProposesTheDataFileName() {
     QFETCH(QString, dataFile);
     QFETCH(QString, proposed);
-    Start();
+    startMainWindow();
     ws_.state.dataFilePath = dataFile;
     MessageBoxAnswerer boxes;
     // An empty answer is a cancelled question: nothing is written.
@@ -792,7 +774,7 @@ void TestCsvCommands::exportFailureIsReported_data() {
 void TestCsvCommands::exportFailureIsReported() {
     QFETCH(int, language);
     QFETCH(int, filterIndex);
-    Start(language);
+    startMainWindow(language);
     Model().setTexts(1, Channel("145.50000", "CALL", language));
     const QString path = Path(QStringLiteral("no-such-folder/list.csv"));
     dialogs_->saveAnswer = path;
@@ -854,7 +836,7 @@ void TestCsvCommands::dialogFitsItsTexts_data() {
 
 void TestCsvCommands::dialogFitsItsTexts() {
     QFETCH(int, language);
-    Start(language);
+    startMainWindow(language);
     Model().setTexts(26, Channel("145.50000", "OLD", language));
     QPixmap shot;
     QSize size;

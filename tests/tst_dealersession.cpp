@@ -4,6 +4,7 @@
 
 #include "cloneexpect.h"
 #include "fakefiledialogs.h"
+#include "mainwindowsuite.h"
 #include "messageboxhelper.h"
 #include "modaldialoghelper.h"
 #include "simradio.h"
@@ -114,7 +115,7 @@ bool SetBackupFolder(const QString& folder) {
 
 } // namespace
 
-class TestDealerSession : public QObject {
+class TestDealerSession : public kvm2::test::MainWindowSuite {
     Q_OBJECT
 
 private slots:
@@ -147,9 +148,6 @@ private:
 
     std::unique_ptr<QTemporaryDir> dir_;
     SimRadio sim_;
-    Workspace ws_;
-    FakeFileDialogs* dialogs_ = nullptr;
-    std::unique_ptr<MainWindow> window_;
     bool stepFailed_ = false;
     // What the CHIRP list brought, and what the radio held after the write.
     std::map<int, ChannelTexts> imported_;
@@ -165,10 +163,7 @@ void TestDealerSession::initTestCase() {
     QVERIFY(dir_->isValid());
     QVERIFY(SetBackupFolder(Path(QStringLiteral("backups"))));
 
-    auto dialogs = std::make_unique<FakeFileDialogs>();
-    dialogs_ = dialogs.get();
-    window_ = std::make_unique<MainWindow>(ws_, std::move(dialogs));
-    window_->show();
+    startMainWindow();
     QVERIFY(Reactivate());
     window_->mdiArea().setActiveSubWindow(&Form());
     QVERIFY(StartRadio(

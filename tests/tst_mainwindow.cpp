@@ -8,6 +8,7 @@
 #include "currenttemporarydir.h"
 #include "fakefiledialogs.h"
 #include "gridtyping.h"
+#include "mainwindowsuite.h"
 #include "messageboxhelper.h"
 #include "shell/aboutdialog.h"
 #include "shell/channelprinter.h"
@@ -145,7 +146,7 @@ int PdfPageCount(const QString& path) {
 
 Q_DECLARE_METATYPE(QMessageBox::StandardButton)
 
-class TestMainWindow : public QObject {
+class TestMainWindow : public kvm2::test::MainWindowSuite {
     Q_OBJECT
 
 private slots:
@@ -200,7 +201,6 @@ private slots:
     void printsToPdf();
 
 private:
-    MainWindow& Start();
     QTableView& Grid() { return *window_->channelForm().grid(); }
     ChannelTableModel& Model() { return *window_->channelForm().model(); }
     QLineEdit* TextEditor() {
@@ -210,9 +210,6 @@ private:
     QString Path(const QString& name) const { return dir_->filePath(name); }
 
     std::unique_ptr<CurrentTemporaryDir> dir_;
-    Workspace ws_;
-    FakeFileDialogs* dialogs_ = nullptr;
-    std::unique_ptr<MainWindow> window_;
 };
 
 void TestMainWindow::init() {
@@ -229,23 +226,10 @@ void TestMainWindow::cleanup() {
     dir_.reset();
 }
 
-MainWindow& TestMainWindow::Start() {
-    auto dialogs = std::make_unique<FakeFileDialogs>();
-    dialogs_ = dialogs.get();
-    window_.reset();
-    ws_ = Workspace();
-    window_ = std::make_unique<MainWindow>(ws_, std::move(dialogs));
-    window_->show();
-    window_->activateWindow();
-    if (!QTest::qWaitForWindowActive(window_.get()))
-        qWarning("main window not active");
-    return *window_;
-}
-
 // ---------------------------------------------------------------------------------------------
 
 void TestMainWindow::startsLikeAFreshProgram() {
-    MainWindow& w = Start();
+    MainWindow& w = startMainWindow();
     QCOMPARE(w.windowTitle(), QStringLiteral("KV-M2[100 - 550 MHz]{ FileName: Untitled.dat]"));
     QCOMPARE(ws_.state.dataFilePath, QStringLiteral("Untitled.dat"));
     QCOMPARE(ws_.state.modelIndex, quint8(4));
@@ -314,7 +298,7 @@ void TestMainWindow::bandsAndTools_data() {
 void TestMainWindow::bandsAndTools() {
     QFETCH(QString, band);
     QFETCH(QString, tool);
-    MainWindow& w = Start();
+    MainWindow& w = startMainWindow();
     QList<QAction*> bandActions;
     if (band == QLatin1String("Menu Bar"))
         bandActions = w.menuBar()->actions();
@@ -339,7 +323,7 @@ void TestMainWindow::captionsInBothLanguages_data() {
 
 void TestMainWindow::captionsInBothLanguages() {
     QFETCH(int, language);
-    MainWindow& w = Start();
+    MainWindow& w = startMainWindow();
     Tool(language == Chinese ? "actionChinese" : "actionEnglish")->trigger();
 
     struct Caption {
@@ -397,7 +381,7 @@ void TestMainWindow::shortcuts_data() {
 void TestMainWindow::shortcuts() {
     QFETCH(QString, tool);
     QFETCH(QKeySequence, keys);
-    Start();
+    startMainWindow();
     QCOMPARE(window_->bars().action(tool)->shortcut(), keys);
 }
 
@@ -428,7 +412,7 @@ void TestMainWindow::dispatchClosesEditorAndCommitsByRule_data() {
 void TestMainWindow::dispatchClosesEditorAndCommitsByRule() {
     QFETCH(QString, tool);
     QFETCH(bool, commits);
-    Start();
+    startMainWindow();
     QVERIFY(TypePendingRx(window_->channelForm(), 1, QStringLiteral("146.5")));
     QVERIFY(!ws_.imageChanged());
 
@@ -474,7 +458,7 @@ void TestMainWindow::dispatchOpensItsWindow() {
     QFETCH(QString, tool);
     QFETCH(QString, window);
     QFETCH(QString, title);
-    Start();
+    startMainWindow();
     QVERIFY(TypePendingRx(window_->channelForm(), 1, QStringLiteral("146.5")));
     MessageBoxAnswerer boxes({QMessageBox::Cancel});
     DialogAnswerer dialogs;
@@ -509,7 +493,7 @@ void TestMainWindow::cloneDirection() {
     QFETCH(QString, tool);
     QFETCH(int, before);
     QFETCH(int, direction);
-    Start();
+    startMainWindow();
     ws_.state.cloneDirection = static_cast<quint8>(before);
     DialogAnswerer dialogs;
     window_->bars().action(tool)->trigger();
@@ -529,7 +513,7 @@ void TestMainWindow::newCommand_data() {
 void TestMainWindow::newCommand() {
     QFETCH(QMessageBox::StandardButton, answer);
     QFETCH(bool, cleared);
-    MainWindow& w = Start();
+    MainWindow& w = startMainWindow();
     const QString file = Path(QStringLiteral("three.dat"));
     QVERIFY(kvm2::WriteDataFile(file, ImageWithChannels(3)).ok);
     dialogs_->openAnswer = file;
@@ -562,7 +546,7 @@ void TestMainWindow::newCommand() {
 }
 
 void TestMainWindow::saveOpenRoundTrip() {
-    MainWindow& w = Start();
+    MainWindow& w = startMainWindow();
     QVERIFY(TypeNewChannel(window_->channelForm(), 1, QStringLiteral("145.0031")));
     Model().setTexts(2, NewChannel(QStringLiteral("433.12500"), QStringLiteral("AB1"), English));
     ChannelTexts third = NewChannel(QStringLiteral("146.52000"), QString(), English);
@@ -612,7 +596,7 @@ void TestMainWindow::saveOpenRoundTrip() {
 }
 
 void TestMainWindow::saveWritesTheCurrentFile() {
-    MainWindow& w = Start();
+    MainWindow& w = startMainWindow();
     const QString file = Path(QStringLiteral("current.dat"));
     QVERIFY(kvm2::WriteDataFile(file, ImageWithChannels(1)).ok);
     dialogs_->openAnswer = file;
@@ -630,7 +614,7 @@ void TestMainWindow::saveWritesTheCurrentFile() {
 }
 
 void TestMainWindow::saveAsCancelledChangesNothing() {
-    MainWindow& w = Start();
+    MainWindow& w = startMainWindow();
     Model().setTexts(1, NewChannel(QStringLiteral("440.00000"), QString(), English));
     const QString title = w.windowTitle();
     MessageBoxAnswerer boxes;
@@ -684,7 +668,7 @@ void TestMainWindow::saveDialogAddsTheSuffix() {
 }
 
 void TestMainWindow::writeErrorIsReported() {
-    MainWindow& w = Start();
+    MainWindow& w = startMainWindow();
     Model().setTexts(1, NewChannel(QStringLiteral("440.00000"), QString(), English));
     const QString title = w.windowTitle();
     dialogs_->saveAnswer = Path(QStringLiteral("no-such-folder/radio.dat"));
@@ -717,7 +701,7 @@ void TestMainWindow::openRefusesIncorrectFileType_data() {
 void TestMainWindow::openRefusesIncorrectFileType() {
     QFETCH(int, language);
     QFETCH(QByteArray, bytes);
-    MainWindow& w = Start();
+    MainWindow& w = startMainWindow();
     w.bars()
         .action(QLatin1String(language == Chinese ? "actionChinese" : "actionEnglish"))
         ->trigger();
@@ -752,7 +736,7 @@ void TestMainWindow::openFailsSilently_data() {
 
 void TestMainWindow::openFailsSilently() {
     QFETCH(QString, chosen);
-    MainWindow& w = Start();
+    MainWindow& w = startMainWindow();
     WriteFile(Path(QStringLiteral("empty.dat")), QByteArray());
     QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("folder.dat")));
     Model().setTexts(5, NewChannel(QStringLiteral("440.00000"), QString(), English));
@@ -804,7 +788,7 @@ void TestMainWindow::openAsksAboutChanges() {
     QFETCH(bool, saveDialog);
     QFETCH(bool, saved);
     QFETCH(bool, opened);
-    MainWindow& w = Start();
+    MainWindow& w = startMainWindow();
     const QString other = Path(QStringLiteral("other.dat"));
     QVERIFY(kvm2::WriteDataFile(other, ImageWithChannels(7)).ok);
     const QString mine = titled ? Path(QStringLiteral("mine.dat")) : QString();
@@ -899,7 +883,7 @@ void TestMainWindow::exitAsksAboutChanges() {
     QFETCH(bool, asked);
     QFETCH(bool, saved);
     QFETCH(bool, exits);
-    MainWindow& w = Start();
+    MainWindow& w = startMainWindow();
     const QString mine = Path(QStringLiteral("mine.dat"));
     if (titled) {
         QVERIFY(kvm2::WriteDataFile(mine, ImageWithChannels(1)).ok);
@@ -942,7 +926,7 @@ void TestMainWindow::exitAsksAboutChanges() {
 
 void TestMainWindow::settingsSurviveARestart() {
     {
-        MainWindow& w = Start();
+        MainWindow& w = startMainWindow();
         QCOMPARE(ws_.state.modelIndex, quint8(4));
         w.bars().action(QStringLiteral("actionChinese"))->trigger();
         // The fresh image's model byte is 0xFF.
@@ -952,7 +936,7 @@ void TestMainWindow::settingsSurviveARestart() {
     QCOMPARE(ReadSetting(QStringLiteral("Model")), QStringLiteral("255"));
     QCOMPARE(ReadSetting(QStringLiteral("language")), QStringLiteral("1"));
 
-    MainWindow& next = Start();
+    MainWindow& next = startMainWindow();
     QCOMPARE(ws_.state.modelIndex, quint8(15));
     QCOMPARE(ws_.state.languageIndex, quint8(Chinese));
     QVERIFY(Tool("actionChinese")->isChecked());
@@ -966,7 +950,7 @@ void TestMainWindow::settingsSurviveARestart() {
 // Language, windows, status bar
 
 void TestMainWindow::languageSwitchOverAnOpenGrid() {
-    MainWindow& w = Start();
+    MainWindow& w = startMainWindow();
     int relabels = 0;
     connect(&w, &MainWindow::languageChanged, this, [&] { ++relabels; });
     QVERIFY(TypeNewChannel(window_->channelForm(), 1, QStringLiteral("145")));
@@ -1000,7 +984,7 @@ void TestMainWindow::languageSwitchOverAnOpenGrid() {
 }
 
 void TestMainWindow::channelWindowToggle() {
-    MainWindow& w = Start();
+    MainWindow& w = startMainWindow();
     ChannelWindow& form = w.channelForm();
     Model().setTexts(4, NewChannel(QStringLiteral("440.00000"), QString(), English));
     Grid().setCurrentIndex(Model().cell(4, ColTx));
@@ -1047,7 +1031,7 @@ void TestMainWindow::hiddenItemGesture() {
     QFETCH(Qt::MouseButton, button);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(bool, toggles);
-    MainWindow& w = Start();
+    MainWindow& w = startMainWindow();
     QStatusBar* bar = w.statusBar();
     QCOMPARE(bar->objectName(), QStringLiteral("statusBar"));
 
@@ -1064,7 +1048,7 @@ void TestMainWindow::hiddenItemGesture() {
 }
 
 void TestMainWindow::statusBarPanels() {
-    MainWindow& w = Start();
+    MainWindow& w = startMainWindow();
     const QDate before = QDate::currentDate();
     const QString date = w.findChild<QLabel*>(QStringLiteral("dateLabel"))->text();
     const QDate after = QDate::currentDate();

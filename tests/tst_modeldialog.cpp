@@ -4,6 +4,7 @@
 #include "core/channelcodec.h"
 #include "core/radioimage.h"
 #include "core/texts.h"
+#include "mainwindowsuite.h"
 #include "messageboxhelper.h"
 #include "modaldialoghelper.h"
 #include "settings/modeldialog.h"
@@ -119,7 +120,7 @@ void WriteSetting(const QString& name, const QString& text) {
 
 } // namespace
 
-class TestModelDialog : public QObject {
+class TestModelDialog : public kvm2::test::MainWindowSuite {
     Q_OBJECT
 
 private slots:
@@ -149,11 +150,8 @@ private slots:
 
 private:
     ModelDialog& Show(int modelIndex, int language = English);
-    MainWindow& StartMainWindow();
 
-    Workspace ws_;
     std::unique_ptr<ModelDialog> dialog_;
-    std::unique_ptr<MainWindow> window_;
 };
 
 void TestModelDialog::init() {
@@ -178,17 +176,6 @@ ModelDialog& TestModelDialog::Show(int modelIndex, int language) {
     if (!QTest::qWaitForWindowActive(dialog_.get()))
         qWarning("dialog not active");
     return *dialog_;
-}
-
-MainWindow& TestModelDialog::StartMainWindow() {
-    window_.reset();
-    ws_ = Workspace();
-    window_ = std::make_unique<MainWindow>(ws_);
-    window_->show();
-    window_->activateWindow();
-    if (!QTest::qWaitForWindowActive(window_.get()))
-        qWarning("main window not active");
-    return *window_;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -460,7 +447,7 @@ void TestModelDialog::confirmingMakesANewImage() {
     QFETCH(int, index);
     QFETCH(int, modelByte);
     QFETCH(int, bandFlag);
-    MainWindow& w = StartMainWindow();
+    MainWindow& w = startMainWindow();
     // A programmed channel, a changed setting and a hidden channel window, all to be reset.
     EncodeChannel(ws_.image, 1, SimplexChannel(QStringLiteral("145.00000")), English);
     ws_.image.set(0xE95, 0x07);
@@ -517,7 +504,7 @@ void TestModelDialog::modelSurvivesARestart() {
     QFETCH(QString, modelText);
     QFETCH(QString, bandText);
     {
-        MainWindow& w = StartMainWindow();
+        MainWindow& w = startMainWindow();
         MessageBoxAnswerer boxes({QMessageBox::Ok});
         ModalDialogDriver driver([&](QDialog* dialog) {
             if (Models(dialog)->currentIndex() != model)
@@ -536,7 +523,7 @@ void TestModelDialog::modelSurvivesARestart() {
     QCOMPARE(ReadRegValue(RegRoot::LocalMachine, ProgramKeyPath(), QStringLiteral("Model")),
              stored);
 
-    MainWindow& next = StartMainWindow();
+    MainWindow& next = startMainWindow();
     QCOMPARE(int(ws_.state.modelIndex), index);
     QString shownModel;
     QString shownBand;

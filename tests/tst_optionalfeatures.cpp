@@ -3,6 +3,7 @@
 #include "core/radioimage.h"
 #include "core/texts.h"
 #include "fakefiledialogs.h"
+#include "mainwindowsuite.h"
 #include "messageboxhelper.h"
 #include "modaldialoghelper.h"
 #include "settings/optionswindow.h"
@@ -69,7 +70,7 @@ QByteArray FirstDifference(const RadioImage& actual, const RadioImage& expected)
 
 } // namespace
 
-class TestOptionalFeatures : public QObject {
+class TestOptionalFeatures : public kvm2::test::MainWindowSuite {
     Q_OBJECT
 
 private slots:
@@ -112,9 +113,6 @@ private:
     void ClickCloseBox(OptionsWindow* window);
     void SwitchLanguage(int language);
 
-    Workspace ws_;
-    std::unique_ptr<MainWindow> window_;
-    FakeFileDialogs* dialogs_ = nullptr;
     std::unique_ptr<QTemporaryDir> dir_;
 };
 
@@ -134,19 +132,11 @@ void TestOptionalFeatures::cleanup() {
 }
 
 MainWindow& TestOptionalFeatures::Start(int language) {
+    // The window starts in the stored language, as after a restart.
     if (!WriteRegValue(RegRoot::LocalMachine, ProgramKeyPath(), QStringLiteral("Language"),
                        QString::number(language)))
         qFatal("the language setting cannot be written");
-    auto dialogs = std::make_unique<FakeFileDialogs>();
-    dialogs_ = dialogs.get();
-    window_.reset();
-    ws_ = Workspace();
-    window_ = std::make_unique<MainWindow>(ws_, std::move(dialogs));
-    window_->show();
-    window_->activateWindow();
-    if (!QTest::qWaitForWindowActive(window_.get()))
-        qWarning("main window not active");
-    return *window_;
+    return startMainWindow();
 }
 
 // Opens the window by its menu tool, as the user does.

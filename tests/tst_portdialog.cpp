@@ -1,3 +1,4 @@
+#include "mainwindowsuite.h"
 #include "messageboxhelper.h"
 #include "modaldialoghelper.h"
 #include "simradio.h"
@@ -68,7 +69,7 @@ bool WaitForProbe(PortDialog& dialog) {
 
 } // namespace
 
-class TestPortDialog : public QObject {
+class TestPortDialog : public kvm2::test::MainWindowSuite {
     Q_OBJECT
 
 private slots:
@@ -85,7 +86,6 @@ private slots:
     void okWhileTheProbeRuns();
 
 private:
-    MainWindow& Start();
     // Pins every slot to a path where there is no device, so that no port of this machine
     // takes part; then the given slots to the given devices.
     void PinSlots(const QList<QPair<int, QString>>& devices);
@@ -96,8 +96,6 @@ private:
     }
 
     std::unique_ptr<QTemporaryDir> dir_;
-    Workspace ws_;
-    std::unique_ptr<MainWindow> window_;
 };
 
 void TestPortDialog::init() {
@@ -112,14 +110,6 @@ void TestPortDialog::cleanup() {
     for (int slot = 1; slot <= PortSlotCount; ++slot)
         QVERIFY(SetPortPin(slot, QString()));
     dir_.reset();
-}
-
-MainWindow& TestPortDialog::Start() {
-    window_.reset();
-    ws_ = Workspace();
-    window_ = std::make_unique<MainWindow>(ws_);
-    window_->show();
-    return *window_;
 }
 
 void TestPortDialog::PinSlots(const QList<QPair<int, QString>>& devices) {
@@ -180,7 +170,7 @@ void TestPortDialog::captions() {
 
 void TestPortDialog::noPortsAtAll() {
     PinSlots({});
-    Start();
+    startMainWindow();
     ws_.state.portNumber = 7;
     QCOMPARE(PortPanel(), QStringLiteral("COM1"));
     RunPortTool([&](PortDialog& d) {
@@ -202,7 +192,7 @@ void TestPortDialog::busyPortIsNotOffered() {
     holder.setPortName(busy.device());
     QVERIFY(holder.open(QIODevice::ReadWrite));
     PinSlots({{3, busy.device()}, {4, free.device()}});
-    Start();
+    startMainWindow();
     RunPortTool([&](PortDialog& d) {
         QVERIFY(WaitForProbe(d));
         QCOMPARE(OfferedSlots(d), QList<int>({4}));
@@ -229,7 +219,7 @@ void TestPortDialog::choosingSlot12() {
     SimRadio radio;
     QVERIFY(radio.start({QStringLiteral("--fast")}));
     PinSlots({{12, radio.device()}});
-    Start();
+    startMainWindow();
     RunPortTool([&](PortDialog& d) {
         QVERIFY(QTest::qWaitFor([&] { return Option(d, 11)->isEnabled(); }, 10000));
         ClickOption(d, 11);
@@ -257,7 +247,7 @@ void TestPortDialog::cancelChangesNothing() {
     SimRadio radio;
     QVERIFY(radio.start({QStringLiteral("--fast")}));
     PinSlots({{5, radio.device()}});
-    Start();
+    startMainWindow();
     ws_.state.portNumber = 2;
     window_->retranslateBars();
     RunPortTool([&](PortDialog& d) {
@@ -280,7 +270,7 @@ void TestPortDialog::okWhileTheProbeRuns() {
     for (int slot = 1; slot <= PortSlotCount; ++slot)
         everySlot.append({slot, radio.device()});
     PinSlots(everySlot);
-    Start();
+    startMainWindow();
     ws_.state.portNumber = 3;
     RunPortTool([&](PortDialog& d) {
         QVERIFY(QTest::qWaitFor([&] { return Option(d, 0)->isEnabled(); }, 10000));
