@@ -4,6 +4,7 @@
 #include "batch/uniformrandom.h"
 #include "channels/cellinput.h"
 #include "channels/channelmodel.h"
+#include "channels/channelrules.h"
 #include "core/channelcodec.h"
 #include "core/texts.h"
 #include "core/textvalue.h"
