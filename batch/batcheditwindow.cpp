@@ -5,6 +5,7 @@
 #include "batch/batchinput.h"
 #include "batch/uniformrandom.h"
 #include "channels/cellinput.h"
+#include "channels/channelrules.h"
 #include "core/channelcodec.h"
 #include "core/texts.h"
 #include "core/tonetable.h"

@@ -1,6 +1,6 @@
 #include "channels/cellinput.h"
 
-#include "core/tonetable.h"
+#include "channels/channelrules.h"
 
 #include <QKeyEvent>
 
@@ -17,15 +17,6 @@ QChar TypedCharacter(const QKeyEvent& event) {
     if (text.size() != 1 || !text.at(0).isPrint())
         return QChar();
     return text.at(0);
-}
-
-bool IsFrequencyCharacter(QChar c) {
-    return (c >= u'0' && c <= u'9') || c == u'.';
-}
-
-QChar NameCharacter(QChar c) {
-    const QChar upper = (c >= u'a' && c <= u'z') ? QChar(c.unicode() - (u'a' - u'A')) : c;
-    return NameCharset::code(upper) == NameCharset::NoCharacter ? QChar() : upper;
 }
 
 QValidator::State CellTextValidator::validate(QString& input, int& /*pos*/) const {

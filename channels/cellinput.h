@@ -11,13 +11,6 @@ namespace kvm2 {
 /// QChar for keys that type nothing (arrows, Enter, shortcuts with Ctrl or Alt).
 QChar TypedCharacter(const QKeyEvent& event);
 
-/// "0"-"9" and ".", the characters of a frequency text.
-bool IsFrequencyCharacter(QChar c);
-
-/// The character as it goes into a channel name (letters upper-cased); a null QChar when a
-/// name cannot hold it.
-QChar NameCharacter(QChar c);
-
 /// Keeps a cell editor's text to the characters of its column, however they arrive (typed,
 /// pasted, from an input method); name texts are upper-cased on the way in.
 class CellTextValidator : public QValidator {

@@ -2,17 +2,22 @@
 
 #include "channels/cellinput.h"
 #include "core/channelcodec.h"
+#include "core/texts.h"
+#include "core/tonetable.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace kvm2 {
 
@@ -45,6 +50,55 @@ public:
         painter->restore();
     }
 };
+
+// Column widths in the units the grid was designed in (1/1440 inch); only the proportions
+// matter, the pixel size follows the grid's font.
+constexpr std::array<int, GridColumnCount> ColumnUnits = {600, 900,  900, 1150, 1150, 900, 900,
+                                                          900, 1080, 900, 900,  900,  900};
+
+// Every text a column can show in a language, for sizing the column.
+QStringList columnSamples(int column, int language) {
+    switch (column) {
+    case ColChannel:
+        return {QString::number(ChannelCount)};
+    case ColRx:
+    case ColTx:
+        return {QStringLiteral("888.88888")};
+    case ColDec:
+    case ColEnc:
+        return ToneTable(language);
+    case ColName:
+        return {QStringLiteral("WWWWW")};
+    default:
+        return ChannelWords::listEntries(column, language);
+    }
+}
+
+// The scale at which every column fits its widest text and header, in both languages, while
+// the columns keep their designed proportions.
+double pixelsPerUnit(const QTableView& grid) {
+    const QFontMetrics cellMetrics(grid.font());
+    const QFontMetrics headerMetrics(grid.horizontalHeader()->font());
+    const QStyle* style = grid.style();
+    const int cellPadding =
+        2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) +
+        cellMetrics.averageCharWidth();
+    const int headerPadding = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &grid) +
+                              headerMetrics.averageCharWidth();
+    double scale = 0;
+    for (int c = 0; c < GridColumnCount; ++c) {
+        int needed = 0;
+        for (int language : {English, Chinese}) {
+            const QString header =
+                LoadText(GridHeaderTextIds[static_cast<std::size_t>(c)], language);
+            needed = std::max(needed, headerMetrics.horizontalAdvance(header) + headerPadding);
+            for (const QString& sample : columnSamples(c, language))
+                needed = std::max(needed, cellMetrics.horizontalAdvance(sample) + cellPadding);
+        }
+        scale = std::max(scale, double(needed) / ColumnUnits[static_cast<std::size_t>(c)]);
+    }
+    return scale;
+}
 
 bool isNavigationKey(const QKeyEvent& event) {
     switch (event.key()) {
@@ -79,6 +133,26 @@ ChannelGridView::ChannelGridView(QWidget* parent) : QTableView(parent) {
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     setItemDelegateForColumn(ColChannel, new HeaderColumnDelegate(this));
+}
+
+double ChannelGridView::fitColumnsToTexts() {
+    const double unit = pixelsPerUnit(*this);
+    for (int c = 0; c < GridColumnCount; ++c)
+        setColumnWidth(c, int(std::ceil(ColumnUnits[static_cast<std::size_t>(c)] * unit)));
+    return unit;
+}
+
+QSize ChannelGridView::sizeForRows(int rows, int rowHeight) const {
+    int columnsWidth = 0;
+    for (int c = 0; c < GridColumnCount; ++c)
+        columnsWidth += columnWidth(c);
+    const int frame = 2 * frameWidth();
+    const bool scrolls = model()->rowCount() > rows;
+    const int scrollBar =
+        scrolls ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar())
+                : 0;
+    return QSize(columnsWidth + frame + scrollBar,
+                 horizontalHeader()->sizeHint().height() + rows * rowHeight + frame);
 }
 
 std::optional<std::pair<int, int>> ChannelGridView::selectedRowRange() const {

@@ -19,6 +19,14 @@ class ChannelGridView : public QTableView {
 public:
     explicit ChannelGridView(QWidget* parent = nullptr);
 
+    /// Sets the column widths in their designed proportions, at the smallest scale at which
+    /// every column fits its texts and header in both languages; returns the scale in pixels
+    /// per design unit (1/1440 inch).
+    double fitColumnsToTexts();
+    /// The size that shows every column and the given number of rows of a height, with room
+    /// for the vertical scroll bar when the model has more rows.
+    QSize sizeForRows(int rows, int rowHeight) const;
+
     /// First and last row (0-based) of the selected range of whole rows; none while a single
     /// cell is selected.
     std::optional<std::pair<int, int>> selectedRowRange() const;

@@ -4,9 +4,9 @@
 #include "channels/channelclipboard.h"
 #include "channels/channelgridview.h"
 #include "channels/channelmodel.h"
+#include "channels/channelrules.h"
 #include "core/channelcodec.h"
 #include "core/texts.h"
-#include "core/textvalue.h"
 #include "core/tonetable.h"
 
 #include <QApplication>
@@ -20,12 +20,10 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStyle>
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 namespace kvm2 {
 
@@ -37,25 +35,9 @@ constexpr int OutOfRange = 1321;
 constexpr int ChannelUp = 1400;
 constexpr int ChannelDown = 1401;
 constexpr int ChannelDelete = 1402;
-constexpr int EditStep = 1510;
-constexpr int MoveUpStep = 1511;
-constexpr int MoveDownStep = 1512;
-constexpr int DeleteStep = 1513;
-constexpr int DeleteRangeStep = 1514;
-constexpr int PasteStep = 1516;
-constexpr int PasteRangeStep = 1517;
-constexpr int CutStep = 1518;
-constexpr int CutRangeStep = 1519;
-constexpr int NoChannelsToPaste = 1545;
-constexpr int ReplaceProgrammed = 1546;
-constexpr int OnlySomeFit = 1547;
-constexpr int TextNotPasted = 1548;
 } // namespace TextId
 
-// Layout of the window in the units it was designed in (1/1440 inch); only the proportions
-// matter, the pixel size follows the grid's font.
-constexpr std::array<int, GridColumnCount> ColumnUnits = {600, 900,  900, 1150, 1150, 900, 900,
-                                                          900, 1080, 900, 900,  900,  900};
+// Layout of the window in the units the grid's columns were designed in (1/1440 inch).
 constexpr double WindowExtraWidth = 300;
 constexpr double GridMargin = 90;
 constexpr double ButtonGap = 120;
@@ -64,75 +46,10 @@ constexpr double ShrinkAllowance = 350;
 constexpr int RowsInNaturalHeight = 16;
 constexpr double ShareOfMdiHeight = 0.95;
 constexpr int FrequencyMaxLength = 9;
-constexpr qint64 TenHzPerMHz = 100000;
 
-enum WordList { NoList = -1, ToneList = 0, TwoWordList = 1, ThreeWordList = 2 };
-
-WordList listOf(int column) {
-    switch (column) {
-    case ColDec:
-    case ColEnc:
-        return ToneList;
-    case ColWide:
-    case ColScan:
-    case ColBcl:
-    case ColVox:
-        return TwoWordList;
-    case ColPower:
-    case ColBeatShift:
-    case ColOption:
-        return ThreeWordList;
-    default:
-        return NoList;
-    }
-}
-
-bool usesTextEditor(int column) {
-    return column == ColRx || column == ColTx || column == ColName;
-}
-
-// Every text a column can show in a language, for sizing the column.
-QStringList columnSamples(int column, int language) {
-    switch (column) {
-    case ColChannel:
-        return {QString::number(ChannelCount)};
-    case ColRx:
-    case ColTx:
-        return {QStringLiteral("888.88888")};
-    case ColDec:
-    case ColEnc:
-        return ToneTable(language);
-    case ColName:
-        return {QStringLiteral("WWWWW")};
-    default:
-        return ChannelWords::listEntries(column, language);
-    }
-}
-
-// The scale at which every column fits its widest text and header, in both languages, while
-// the columns keep their designed proportions.
-double pixelsPerUnit(const QTableView& grid) {
-    const QFontMetrics cellMetrics(grid.font());
-    const QFontMetrics headerMetrics(grid.horizontalHeader()->font());
-    const QStyle* style = grid.style();
-    const int cellPadding =
-        2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) +
-        cellMetrics.averageCharWidth();
-    const int headerPadding = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &grid) +
-                              headerMetrics.averageCharWidth();
-    double scale = 0;
-    for (int c = 0; c < GridColumnCount; ++c) {
-        int needed = 0;
-        for (int language : {English, Chinese}) {
-            const QString header =
-                LoadText(GridHeaderTextIds[static_cast<std::size_t>(c)], language);
-            needed = std::max(needed, headerMetrics.horizontalAdvance(header) + headerPadding);
-            for (const QString& sample : columnSamples(c, language))
-                needed = std::max(needed, cellMetrics.horizontalAdvance(sample) + cellPadding);
-        }
-        scale = std::max(scale, double(needed) / ColumnUnits[static_cast<std::size_t>(c)]);
-    }
-    return scale;
+// CboChannel(0) holds the tones, CboChannel(1) two words and CboChannel(2) three words.
+std::size_t listIndex(CellEditor editor) {
+    return static_cast<std::size_t>(int(editor) - int(CellEditor::ToneList));
 }
 
 bool isEnter(const QKeyEvent& event) {
@@ -170,7 +87,7 @@ public:
     QPushButton* deleteButton;
 
     Editor openEditor = Editor::None;
-    WordList openList = NoList;
+    QComboBox* openList = nullptr;
     int editRow = 1;
     int editCol = ColRx;
 
@@ -185,7 +102,6 @@ public:
     int units(double designUnits) const { return qRound(designUnits * unit); }
     int currentRow() const { return qBound(1, int(ws.state.currentRow), model->channelCount()); }
     int currentCol() const { return qBound(0, int(ws.state.currentCol), GridColumnCount - 1); }
-    QString current(int column) const { return model->text(currentRow(), column); }
 
     void buildWidgets();
     void connectHandlers();
@@ -195,41 +111,34 @@ public:
 
     void takeCurrentCell(const QModelIndex& index);
     void moveTo(int row, int column);
-    void redirectToStartableCell();
+    void moveToStartColumn();
     void onGridCharacter(QChar c);
     void onGridEnter();
     void onGridRelease();
 
     void openCellEditor();
-    void openTextEditor(const QRect& cellRect, const QString& text);
-    void openWordList(WordList list, const QRect& cellRect, const QString& text);
+    void openTextEditor(CellEditor editor, const QRect& cellRect, const QString& text);
+    void openWordList(CellEditor editor, const QRect& cellRect, const QString& text);
     void startTextWith(QChar c);
 
     bool endEdit();
     void commitTextEditor();
-    bool applyTypedText(int row, int column, const QString& typed);
-    QString checkedFrequency(const QString& typed, int row, int column, bool* clamped) const;
-    void applyNewChannelDefaults(int row, const QString& rx);
-    void warnOutOfRange();
     QMessageBox::StandardButton
     showMessage(QMessageBox::Icon icon, const QString& text,
                 QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                 QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
     bool confirm(const QString& text, QMessageBox::StandardButton defaultButton);
-    ChannelChangeLabel editLabel() const { return {TextId::EditStep, editRow, editRow, editCol}; }
     void commitList();
     void discardEditor();
     void hideEditor(QWidget* editor);
 
     bool filterTextEditorKey(QKeyEvent* event);
-    void onTextEnter();
     void onTextEscape();
-    void onListEnter();
+    void onEditorEnter(bool list);
 
     void channelUp();
     void channelDown();
     void channelDelete();
-    void emptyChannels(int first, int last, int oneTextId, int rangeTextId);
     std::pair<int, int> selection() const;
     void copyChannels(int first, int last);
     void pasteChannels();
@@ -292,9 +201,9 @@ void ChannelWindow::Private::buildWidgets() {
         list->hide();
         lists[static_cast<std::size_t>(i)] = list;
     }
-    lists[ToneList]->addItems(toneTexts);
-    lists[TwoWordList]->addItems({QString(), QString()});
-    lists[ThreeWordList]->addItems({QString(), QString(), QString()});
+    lists[listIndex(CellEditor::ToneList)]->addItems(toneTexts);
+    lists[listIndex(CellEditor::TwoWordList)]->addItems({QString(), QString()});
+    lists[listIndex(CellEditor::ThreeWordList)]->addItems({QString(), QString(), QString()});
 
     upButton = new QPushButton(picture);
     upButton->setObjectName(QStringLiteral("CmdCHUp"));
@@ -306,13 +215,7 @@ void ChannelWindow::Private::buildWidgets() {
 
 // Column widths, row height and the natural grid size, all from the fonts in use.
 void ChannelWindow::Private::sizeGrid() {
-    unit = pixelsPerUnit(*grid);
-    int columnsWidth = 0;
-    for (int c = 0; c < GridColumnCount; ++c) {
-        const int width = int(std::ceil(ColumnUnits[static_cast<std::size_t>(c)] * unit));
-        grid->setColumnWidth(c, width);
-        columnsWidth += width;
-    }
+    unit = grid->fitColumnsToTexts();
     // Rows tall enough for a list laid over a cell.
     QHeaderView* rows = grid->verticalHeader();
     int rowHeight = rows->defaultSectionSize();
@@ -321,15 +224,7 @@ void ChannelWindow::Private::sizeGrid() {
         rowHeight = std::max(rowHeight, list->sizeHint().height());
     rows->setDefaultSectionSize(rowHeight);
     rows->setMinimumSectionSize(rowHeight);
-
-    const int frame = 2 * grid->frameWidth();
-    const bool scrolls = model->channelCount() > RowsInNaturalHeight;
-    const int scrollBar = scrolls ? grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
-                                                               grid->verticalScrollBar())
-                                  : 0;
-    natural =
-        QSize(columnsWidth + frame + scrollBar, grid->horizontalHeader()->sizeHint().height() +
-                                                    RowsInNaturalHeight * rowHeight + frame);
+    natural = grid->sizeForRows(RowsInNaturalHeight, rowHeight);
 }
 
 // The grid keeps its natural size while the window has room for it and the buttons below;
@@ -384,44 +279,29 @@ void ChannelWindow::Private::moveTo(int row, int column) {
     grid->setCurrentIndex(model->cell(row, column));
 }
 
-// An empty channel can only be started in its Rx cell, and the Enc cell of a channel without
-// Tx is reached through its Tx cell.
-void ChannelWindow::Private::redirectToStartableCell() {
-    const int row = currentRow();
-    if (!model->isEmpty(row)) {
-        if (current(ColTx).isEmpty() && currentCol() == ColEnc)
-            moveTo(row, ColTx);
-    } else if (currentCol() != ColRx) {
-        moveTo(row, ColRx);
-    }
+void ChannelWindow::Private::moveToStartColumn() {
+    const int column = StartColumn(*model, currentRow(), currentCol());
+    if (column != currentCol())
+        moveTo(currentRow(), column);
 }
 
 void ChannelWindow::Private::onGridCharacter(QChar c) {
-    if (currentCol() == ColName) {
-        const QChar nameChar = NameCharacter(c);
-        if (nameChar.isNull())
-            return;
-        openCellEditor();
-        startTextWith(nameChar);
+    const std::optional<TypedStart> start = StartTyping(*model, currentRow(), currentCol(), c);
+    if (!start)
         return;
-    }
-    if (!IsFrequencyCharacter(c))
-        return;
-    if (currentCol() == ColTx && model->isEmpty(currentRow()))
-        moveTo(currentRow(), ColRx);
-    if (currentCol() != ColRx && currentCol() != ColTx)
-        return;
+    if (start->column != currentCol())
+        moveTo(currentRow(), start->column);
     openCellEditor();
-    startTextWith(c);
+    startTextWith(start->character);
 }
 
 void ChannelWindow::Private::onGridEnter() {
-    redirectToStartableCell();
+    moveToStartColumn();
     openCellEditor();
 }
 
 void ChannelWindow::Private::onGridRelease() {
-    redirectToStartableCell();
+    moveToStartColumn();
     takeCurrentCell(grid->currentIndex());
     openCellEditor();
 }
@@ -436,14 +316,16 @@ void ChannelWindow::Private::openCellEditor() {
     editCol = column;
     grid->scrollTo(index);
     const QRect cellRect = grid->visualRect(index);
-    if (usesTextEditor(column))
-        openTextEditor(cellRect, text);
-    else if (listOf(column) != NoList)
-        openWordList(listOf(column), cellRect, text);
+    const CellEditor editor = EditorForCell(*model, row, column);
+    if (editor == CellEditor::Frequency || editor == CellEditor::Name)
+        openTextEditor(editor, cellRect, text);
+    else if (editor != CellEditor::None)
+        openWordList(editor, cellRect, text);
 }
 
-void ChannelWindow::Private::openTextEditor(const QRect& cellRect, const QString& text) {
-    const bool name = editCol == ColName;
+void ChannelWindow::Private::openTextEditor(CellEditor editor, const QRect& cellRect,
+                                            const QString& text) {
+    const bool name = editor == CellEditor::Name;
     validator->setKind(name ? CellTextValidator::Name : CellTextValidator::Frequency);
     textEditor->setMaxLength(name ? NameCharset::MaxLength : FrequencyMaxLength);
     textEditor->setText(text);
@@ -454,31 +336,19 @@ void ChannelWindow::Private::openTextEditor(const QRect& cellRect, const QString
     textEditor->setFocus(Qt::OtherFocusReason);
 }
 
-void ChannelWindow::Private::openWordList(WordList which, const QRect& cellRect,
+void ChannelWindow::Private::openWordList(CellEditor editor, const QRect& cellRect,
                                           const QString& text) {
-    QComboBox* list = lists[static_cast<std::size_t>(which)];
+    QComboBox* list = lists[listIndex(editor)];
     // A list sits slightly up and left of the cell and a little wider, so its frame shows.
     list->setGeometry(cellRect.x() - 1, cellRect.y() - 1, cellRect.width() + 1,
                       std::max(cellRect.height() + 1, list->sizeHint().height()));
-    if (which == ToneList) {
-        if (text.isEmpty())
-            return;
-        list->setItemText(Tone::None, ToneText(Tone::None, language()));
-        const int entry = list->findText(text);
-        if (entry >= 0)
-            list->setCurrentIndex(entry);
-    } else {
-        const QStringList entries = ChannelWords::listEntries(editCol, language());
-        for (int i = 0; i < entries.size(); ++i)
-            list->setItemText(i, entries.at(i));
-        if (which == TwoWordList) {
-            list->setCurrentIndex(entries.at(0) == text ? 0 : 1);
-        } else if (const int entry = int(entries.indexOf(text)); entry >= 0) {
-            list->setCurrentIndex(entry);
-        }
-    }
+    const QStringList entries = ListEntries(editCol, language());
+    for (int i = 0; i < int(entries.size()); ++i)
+        list->setItemText(i, entries.at(i));
+    if (const int entry = ListEntry(editCol, text, language()); entry >= 0)
+        list->setCurrentIndex(entry);
     openEditor = Editor::List;
-    openList = which;
+    openList = list;
     list->show();
     list->setFocus(Qt::OtherFocusReason);
 }
@@ -512,62 +382,8 @@ void ChannelWindow::Private::commitTextEditor() {
     hideEditor(textEditor);
     // The cells are written and their undo step is complete before the warning shows, so the
     // grid is whole while it is up.
-    bool clamped = false;
-    {
-        const ChannelChange step(*model, editLabel());
-        clamped = applyTypedText(editRow, editCol, typed);
-    }
-    if (clamped)
-        warnOutOfRange();
-}
-
-// Writes a committed text into its cell with what follows from it; true when a frequency
-// outside the band was clamped.
-bool ChannelWindow::Private::applyTypedText(int row, int column, const QString& typed) {
-    if (typed.isEmpty()) {
-        if (column == ColRx)
-            model->clearChannel(row);
-        else if (column == ColTx)
-            model->setText(row, ColEnc, QString());
-        model->setText(row, column, typed);
-        return false;
-    }
-    if (column == ColName) {
-        model->setText(row, column, typed);
-        return false;
-    }
-    bool clamped = false;
-    const QString frequency = checkedFrequency(typed, row, column, &clamped);
-    if (column == ColRx && model->text(row, ColDec).isEmpty())
-        applyNewChannelDefaults(row, frequency);
-    else if (column == ColTx && model->text(row, ColEnc).isEmpty())
-        model->setText(row, ColEnc, ToneText(Tone::None, language()));
-    model->setText(row, column, frequency);
-    return clamped;
-}
-
-QString ChannelWindow::Private::checkedFrequency(const QString& typed, int row, int column,
-                                                 bool* clamped) const {
-    const double mhz = NumericValue(typed);
-    const AppState& s = ws.state;
-    *clamped = mhz > s.bandUpperMHz || mhz < s.bandLowerMHz;
-    if (mhz > s.bandUpperMHz)
-        return FormatFrequency(qint64(s.bandUpperMHz) * TenHzPerMHz);
-    if (mhz < s.bandLowerMHz)
-        return FormatFrequency(qint64(s.bandLowerMHz) * TenHzPerMHz);
-    return RoundFrequency(typed, column, model->text(row, ColRx));
-}
-
-// A new channel is simplex, without tones, high power, wide, scanned, everything else off.
-void ChannelWindow::Private::applyNewChannelDefaults(int row, const QString& rx) {
-    // A name typed into the empty row before its frequency stays.
-    ChannelTexts texts = NewChannelTexts(rx, language());
-    texts[ColName] = model->text(row, ColName);
-    model->setTexts(row, texts);
-}
-
-void ChannelWindow::Private::warnOutOfRange() {
-    showMessage(QMessageBox::Warning, LoadText(TextId::OutOfRange, language()));
+    if (CommitTypedText(*model, ws.state, editRow, editCol, typed))
+        showMessage(QMessageBox::Warning, LoadText(TextId::OutOfRange, language()));
 }
 
 QMessageBox::StandardButton
@@ -593,11 +409,9 @@ void ChannelWindow::Private::commitList() {
     if (openEditor != Editor::List)
         return;
     openEditor = Editor::None;
-    QComboBox* list = lists[static_cast<std::size_t>(openList)];
-    const QString text = list->currentText();
-    hideEditor(list);
-    const ChannelChange step(*model, editLabel());
-    model->setText(editRow, editCol, text);
+    const QString text = openList->currentText();
+    hideEditor(openList);
+    CommitListEntry(*model, editRow, editCol, text);
 }
 
 // The grid takes the focus from an editor before it hides: left to itself, Qt would pass the
@@ -619,7 +433,7 @@ void ChannelWindow::Private::discardEditor() {
 // Everything else reaches the editor, whose validator keeps out what the column cannot hold.
 bool ChannelWindow::Private::filterTextEditorKey(QKeyEvent* event) {
     if (isEnter(*event)) {
-        onTextEnter();
+        onEditorEnter(false);
         return true;
     }
     if (event->key() == Qt::Key_Escape) {
@@ -634,71 +448,47 @@ bool ChannelWindow::Private::filterTextEditorKey(QKeyEvent* event) {
     return false;
 }
 
-void ChannelWindow::Private::onTextEnter() {
-    const int row = editRow;
-    const int column = editCol;
-    commitTextEditor();
-    grid->setFocus(Qt::OtherFocusReason);
-    if (column != ColName)
-        moveTo(row, column + 1);
-    else if (row < model->channelCount())
-        moveTo(row + 1, ColRx);
-}
-
 void ChannelWindow::Private::onTextEscape() {
     openEditor = Editor::None;
     hideEditor(textEditor);
     grid->setFocus(Qt::OtherFocusReason);
 }
 
-void ChannelWindow::Private::onListEnter() {
+void ChannelWindow::Private::onEditorEnter(bool list) {
     const int row = editRow;
     const int column = editCol;
-    commitList();
-    grid->setFocus(Qt::OtherFocusReason);
-    if (column == ColDec && model->text(row, ColTx).isEmpty())
-        moveTo(row, ColPower);
+    if (list)
+        commitList();
     else
-        moveTo(row, std::min(column + 1, int(ColName)));
+        commitTextEditor();
+    grid->setFocus(Qt::OtherFocusReason);
+    if (const std::optional<GridCell> next = CellAfterEnter(*model, row, column))
+        moveTo(next->channel, next->column);
 }
 
 void ChannelWindow::Private::channelUp() {
     endEdit();
     const int row = ws.state.currentRow;
-    if (row < 2 || row > model->channelCount())
-        return;
-    const ChannelChange step(*model, {TextId::MoveUpStep, row, row});
-    model->swapChannels(row, row - 1);
-    moveTo(row - 1, currentCol());
+    if (MoveChannel(*model, row, -1))
+        moveTo(row - 1, currentCol());
 }
 
 void ChannelWindow::Private::channelDown() {
     endEdit();
     const int row = ws.state.currentRow;
-    if (row == 0 || row >= model->channelCount())
-        return;
-    const ChannelChange step(*model, {TextId::MoveDownStep, row, row});
-    model->swapChannels(row, row + 1);
-    moveTo(row + 1, currentCol());
+    if (MoveChannel(*model, row, 1))
+        moveTo(row + 1, currentCol());
 }
 
 void ChannelWindow::Private::channelDelete() {
     endEdit();
     if (const auto range = grid->selectedRowRange()) {
-        emptyChannels(range->first + 1, range->second + 1, TextId::DeleteStep,
-                      TextId::DeleteRangeStep);
+        EmptyChannels(*model, range->first + 1, range->second + 1, Emptying::Delete);
         return;
     }
     const int row = ws.state.currentRow;
-    if (row == 0 || row > model->channelCount())
-        return;
-    emptyChannels(row, row, TextId::DeleteStep, TextId::DeleteRangeStep);
-}
-
-void ChannelWindow::Private::emptyChannels(int first, int last, int oneTextId, int rangeTextId) {
-    const ChannelChange step(*model, {first == last ? oneTextId : rangeTextId, first, last});
-    for (int n = first; n <= last; ++n)
-        model->clearChannel(n);
+    if (row > 0 && row <= model->channelCount())
+        EmptyChannels(*model, row, row, Emptying::Delete);
 }
 
 std::pair<int, int> ChannelWindow::Private::selection() const {
@@ -713,46 +503,30 @@ void ChannelWindow::Private::copyChannels(int first, int last) {
 
 void ChannelWindow::Private::pasteChannels() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    const ClipboardChannels pasted =
-        data ? ReadClipboardChannels(*data, language()) : ClipboardChannels();
-    if (!pasted.ok || pasted.channels.isEmpty()) {
-        if (pasted.error.isEmpty())
-            showMessage(QMessageBox::Information, LoadText(TextId::NoChannelsToPaste, language()));
-        else
-            showMessage(QMessageBox::Warning,
-                        LoadText(TextId::TextNotPasted, language()).arg(pasted.error));
-        return;
-    }
-    const int first = selection().first;
-    int count = int(pasted.channels.size());
-    const int room = model->channelCount() - first + 1;
-    if (count > room) {
-        if (!confirm(LoadText(TextId::OnlySomeFit, language()).arg(room).arg(count).arg(first),
-                     QMessageBox::Yes))
+    const PastePlan plan =
+        PlanPaste(*model, data ? ReadClipboardChannels(*data, language()) : ClipboardChannels(),
+                  selection().first, language());
+    for (const PasteMessage& message : plan.messages) {
+        switch (message.topic) {
+        case PasteMessage::NoChannels:
+            showMessage(QMessageBox::Information, message.text);
             return;
-        count = room;
-    }
-    const int last = first + count - 1;
-    int programmed = 0;
-    for (int n = first; n <= last; ++n)
-        programmed += model->isEmpty(n) ? 0 : 1;
-    if (programmed > 0 &&
-        !confirm(LoadText(TextId::ReplaceProgrammed, language()).arg(programmed).arg(first),
-                 QMessageBox::No))
-        return;
-    {
-        const ChannelChange step(
-            *model, {count == 1 ? TextId::PasteStep : TextId::PasteRangeStep, first, last});
-        for (int i = 0; i < count; ++i) {
-            const ChannelTexts& texts = pasted.channels[i];
-            if (texts[ColRx].isEmpty())
-                model->clearChannel(first + i);
-            else
-                model->setTexts(first + i, texts);
+        case PasteMessage::TextNotPasted:
+            showMessage(QMessageBox::Warning, message.text);
+            return;
+        case PasteMessage::OnlySomeFit:
+            if (!confirm(message.text, QMessageBox::Yes))
+                return;
+            break;
+        case PasteMessage::ReplacesProgrammed:
+            if (!confirm(message.text, QMessageBox::No))
+                return;
+            break;
         }
     }
-    moveTo(first, currentCol());
-    grid->selectRows(first - 1, last - 1);
+    PasteChannels(*model, plan);
+    moveTo(plan.first, currentCol());
+    grid->selectRows(plan.first - 1, plan.last() - 1);
 }
 
 // What an undo or redo put back is shown; an editor still open would write into other texts.
@@ -776,7 +550,7 @@ bool ChannelWindow::Private::eventFilter(QObject* watched, QEvent* event) {
             commitTextEditor();
     } else if (std::find(lists.begin(), lists.end(), watched) != lists.end()) {
         if (type == QEvent::KeyPress && isEnter(*static_cast<QKeyEvent*>(event))) {
-            onListEnter();
+            onEditorEnter(true);
             return true;
         }
         if (type == QEvent::FocusOut && leavesEditor(*static_cast<QFocusEvent*>(event)))
@@ -861,7 +635,7 @@ void ChannelWindow::cutChannels() {
     commitEditor();
     const auto [first, last] = d->selection();
     d->copyChannels(first, last);
-    d->emptyChannels(first, last, TextId::CutStep, TextId::CutRangeStep);
+    EmptyChannels(*d->model, first, last, Emptying::Cut);
 }
 
 void ChannelWindow::pasteChannels() {
