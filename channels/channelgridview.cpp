@@ -51,10 +51,10 @@ public:
     }
 };
 
-// Column widths in the units the grid was designed in (1/1440 inch); only the proportions
-// matter, the pixel size follows the grid's font.
-constexpr std::array<int, GridColumnCount> ColumnUnits = {600, 900,  900, 1150, 1150, 900, 900,
-                                                          900, 1080, 900, 900,  900,  900};
+// Relative column widths; only the proportions matter, the pixel size of a width unit follows
+// the grid's font so that every header and word fits.
+constexpr std::array<int, GridColumnCount> ColumnWidthUnits = {600, 900,  900, 1150, 1150, 900, 900,
+                                                               900, 1080, 900, 900,  900,  900};
 
 // Every text a column can show in a language, for sizing the column.
 QStringList columnSamples(int column, int language) {
@@ -95,7 +95,7 @@ double pixelsPerUnit(const QTableView& grid) {
             for (const QString& sample : columnSamples(c, language))
                 needed = std::max(needed, cellMetrics.horizontalAdvance(sample) + cellPadding);
         }
-        scale = std::max(scale, double(needed) / ColumnUnits[static_cast<std::size_t>(c)]);
+        scale = std::max(scale, double(needed) / ColumnWidthUnits[static_cast<std::size_t>(c)]);
     }
     return scale;
 }
@@ -138,7 +138,7 @@ ChannelGridView::ChannelGridView(QWidget* parent) : QTableView(parent) {
 double ChannelGridView::fitColumnsToTexts() {
     const double unit = pixelsPerUnit(*this);
     for (int c = 0; c < GridColumnCount; ++c)
-        setColumnWidth(c, int(std::ceil(ColumnUnits[static_cast<std::size_t>(c)] * unit)));
+        setColumnWidth(c, int(std::ceil(ColumnWidthUnits[static_cast<std::size_t>(c)] * unit)));
     return unit;
 }
 

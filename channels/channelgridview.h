@@ -21,7 +21,7 @@ public:
 
     /// Sets the column widths in their designed proportions, at the smallest scale at which
     /// every column fits its texts and header in both languages; returns the scale in pixels
-    /// per design unit (1/1440 inch).
+    /// per width unit of the column proportions.
     double fitColumnsToTexts();
     /// The size that shows every column and the given number of rows of a height, with room
     /// for the vertical scroll bar when the model has more rows.

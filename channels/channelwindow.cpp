@@ -37,7 +37,8 @@ constexpr int ChannelDown = 1401;
 constexpr int ChannelDelete = 1402;
 } // namespace TextId
 
-// Layout of the window in the units the grid's columns were designed in (1/1440 inch).
+// Layout of the window in the grid's width units (see ChannelGridView::fitColumnsToTexts), so
+// that margins and gaps grow with the grid's font.
 constexpr double WindowExtraWidth = 300;
 constexpr double GridMargin = 90;
 constexpr double ButtonGap = 120;
@@ -47,7 +48,7 @@ constexpr int RowsInNaturalHeight = 16;
 constexpr double ShareOfMdiHeight = 0.95;
 constexpr int FrequencyMaxLength = 9;
 
-// CboChannel(0) holds the tones, CboChannel(1) two words and CboChannel(2) three words.
+// The first list holds the tones, the second two words and the third three words.
 std::size_t listIndex(CellEditor editor) {
     return static_cast<std::size_t>(int(editor) - int(CellEditor::ToneList));
 }
@@ -99,7 +100,7 @@ public:
     bool deactivationCommitHeld = false;
 
     int language() const { return ws.state.languageIndex; }
-    int units(double designUnits) const { return qRound(designUnits * unit); }
+    int units(double widthUnits) const { return qRound(widthUnits * unit); }
     int currentRow() const { return qBound(1, int(ws.state.currentRow), model->channelCount()); }
     int currentCol() const { return qBound(0, int(ws.state.currentCol), GridColumnCount - 1); }
 
@@ -178,16 +179,16 @@ void ChannelWindow::Private::connectHandlers() {
 
 void ChannelWindow::Private::buildWidgets() {
     picture = new QWidget;
-    picture->setObjectName(QStringLiteral("Picture1"));
+    picture->setObjectName(QStringLiteral("gridPanel"));
     q->setWidget(picture);
 
     grid = new ChannelGridView(picture);
-    grid->setObjectName(QStringLiteral("ChannelGrid"));
+    grid->setObjectName(QStringLiteral("channelGrid"));
     grid->setModel(model);
 
     // The editors live on the grid's viewport, so they scroll with the cell they cover.
     textEditor = new QLineEdit(grid->viewport());
-    textEditor->setObjectName(QStringLiteral("txtChannel"));
+    textEditor->setObjectName(QStringLiteral("cellEditor"));
     textEditor->setContextMenuPolicy(Qt::NoContextMenu);
     validator = new CellTextValidator(textEditor);
     textEditor->setValidator(validator);
@@ -196,7 +197,7 @@ void ChannelWindow::Private::buildWidgets() {
     const QStringList toneTexts = ToneTable(language());
     for (int i = 0; i < int(lists.size()); ++i) {
         QComboBox* list = new QComboBox(grid->viewport());
-        list->setObjectName(QStringLiteral("CboChannel(%1)").arg(i));
+        list->setObjectName(QStringLiteral("cellList%1").arg(i));
         list->setEditable(false);
         list->hide();
         lists[static_cast<std::size_t>(i)] = list;
@@ -206,11 +207,11 @@ void ChannelWindow::Private::buildWidgets() {
     lists[listIndex(CellEditor::ThreeWordList)]->addItems({QString(), QString(), QString()});
 
     upButton = new QPushButton(picture);
-    upButton->setObjectName(QStringLiteral("CmdCHUp"));
+    upButton->setObjectName(QStringLiteral("upButton"));
     downButton = new QPushButton(picture);
-    downButton->setObjectName(QStringLiteral("CmdCHDown"));
+    downButton->setObjectName(QStringLiteral("downButton"));
     deleteButton = new QPushButton(picture);
-    deleteButton->setObjectName(QStringLiteral("CmdCHDel"));
+    deleteButton->setObjectName(QStringLiteral("deleteButton"));
 }
 
 // Column widths, row height and the natural grid size, all from the fonts in use.

@@ -19,7 +19,7 @@ inline bool TypePendingRx(ChannelWindow& form, int channel, const QString& text)
     grid.setFocus();
     grid.setCurrentIndex(form.model()->cell(channel, ColRx));
     QTest::keyClick(&grid, text.at(0).toLatin1());
-    auto* editor = form.findChild<QLineEdit*>(QStringLiteral("txtChannel"));
+    auto* editor = form.findChild<QLineEdit*>(QStringLiteral("cellEditor"));
     if (!editor || !editor->isVisible())
         return false;
     QTest::keyClicks(editor, text.mid(1));
@@ -31,7 +31,7 @@ inline bool TypePendingRx(ChannelWindow& form, int channel, const QString& text)
 inline bool TypeNewChannel(ChannelWindow& form, int channel, const QString& rx) {
     if (!TypePendingRx(form, channel, rx))
         return false;
-    auto* editor = form.findChild<QLineEdit*>(QStringLiteral("txtChannel"));
+    auto* editor = form.findChild<QLineEdit*>(QStringLiteral("cellEditor"));
     QTest::keyClick(editor, Qt::Key_Return);
     return !editor->isVisible();
 }

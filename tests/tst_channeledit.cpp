@@ -125,7 +125,7 @@ private:
     ChannelTableModel& Model() const { return *Form().model(); }
     QUndoStack& Stack() const { return *Model().undoStack(); }
     QLineEdit* TextEditor() const {
-        return Form().findChild<QLineEdit*>(QStringLiteral("txtChannel"));
+        return Form().findChild<QLineEdit*>(QStringLiteral("cellEditor"));
     }
     QPushButton* Button(const char* name) const {
         return Form().findChild<QPushButton*>(QLatin1String(name));
@@ -270,15 +270,15 @@ void TstChannelEdit::undoAndRedoEachChange() {
     case Action::ChannelDown:
     case Action::Delete:
         SelectCell(action == Action::Delete ? 5 : 4, ColName);
-        QTest::mouseClick(Button(action == Action::ChannelUp     ? "CmdCHUp"
-                                 : action == Action::ChannelDown ? "CmdCHDown"
-                                                                 : "CmdCHDel"),
+        QTest::mouseClick(Button(action == Action::ChannelUp     ? "upButton"
+                                 : action == Action::ChannelDown ? "downButton"
+                                                                 : "deleteButton"),
                           Qt::LeftButton);
         break;
     case Action::DeleteRange:
         SelectCell(3, ColName);
         ClickCell(5, ColTx, Qt::ShiftModifier);
-        QTest::mouseClick(Button("CmdCHDel"), Qt::LeftButton);
+        QTest::mouseClick(Button("deleteButton"), Qt::LeftButton);
         break;
     case Action::Cut:
         SelectCell(4, ColDec);
@@ -410,7 +410,7 @@ void TstChannelEdit::shiftClickSelectsRows() {
     for (int n = 2; n <= 7; ++n)
         Program(n, Channel(QStringLiteral("14%1.00000").arg(n), QString()));
     ClickCell(3, ColPower);
-    QVERIFY(Form().findChild<QComboBox*>(QStringLiteral("CboChannel(2)"))->isVisible());
+    QVERIFY(Form().findChild<QComboBox*>(QStringLiteral("cellList2"))->isVisible());
 
     ClickCell(6, ColName, Qt::ShiftModifier);
     QCOMPARE(Form().selectedChannels(), std::make_pair(3, 6));
@@ -420,7 +420,7 @@ void TstChannelEdit::shiftClickSelectsRows() {
         QCOMPARE(Grid().selectionModel()->isRowSelected(n - 1), n >= 3 && n <= 6);
     // It extends only: no editor opens, and the list's commit changed nothing.
     QVERIFY(!TextEditor()->isVisible());
-    QVERIFY(!Form().findChild<QComboBox*>(QStringLiteral("CboChannel(2)"))->isVisible());
+    QVERIFY(!Form().findChild<QComboBox*>(QStringLiteral("cellList2"))->isVisible());
     QCOMPARE(Stack().count(), 0);
 
     // Upwards from the same anchor.
@@ -526,7 +526,7 @@ void TstChannelEdit::selectAll() {
     Program(1, Channel(QStringLiteral("145.00000"), QString()));
     Program(128, Channel(QStringLiteral("146.00000"), QString()));
     Press(Qt::Key_A, Qt::ControlModifier);
-    QTest::mouseClick(Button("CmdCHDel"), Qt::LeftButton);
+    QTest::mouseClick(Button("deleteButton"), Qt::LeftButton);
     QVERIFY(Model().isEmpty(1));
     QVERIFY(Model().isEmpty(128));
     QCOMPARE(Tool("actionUndo")->text(), QStringLiteral("&Undo Delete Channels 1-128"));
@@ -776,7 +776,7 @@ void TstChannelEdit::editToolsFollowTheChannelWindow() {
     QVERIFY(channelToolsEnabled(true));
     Program(1, Channel(QStringLiteral("145.00000"), QStringLiteral("KEEP")));
     SelectCell(1, ColName);
-    QTest::mouseClick(Button("CmdCHDel"), Qt::LeftButton);
+    QTest::mouseClick(Button("deleteButton"), Qt::LeftButton);
     QVERIFY(Tool("actionUndo")->isEnabled());
     QGuiApplication::clipboard()->setText(QStringLiteral("elsewhere"));
 

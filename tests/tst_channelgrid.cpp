@@ -125,10 +125,10 @@ private:
     QTableView* grid() const { return form->grid(); }
     ChannelTableModel* model() const { return form->model(); }
     QLineEdit* textEditor() const {
-        return form->findChild<QLineEdit*>(QStringLiteral("txtChannel"));
+        return form->findChild<QLineEdit*>(QStringLiteral("cellEditor"));
     }
     QComboBox* list(int i) const {
-        return form->findChild<QComboBox*>(QStringLiteral("CboChannel(%1)").arg(i));
+        return form->findChild<QComboBox*>(QStringLiteral("cellList%1").arg(i));
     }
     QPushButton* button(const char* name) const {
         return form->findChild<QPushButton*>(QLatin1String(name));
@@ -234,10 +234,10 @@ void TstChannelGrid::freshImageShowsOnlyChannelNumbers() {
         QCOMPARE(model()->headerData(c, Qt::Horizontal).toString(),
                  LoadText(GridHeaderTextIds[std::size_t(c)], English));
     QCOMPARE(form->windowTitle(), QStringLiteral("Channel Information"));
-    QCOMPARE(button("CmdCHUp")->text(), QStringLiteral("CH Up"));
-    QCOMPARE(button("CmdCHDown")->text(), QStringLiteral("CH Down"));
-    QCOMPARE(button("CmdCHDel")->text(), QStringLiteral("CH Del"));
-    QCOMPARE(grid()->objectName(), QStringLiteral("ChannelGrid"));
+    QCOMPARE(button("upButton")->text(), QStringLiteral("CH Up"));
+    QCOMPARE(button("downButton")->text(), QStringLiteral("CH Down"));
+    QCOMPARE(button("deleteButton")->text(), QStringLiteral("CH Del"));
+    QCOMPARE(grid()->objectName(), QStringLiteral("channelGrid"));
     QCOMPARE(grid()->currentIndex(), model()->cell(1, ColRx));
     QCOMPARE(current(), QPoint(1, ColRx));
     QVERIFY(visibleEditors().isEmpty());
@@ -271,7 +271,7 @@ void TstChannelGrid::gridLayout() {
     QCOMPARE(form->height(), qRound(0.95 * area->viewport()->height()));
     QVERIFY(form->width() > natural.width());
     // The buttons sit under the grid, inside the window.
-    for (const char* name : {"CmdCHUp", "CmdCHDown", "CmdCHDel"}) {
+    for (const char* name : {"upButton", "downButton", "deleteButton"}) {
         const QRect r = button(name)->geometry();
         QVERIFY(r.top() >= grid()->geometry().bottom());
         QVERIFY(form->widget()->rect().contains(r));
@@ -313,7 +313,7 @@ void TstChannelGrid::smallWindowShrinksGrid() {
     QVERIFY(grid()->width() < natural.width());
     QVERIFY(grid()->height() < natural.height());
     QVERIFY(grid()->geometry().right() < form->widget()->width());
-    QVERIFY(button("CmdCHDel")->geometry().bottom() < form->widget()->height());
+    QVERIFY(button("deleteButton")->geometry().bottom() < form->widget()->height());
 
     form->resize(natural.width() * 2, natural.height() * 2);
     QCOMPARE(grid()->size(), natural);
@@ -346,7 +346,7 @@ void TstChannelGrid::typingIntoEmptyChannel() {
     selectCell(3, ColRx);
 
     QTest::keyClick(grid(), keys.at(0).toLatin1());
-    QCOMPARE(visibleEditors(), QStringList{QStringLiteral("txtChannel")});
+    QCOMPARE(visibleEditors(), QStringList{QStringLiteral("cellEditor")});
     QCOMPARE(textEditor()->text(), keys.left(1));
     QCOMPARE(textEditor()->cursorPosition(), 1);
     QCOMPARE(textEditor()->maxLength(), 9);
@@ -407,7 +407,7 @@ void TstChannelGrid::frequencyEditorKeyFilter() {
     QFETCH(QString, keys);
     QFETCH(QString, shown);
     clickCell(1, ColRx);
-    QCOMPARE(visibleEditors(), QStringList{QStringLiteral("txtChannel")});
+    QCOMPARE(visibleEditors(), QStringList{QStringLiteral("cellEditor")});
     type(keys);
     QCOMPARE(textEditor()->text(), shown);
 }
@@ -486,13 +486,13 @@ void TstChannelGrid::keyboardWalkThroughARow() {
     for (int column = ColDec; column <= ColOption; ++column) {
         press(Qt::Key_Return);
         QCOMPARE(visibleEditors().size(), 1);
-        QVERIFY(visibleEditors().first().startsWith(QLatin1String("CboChannel")));
+        QVERIFY(visibleEditors().first().startsWith(QLatin1String("cellList")));
         press(Qt::Key_Return);
         QCOMPARE(current(), QPoint(1, column + 1));
         QVERIFY(visibleEditors().isEmpty());
     }
     press(Qt::Key_Return);
-    QCOMPARE(visibleEditors(), QStringList{QStringLiteral("txtChannel")});
+    QCOMPARE(visibleEditors(), QStringList{QStringLiteral("cellEditor")});
     QCOMPARE(textEditor()->maxLength(), 5);
     type(QStringLiteral("ab"));
     press(Qt::Key_Return);
@@ -517,23 +517,23 @@ void TstChannelGrid::cellOpensEditor_data() {
     };
     // Channel 1 is complete, channel 2 has no Tx, channel 3 is empty.
     const Case cases[] = {
-        {"Enc without Tx opens the Tx editor", 2, ColEnc, ColTx, "txtChannel"},
-        {"Dec without Tx stays", 2, ColDec, ColDec, "CboChannel(0)"},
-        {"Enc with Tx", 1, ColEnc, ColEnc, "CboChannel(0)"},
-        {"Dec of an empty channel opens Rx", 3, ColDec, ColRx, "txtChannel"},
-        {"Tx of an empty channel opens Rx", 3, ColTx, ColRx, "txtChannel"},
-        {"name of an empty channel opens Rx", 3, ColName, ColRx, "txtChannel"},
-        {"number of an empty channel opens Rx", 3, ColChannel, ColRx, "txtChannel"},
-        {"TX Power", 1, ColPower, ColPower, "CboChannel(2)"},
-        {"Beat Shift", 1, ColBeatShift, ColBeatShift, "CboChannel(2)"},
-        {"OPTION", 1, ColOption, ColOption, "CboChannel(2)"},
-        {"W/N", 1, ColWide, ColWide, "CboChannel(1)"},
-        {"Scan Add", 1, ColScan, ColScan, "CboChannel(1)"},
-        {"BCL", 1, ColBcl, ColBcl, "CboChannel(1)"},
-        {"VOX", 1, ColVox, ColVox, "CboChannel(1)"},
-        {"name", 1, ColName, ColName, "txtChannel"},
-        {"Rx", 1, ColRx, ColRx, "txtChannel"},
-        {"Tx", 1, ColTx, ColTx, "txtChannel"},
+        {"Enc without Tx opens the Tx editor", 2, ColEnc, ColTx, "cellEditor"},
+        {"Dec without Tx stays", 2, ColDec, ColDec, "cellList0"},
+        {"Enc with Tx", 1, ColEnc, ColEnc, "cellList0"},
+        {"Dec of an empty channel opens Rx", 3, ColDec, ColRx, "cellEditor"},
+        {"Tx of an empty channel opens Rx", 3, ColTx, ColRx, "cellEditor"},
+        {"name of an empty channel opens Rx", 3, ColName, ColRx, "cellEditor"},
+        {"number of an empty channel opens Rx", 3, ColChannel, ColRx, "cellEditor"},
+        {"TX Power", 1, ColPower, ColPower, "cellList2"},
+        {"Beat Shift", 1, ColBeatShift, ColBeatShift, "cellList2"},
+        {"OPTION", 1, ColOption, ColOption, "cellList2"},
+        {"W/N", 1, ColWide, ColWide, "cellList1"},
+        {"Scan Add", 1, ColScan, ColScan, "cellList1"},
+        {"BCL", 1, ColBcl, ColBcl, "cellList1"},
+        {"VOX", 1, ColVox, ColVox, "cellList1"},
+        {"name", 1, ColName, ColName, "cellEditor"},
+        {"Rx", 1, ColRx, ColRx, "cellEditor"},
+        {"Tx", 1, ColTx, ColTx, "cellEditor"},
         {"number of a programmed channel", 1, ColChannel, ColChannel, ""},
     };
     for (bool byEnter : {false, true})
@@ -667,7 +667,7 @@ void TstChannelGrid::listCommitsWhenFocusLeaves() {
     QCOMPARE(cell(1, ColPower), QStringLiteral("High"));
     clickCell(1, ColRx);
     QCOMPARE(cell(1, ColPower), QStringLiteral("Mid"));
-    QCOMPARE(visibleEditors(), QStringList{QStringLiteral("txtChannel")});
+    QCOMPARE(visibleEditors(), QStringList{QStringLiteral("cellEditor")});
 }
 
 void TstChannelGrid::nameEditorKeyFilter_data() {
@@ -807,7 +807,7 @@ void TstChannelGrid::channelDownThreeTimes() {
     clickCell(5, ColPower);
     form->commitEditor();
     for (int i = 0; i < 3; ++i)
-        QTest::mouseClick(button("CmdCHDown"), Qt::LeftButton);
+        QTest::mouseClick(button("downButton"), Qt::LeftButton);
 
     QCOMPARE(fields(model()->texts(8)), fields(five));
     QCOMPARE(fields(model()->texts(5)), fields(six));
@@ -827,8 +827,8 @@ void TstChannelGrid::channelDownThreeTimes() {
 void TstChannelGrid::channelButtonsAtTheEnds_data() {
     QTest::addColumn<int>("channel");
     QTest::addColumn<QByteArray>("buttonName");
-    QTest::newRow("CH Up on channel 1") << 1 << QByteArray("CmdCHUp");
-    QTest::newRow("CH Down on channel 128") << 128 << QByteArray("CmdCHDown");
+    QTest::newRow("CH Up on channel 1") << 1 << QByteArray("upButton");
+    QTest::newRow("CH Down on channel 128") << 128 << QByteArray("downButton");
 }
 
 void TstChannelGrid::channelButtonsAtTheEnds() {
@@ -852,7 +852,7 @@ void TstChannelGrid::channelDownOnEmptyChannel() {
     program(4, newChannel(QStringLiteral("145.00000")));
     const ChannelTexts four = model()->texts(4);
     selectCell(3, ColRx);
-    QTest::mouseClick(button("CmdCHDown"), Qt::LeftButton);
+    QTest::mouseClick(button("downButton"), Qt::LeftButton);
     QCOMPARE(fields(model()->texts(3)), fields(four));
     QVERIFY(model()->isEmpty(4));
     QCOMPARE(current(), QPoint(4, ColRx));
@@ -864,7 +864,7 @@ void TstChannelGrid::channelDeleteThenCommit() {
     program(2, texts);
     program(3, newChannel(QStringLiteral("146.00000")));
     selectCell(2, ColName);
-    QTest::mouseClick(button("CmdCHDel"), Qt::LeftButton);
+    QTest::mouseClick(button("deleteButton"), Qt::LeftButton);
     QCOMPARE(fields(model()->texts(2)).join(QString()), QString());
     QCOMPARE(cell(3, ColRx), QStringLiteral("146.00000"));
     QCOMPARE(current(), QPoint(2, ColName));
@@ -884,7 +884,7 @@ void TstChannelGrid::bitsWithoutCellStayWithPosition() {
     form->refreshFromImage();
 
     selectCell(5, ColRx);
-    QTest::mouseClick(button("CmdCHDown"), Qt::LeftButton);
+    QTest::mouseClick(button("downButton"), Qt::LeftButton);
     form->commitGrid();
 
     const int six = ChannelAddress(6);
@@ -901,7 +901,7 @@ void TstChannelGrid::buttonCommitsOpenEditorFirst() {
     program(5, newChannel(QStringLiteral("145.00000")));
     clickCell(5, ColName);
     type(QStringLiteral("mv"));
-    QTest::mouseClick(button("CmdCHUp"), Qt::LeftButton);
+    QTest::mouseClick(button("upButton"), Qt::LeftButton);
     QCOMPARE(cell(4, ColName), QStringLiteral("MV"));
     QCOMPARE(cell(4, ColRx), QStringLiteral("145.00000"));
     QVERIFY(model()->isEmpty(5));
@@ -927,12 +927,12 @@ void TstChannelGrid::transferFocusWithoutEditorChangesNothing() {
     std::vector<ChannelTexts> before;
     for (int n = 1; n <= 128; ++n)
         before.push_back(model()->texts(n));
-    button("CmdCHDel")->setFocus();
+    button("deleteButton")->setFocus();
     const RadioImage image = ws->image;
 
     form->commitEditor();
 
-    QCOMPARE(QApplication::focusWidget(), button("CmdCHDel"));
+    QCOMPARE(QApplication::focusWidget(), button("deleteButton"));
     QCOMPARE(current(), QPoint(3, ColDec));
     QCOMPARE(grid()->currentIndex(), model()->cell(3, ColDec));
     QVERIFY(visibleEditors().isEmpty());
@@ -971,7 +971,7 @@ void TstChannelGrid::transferFocusCommitsOpenEditor() {
 void TstChannelGrid::backgroundClickEndsEdit() {
     clickCell(1, ColRx);
     type(QStringLiteral("145"));
-    QWidget* picture = form->findChild<QWidget*>(QStringLiteral("Picture1"));
+    QWidget* picture = form->findChild<QWidget*>(QStringLiteral("gridPanel"));
     QVERIFY(picture);
     const QPoint blank(picture->width() - 2, picture->height() - 2);
     QCOMPARE(picture->childAt(blank), nullptr);
@@ -1016,9 +1016,9 @@ void TstChannelGrid::languageSwitchRelabels() {
         QCOMPARE(model()->headerData(c, Qt::Horizontal).toString(),
                  LoadText(GridHeaderTextIds[std::size_t(c)], Chinese));
     QCOMPARE(form->windowTitle(), LoadText(1100, Chinese));
-    QCOMPARE(button("CmdCHUp")->text(), LoadText(1400, Chinese));
-    QCOMPARE(button("CmdCHDown")->text(), LoadText(1401, Chinese));
-    QCOMPARE(button("CmdCHDel")->text(), LoadText(1402, Chinese));
+    QCOMPARE(button("upButton")->text(), LoadText(1400, Chinese));
+    QCOMPARE(button("downButton")->text(), LoadText(1401, Chinese));
+    QCOMPARE(button("deleteButton")->text(), LoadText(1402, Chinese));
 
     ChannelTexts chinese = texts;
     chinese[ColDec] = ToneText(Tone::None, Chinese);
@@ -1111,7 +1111,7 @@ void TstChannelGrid::dialogTakingActivationCommits() {
 void TstChannelGrid::teardownWithOpenEditorAsksNothing() {
     selectCell(1, ColRx);
     QTest::keyClick(grid(), '7');
-    QCOMPARE(visibleEditors(), QStringList{QStringLiteral("txtChannel")});
+    QCOMPARE(visibleEditors(), QStringList{QStringLiteral("cellEditor")});
     MessageBoxAnswerer answer;
     window.reset();
     QCOMPARE(answer.count(), 0);

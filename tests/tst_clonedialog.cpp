@@ -553,7 +553,7 @@ void TestCloneDialog::pendingEditCommittedByRule() {
     grid.setFocus();
     grid.setCurrentIndex(Model().cell(1, ColRx));
     QTest::keyClick(&grid, '1');
-    auto* editor = window_->channelForm().findChild<QLineEdit*>(QStringLiteral("txtChannel"));
+    auto* editor = window_->channelForm().findChild<QLineEdit*>(QStringLiteral("cellEditor"));
     QVERIFY(editor && editor->isVisible());
     QTest::keyClicks(editor, QStringLiteral("46.5"));
 

@@ -303,7 +303,8 @@ void TestDealerSession::undoAccidentalDelete() {
     ClickCell(5, ColName);
     ClickCell(9, ColRx, Qt::ShiftModifier);
     QCOMPARE(Form().selectedChannels(), std::make_pair(5, 9));
-    QTest::mouseClick(Form().findChild<QPushButton*>(QStringLiteral("CmdCHDel")), Qt::LeftButton);
+    QTest::mouseClick(Form().findChild<QPushButton*>(QStringLiteral("deleteButton")),
+                      Qt::LeftButton);
 
     QCOMPARE(boxes.count(), 0);
     std::map<int, ChannelTexts> left = imported_;

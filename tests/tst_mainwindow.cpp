@@ -204,7 +204,7 @@ private:
     QTableView& Grid() { return *window_->channelForm().grid(); }
     ChannelTableModel& Model() { return *window_->channelForm().model(); }
     QLineEdit* TextEditor() {
-        return window_->channelForm().findChild<QLineEdit*>(QStringLiteral("txtChannel"));
+        return window_->channelForm().findChild<QLineEdit*>(QStringLiteral("cellEditor"));
     }
     QAction* Tool(const char* name) { return window_->bars().action(QLatin1String(name)); }
     QString Path(const QString& name) const { return dir_->filePath(name); }
