@@ -66,8 +66,7 @@ QString CurrentRowRxText(const AppState& state, const ChannelTableModel& grid) {
 void ApplyBatch(const BatchParameters& p, const AppState& state, ChannelTableModel& grid,
                 UniformRandom& random) {
     const int language = state.languageIndex;
-    constexpr int BatchStepText = 1515;
-    const ChannelChange step(grid, {BatchStepText, p.first, p.last});
+    const ChannelChange step(grid, {TextId::BatchEditOfChannels, p.first, p.last});
     // Cells are written one by one, in column order: rounding in the Tx column reads the Rx
     // text of the current row, which may be a row this batch has just written.
     const auto write = [&grid](int channel, int column, const QString& text) {

@@ -27,11 +27,6 @@ namespace kvm2 {
 
 namespace {
 
-namespace TextId {
-constexpr int OutOfRange = 1321;
-constexpr int WindowCaption = 1346;
-} // namespace TextId
-
 // The character a key gives a box of the kind, null when the box takes none; the name box
 // takes what a channel name can hold, as the grid's name cells do.
 QChar BoxCharacter(BatchField field, QChar c) {

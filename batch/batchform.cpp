@@ -19,42 +19,6 @@ namespace kvm2 {
 
 namespace {
 
-namespace TextId {
-constexpr int None = 0;
-constexpr int RxFreq = 1121;
-constexpr int TxFreq = 1122;
-constexpr int TxPower = 1127;
-constexpr int WideNarrow = 1128;
-constexpr int Bcl = 1129;
-constexpr int BeatShift = 1131;
-constexpr int ScanAdd = 1132;
-constexpr int All = 1244;
-constexpr int Rx = 1262;
-constexpr int Tx = 1263;
-constexpr int Apply = 1347;
-constexpr int Close = 1348;
-constexpr int Area = 1351;
-constexpr int Channel = 1352;
-constexpr int From = 1353;
-constexpr int To = 1354;
-constexpr int Freq = 1355;
-constexpr int Incept = 1356;
-constexpr int Step = 1357;
-constexpr int Asc = 1358;
-constexpr int Desc = 1359;
-constexpr int Default = 1360;
-constexpr int OffsetFreq = 1361;
-constexpr int Plus = 1362;
-constexpr int Minus = 1363;
-constexpr int Decode = 1364;
-constexpr int Encode = 1365;
-constexpr int Interval = 1366;
-constexpr int Random = 1367;
-constexpr int Vox = 1382;
-constexpr int Option = 1383;
-constexpr int Alias = 1398;
-} // namespace TextId
-
 // The hint beside the step boxes is not localized and not enforced.
 constexpr char StepHint[] = "(5 - 1000)";
 constexpr char MHzUnit[] = "(Mhz)";
@@ -80,18 +44,18 @@ QStringList OptionEntries(int language) {
 
 struct SettingList {
     const char* name; ///< the stem of the object names of the list and its caption
-    int caption;
+    TextId caption;
     QStringList (*entries)(int language);
     int defaultEntry;
 };
 
 constexpr std::array<SettingList, BatchSettingRows> kSettingLists = {{
     {"power", TextId::TxPower, PowerEntries, 0},
-    {"wide", TextId::WideNarrow, WideEntries, 0},
+    {"wide", TextId::Bandwidth, WideEntries, 0},
     {"scanAdd", TextId::ScanAdd, YesNoEntries, 0},
     {"beatShift", TextId::BeatShift, BeatShiftEntries, 0},
     {"bcl", TextId::Bcl, YesNoEntries, 1},
-    {"vox", TextId::Vox, YesNoEntries, 1},
+    {"vox", TextId::BatchVox, YesNoEntries, 1},
     {"option", TextId::Option, OptionEntries, 0},
 }};
 
@@ -149,7 +113,7 @@ BatchForm::BatchForm(QWidget* contentsWidget, QObject* owner, const QStringList&
 
 QString BatchForm::Caption::text(int language) const {
     QString out = LoadText(first, language);
-    if (second != TextId::None)
+    if (second != TextId::NoText)
         out += LoadText(second, language);
     return out + QLatin1String(suffix);
 }
@@ -270,17 +234,18 @@ void BatchForm::addOrderOptions(QGridLayout* groups, int row, const char* stem,
 
 // Widgets are created in reading order, which is also the order Tab and Enter move through.
 QLayout* BatchForm::buildRange() {
-    using namespace TextId;
     auto* range = new QHBoxLayout;
-    range->addWidget(newLabel(QStringLiteral("rangeLabel"), {Area}));
+    range->addWidget(newLabel(QStringLiteral("rangeLabel"), {TextId::Area}));
     QButtonGroup* rangeGroup = nullptr;
-    rangeAllOption = newOption(QStringLiteral("rangeAllOption"), {All, Channel}, rangeGroup);
-    rangeFromOption = newOption(QStringLiteral("rangeFromOption"), {From, Channel}, rangeGroup);
+    rangeAllOption =
+        newOption(QStringLiteral("rangeAllOption"), {TextId::All, TextId::Channel}, rangeGroup);
+    rangeFromOption =
+        newOption(QStringLiteral("rangeFromOption"), {TextId::From, TextId::Channel}, rangeGroup);
     range->addWidget(rangeAllOption);
     range->addWidget(rangeFromOption);
     fromChannelBox = newTextBox(QStringLiteral("fromChannelBox"), BatchField::Range);
     range->addWidget(fromChannelBox);
-    range->addWidget(newLabel(QStringLiteral("toChannelLabel"), {To, Channel}));
+    range->addWidget(newLabel(QStringLiteral("toChannelLabel"), {TextId::To, TextId::Channel}));
     toChannelBox = newTextBox(QStringLiteral("toChannelBox"), BatchField::Range);
     range->addWidget(toChannelBox);
     range->addStretch();
@@ -290,7 +255,6 @@ QLayout* BatchForm::buildRange() {
 // Columns: group caption, choice or caption, start box or list, second caption, second box,
 // hint or Random, ascending, descending.
 QLayout* BatchForm::buildGroups(const QStringList& tones) {
-    using namespace TextId;
     auto* groups = new QGridLayout;
     int row = 0;
     const auto separator = [&](const char* stem) {
@@ -302,68 +266,76 @@ QLayout* BatchForm::buildGroups(const QStringList& tones) {
         groups->addWidget(label, row, 5);
     };
 
-    groups->addWidget(newLabel(QStringLiteral("rxLabel"), {RxFreq, None, ":"}), row, 0);
-    groups->addWidget(newLabel(QStringLiteral("rxStartLabel"), {Incept, Freq, MHzUnit}), row, 1);
+    groups->addWidget(newLabel(QStringLiteral("rxLabel"), {TextId::RxFreq, TextId::NoText, ":"}),
+                      row, 0);
+    groups->addWidget(
+        newLabel(QStringLiteral("rxStartLabel"), {TextId::Incept, TextId::Freq, MHzUnit}), row, 1);
     rxStartBox = newTextBox(QStringLiteral("rxStartBox"), BatchField::Start);
     groups->addWidget(rxStartBox, row, 2);
-    groups->addWidget(newLabel(QStringLiteral("rxStepLabel"), {Rx, Step, KHzUnit}), row, 3);
+    groups->addWidget(
+        newLabel(QStringLiteral("rxStepLabel"), {TextId::RxShort, TextId::Step, KHzUnit}), row, 3);
     rxStepBox = newTextBox(QStringLiteral("rxStepBox"), BatchField::Step);
     groups->addWidget(rxStepBox, row, 4);
     hint("rx");
     addOrderOptions(groups, row++, "rx", rxAscendingOption, rxDescendingOption);
     separator("rx");
 
-    groups->addWidget(newLabel(QStringLiteral("txLabel"), {TxFreq, None, ":"}), row, 0);
+    groups->addWidget(newLabel(QStringLiteral("txLabel"), {TextId::TxFreq, TextId::NoText, ":"}),
+                      row, 0);
     QButtonGroup* txModeGroup = nullptr;
-    txDefaultOption = newOption(QStringLiteral("txDefaultOption"), {Default}, txModeGroup);
+    txDefaultOption = newOption(QStringLiteral("txDefaultOption"), {TextId::Default}, txModeGroup);
     groups->addWidget(txDefaultOption, row++, 1);
-    txOffsetOption =
-        newOption(QStringLiteral("txOffsetOption"), {OffsetFreq, None, MHzUnit}, txModeGroup);
+    txOffsetOption = newOption(QStringLiteral("txOffsetOption"),
+                               {TextId::OffsetFreq, TextId::NoText, MHzUnit}, txModeGroup);
     groups->addWidget(txOffsetOption, row, 1);
     offsetBox = newTextBox(QStringLiteral("offsetBox"), BatchField::Offset);
     groups->addWidget(offsetBox, row, 2);
     QButtonGroup* signGroup = nullptr;
-    offsetPlusOption = newOption(QStringLiteral("offsetPlusOption"), {Plus}, signGroup);
-    offsetMinusOption = newOption(QStringLiteral("offsetMinusOption"), {Minus}, signGroup);
+    offsetPlusOption = newOption(QStringLiteral("offsetPlusOption"), {TextId::Plus}, signGroup);
+    offsetMinusOption = newOption(QStringLiteral("offsetMinusOption"), {TextId::Minus}, signGroup);
     groups->addWidget(offsetPlusOption, row, 6);
     groups->addWidget(offsetMinusOption, row++, 7);
-    txStartOption =
-        newOption(QStringLiteral("txStartOption"), {Incept, Freq, MHzUnit}, txModeGroup);
+    txStartOption = newOption(QStringLiteral("txStartOption"),
+                              {TextId::Incept, TextId::Freq, MHzUnit}, txModeGroup);
     groups->addWidget(txStartOption, row, 1);
     txStartBox = newTextBox(QStringLiteral("txStartBox"), BatchField::Start);
     groups->addWidget(txStartBox, row, 2);
-    groups->addWidget(newLabel(QStringLiteral("txStepLabel"), {Tx, Step, KHzUnit}), row, 3);
+    groups->addWidget(
+        newLabel(QStringLiteral("txStepLabel"), {TextId::TxShort, TextId::Step, KHzUnit}), row, 3);
     txStepBox = newTextBox(QStringLiteral("txStepBox"), BatchField::Step);
     groups->addWidget(txStepBox, row, 4);
     hint("tx");
     addOrderOptions(groups, row++, "tx", txAscendingOption, txDescendingOption);
     separator("tx");
 
-    groups->addWidget(newLabel(QStringLiteral("decodeLabel"), {Decode, None, ":"}), row, 0);
-    groups->addWidget(newLabel(QStringLiteral("decodeStartLabel"), {Incept}), row, 1);
+    groups->addWidget(
+        newLabel(QStringLiteral("decodeLabel"), {TextId::Decode, TextId::NoText, ":"}), row, 0);
+    groups->addWidget(newLabel(QStringLiteral("decodeStartLabel"), {TextId::Incept}), row, 1);
     decodeStartList = newList(QStringLiteral("decodeStartList"));
     groups->addWidget(decodeStartList, row, 2);
-    groups->addWidget(newLabel(QStringLiteral("decodeIntervalLabel"), {Interval}), row, 3);
+    groups->addWidget(newLabel(QStringLiteral("decodeIntervalLabel"), {TextId::Interval}), row, 3);
     decodeIntervalBox = newTextBox(QStringLiteral("decodeIntervalBox"), BatchField::Interval);
     groups->addWidget(decodeIntervalBox, row, 4);
-    decodeRandomCheck = newCheck(QStringLiteral("decodeRandomCheck"), {Random});
+    decodeRandomCheck = newCheck(QStringLiteral("decodeRandomCheck"), {TextId::Random});
     groups->addWidget(decodeRandomCheck, row, 5);
     addOrderOptions(groups, row++, "decode", decodeAscendingOption, decodeDescendingOption);
     separator("decode");
 
-    groups->addWidget(newLabel(QStringLiteral("encodeLabel"), {Encode, None, ":"}), row, 0);
+    groups->addWidget(
+        newLabel(QStringLiteral("encodeLabel"), {TextId::Encode, TextId::NoText, ":"}), row, 0);
     QButtonGroup* encodeModeGroup = nullptr;
     encodeDefaultOption =
-        newOption(QStringLiteral("encodeDefaultOption"), {Default}, encodeModeGroup);
+        newOption(QStringLiteral("encodeDefaultOption"), {TextId::Default}, encodeModeGroup);
     groups->addWidget(encodeDefaultOption, row++, 1);
-    encodeStartOption = newOption(QStringLiteral("encodeStartOption"), {Incept}, encodeModeGroup);
+    encodeStartOption =
+        newOption(QStringLiteral("encodeStartOption"), {TextId::Incept}, encodeModeGroup);
     groups->addWidget(encodeStartOption, row, 1);
     encodeStartList = newList(QStringLiteral("encodeStartList"));
     groups->addWidget(encodeStartList, row, 2);
-    groups->addWidget(newLabel(QStringLiteral("encodeIntervalLabel"), {Interval}), row, 3);
+    groups->addWidget(newLabel(QStringLiteral("encodeIntervalLabel"), {TextId::Interval}), row, 3);
     encodeIntervalBox = newTextBox(QStringLiteral("encodeIntervalBox"), BatchField::Interval);
     groups->addWidget(encodeIntervalBox, row, 4);
-    encodeRandomCheck = newCheck(QStringLiteral("encodeRandomCheck"), {Random});
+    encodeRandomCheck = newCheck(QStringLiteral("encodeRandomCheck"), {TextId::Random});
     groups->addWidget(encodeRandomCheck, row, 5);
     addOrderOptions(groups, row, "encode", encodeAscendingOption, encodeDescendingOption);
 
@@ -383,7 +355,7 @@ QLayout* BatchForm::buildSettings(int language) {
         settings->addWidget(list, i, 1);
         settingLists[std::size_t(i)] = list;
     }
-    settings->addWidget(newLabel(QStringLiteral("nameLabel"), {TextId::Alias, TextId::None, ":"}),
+    settings->addWidget(newLabel(QStringLiteral("nameLabel"), {TextId::Alias, TextId::NoText, ":"}),
                         BatchSettingRows, 0);
     nameBox = newTextBox(QStringLiteral("nameBox"), BatchField::Name);
     settings->addWidget(nameBox, BatchSettingRows, 1, Qt::AlignLeft);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/textid.h"
+
 #include "batch/batchinput.h"
 
 #include <QFrame>
@@ -88,11 +90,10 @@ public:
     QPushButton* closeButton = nullptr;
 
 private:
-    // A caption made of one or two texts and a fixed suffix, joined with nothing between; a
-    // second text id of 0 is none.
+    // A caption made of one or two texts and a fixed suffix, joined with nothing between.
     struct Caption {
-        int first;
-        int second = 0;
+        TextId first;
+        TextId second = TextId::NoText;
         const char* suffix = "";
         QString text(int language) const;
     };

@@ -16,13 +16,6 @@ bool isChannelField(int column) {
     return column > ColChannel && column < GridColumnCount;
 }
 
-namespace TextId {
-constexpr int Undo = 1501;
-constexpr int Redo = 1502;
-constexpr int UndoStep = 1507;
-constexpr int RedoStep = 1508;
-} // namespace TextId
-
 } // namespace
 
 QString ChannelChangeLabel::caption(int language) const {

@@ -13,10 +13,11 @@ namespace kvm2 {
 
 /// What one undoable step did, for the captions of Undo and Redo.
 struct ChannelChangeLabel {
-    int textId = 0;  ///< caption text: %1 the channels ("5" or "5-9"), %2 the column's header
-    int first = 0;   ///< first channel the step is about
-    int last = 0;    ///< last channel; first when it is about one
-    int column = -1; ///< grid column for %2; -1 for none
+    TextId textId =
+        TextId::NoText; ///< caption text: %1 the channels ("5" or "5-9"), %2 the column's header
+    int first = 0;      ///< first channel the step is about
+    int last = 0;       ///< last channel; first when it is about one
+    int column = -1;    ///< grid column for %2; -1 for none
 
     QString caption(int language) const;
 };

@@ -11,22 +11,6 @@ namespace kvm2 {
 
 namespace {
 
-namespace TextId {
-constexpr int EditStep = 1510;
-constexpr int MoveUpStep = 1511;
-constexpr int MoveDownStep = 1512;
-constexpr int DeleteStep = 1513;
-constexpr int DeleteRangeStep = 1514;
-constexpr int PasteStep = 1516;
-constexpr int PasteRangeStep = 1517;
-constexpr int CutStep = 1518;
-constexpr int CutRangeStep = 1519;
-constexpr int NoChannelsToPaste = 1545;
-constexpr int ReplaceProgrammed = 1546;
-constexpr int OnlySomeFit = 1547;
-constexpr int TextNotPasted = 1548;
-} // namespace TextId
-
 constexpr qint64 TenHzPerMHz = 100000;
 
 } // namespace
@@ -181,8 +165,8 @@ bool MoveChannel(ChannelTableModel& model, int channel, int offset) {
 
 void EmptyChannels(ChannelTableModel& model, int first, int last, Emptying emptying) {
     const bool cut = emptying == Emptying::Cut;
-    const int textId = first == last ? (cut ? TextId::CutStep : TextId::DeleteStep)
-                                     : (cut ? TextId::CutRangeStep : TextId::DeleteRangeStep);
+    const TextId textId = first == last ? (cut ? TextId::CutStep : TextId::DeleteStep)
+                                        : (cut ? TextId::CutRangeStep : TextId::DeleteRangeStep);
     const ChannelChange step(model, {textId, first, last});
     for (int n = first; n <= last; ++n)
         model.clearChannel(n);

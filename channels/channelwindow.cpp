@@ -29,14 +29,6 @@ namespace kvm2 {
 
 namespace {
 
-namespace TextId {
-constexpr int Title = 1100;
-constexpr int OutOfRange = 1321;
-constexpr int ChannelUp = 1400;
-constexpr int ChannelDown = 1401;
-constexpr int ChannelDelete = 1402;
-} // namespace TextId
-
 // Layout of the window in the grid's width units (see ChannelGridView::fitColumnsToTexts), so
 // that margins and gaps grow with the grid's font.
 constexpr double WindowExtraWidth = 300;
@@ -587,7 +579,7 @@ void ChannelWindow::refreshFromImage() {
 
 void ChannelWindow::retranslate() {
     const int language = d->language();
-    setWindowTitle(LoadText(TextId::Title, language));
+    setWindowTitle(LoadText(TextId::ChannelWindowTitle, language));
     d->upButton->setText(LoadText(TextId::ChannelUp, language));
     d->downButton->setText(LoadText(TextId::ChannelDown, language));
     d->deleteButton->setText(LoadText(TextId::ChannelDelete, language));

@@ -9,8 +9,6 @@ namespace kvm2::cli {
 
 namespace {
 
-constexpr int TextMixedChannels = 1552;
-
 const char* const details =
     "Writes the channels and the settings row of IN.dat to the radio. Channels whose receive\n"
     "frequency lies outside the band the radio reports are sent empty, and channels whose\n"
@@ -68,9 +66,9 @@ int runWrite(const QStringList& arguments) {
         for (const QString& line : BandFitMessages(bandFit, English))
             WriteErr(line + QLatin1Char('\n'));
     } else if (status == ExitTransfer && dataSent)
-        WriteErr(
-            QStringLiteral("kvm2-cli: %1\n")
-                .arg(LoadText(TextMixedChannels, English).arg(QDir::toNativeSeparators(backup))));
+        WriteErr(QStringLiteral("kvm2-cli: %1\n")
+                     .arg(LoadText(TextId::MixedChannels, English)
+                              .arg(QDir::toNativeSeparators(backup))));
     return status;
 }
 

@@ -21,20 +21,6 @@ namespace kvm2 {
 
 namespace {
 
-constexpr int TextReadCaption = 1246;
-constexpr int TextWriteCaption = 1247;
-constexpr int TextRead = 1116;
-constexpr int TextWrite = 1117;
-constexpr int TextCancel = 1157;
-constexpr int TextPercentage = 1330;
-constexpr int TextRetryOrCancel = 1331;
-constexpr int TextReadCompleted = 1332;
-constexpr int TextWriteCompleted = 1333;
-constexpr int TextWriteWithoutBackup = 1550;
-constexpr int TextReadBackupFailed = 1551;
-constexpr int TextMixedChannels = 1552;
-constexpr int TextMixedChannelsNoBackup = 1553;
-
 const QString ProgramTitle = QStringLiteral("KV-M2");
 
 } // namespace
@@ -49,7 +35,7 @@ CloneDialog::CloneDialog(Workspace& workspace, const GridFrequencies& grid, Tran
       language_(workspace.state.languageIndex) {
     const bool read = direction_ == CloneDirection::Read;
     setObjectName(QStringLiteral("cloneDialog"));
-    setWindowTitle(LoadText(read ? TextReadCaption : TextWriteCaption, language_));
+    setWindowTitle(LoadText(read ? TextId::ReadCaption : TextId::WriteCaption, language_));
 
     transport_ = transport ? transport : NewRadioTransport();
     session_ = new CloneSession(*transport_, this);
@@ -66,10 +52,10 @@ CloneDialog::CloneDialog(Workspace& workspace, const GridFrequencies& grid, Tran
     progressBar_->setObjectName(QStringLiteral("progressBar"));
     progressBar_->setTextVisible(false);
     progressBar_->setMinimumWidth(fontMetrics().averageCharWidth() * 48);
-    startButton_ = new QPushButton(LoadText(read ? TextRead : TextWrite, language_), this);
+    startButton_ = new QPushButton(LoadText(read ? TextId::Read : TextId::Write, language_), this);
     startButton_->setObjectName(QStringLiteral("startButton"));
     startButton_->setDefault(true);
-    cancelButton_ = new QPushButton(LoadText(TextCancel, language_), this);
+    cancelButton_ = new QPushButton(LoadText(TextId::Cancel, language_), this);
     cancelButton_->setObjectName(QStringLiteral("cancelButton"));
     cancelButton_->setAutoDefault(false);
 
@@ -129,7 +115,7 @@ bool CloneDialog::backUpBeforeWrite() {
         return true;
     }
     QMessageBox box(QMessageBox::Question, ProgramTitle,
-                    LoadText(TextWriteWithoutBackup, language_).arg(backup.errorText),
+                    LoadText(TextId::WriteWithoutBackup, language_).arg(backup.errorText),
                     QMessageBox::Yes | QMessageBox::No, this);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
@@ -138,11 +124,11 @@ bool CloneDialog::backUpBeforeWrite() {
 void CloneDialog::backUpRead() {
     const BackupResult backup = SaveBackup(ws_.image, BackupKind::Read);
     if (!backup.ok())
-        warn(LoadText(TextReadBackupFailed, language_).arg(backup.errorText));
+        warn(LoadText(TextId::ReadBackupFailed, language_).arg(backup.errorText));
 }
 
 void CloneDialog::showProgress(int value, int maximum) {
-    percentLabel_->setText(LoadText(TextPercentage, language_) + QStringLiteral(":  ") +
+    percentLabel_->setText(LoadText(TextId::Percentage, language_) + QStringLiteral(":  ") +
                            FormatPercent(value, maximum));
     progressBar_->setRange(0, maximum);
     progressBar_->setValue(value);
@@ -150,7 +136,7 @@ void CloneDialog::showProgress(int value, int maximum) {
 
 void CloneDialog::askRetry() {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"),
-                    LoadText(TextRetryOrCancel, language_),
+                    LoadText(TextId::RetryOrCancel, language_),
                     QMessageBox::Retry | QMessageBox::Cancel, this);
     box.setDefaultButton(QMessageBox::Retry);
     if (box.exec() == QMessageBox::Retry)
@@ -186,7 +172,7 @@ void CloneDialog::onCompleted() {
         backUpRead();
     }
     // A write that had to change channels to fit the radio's band says which.
-    QStringList lines{LoadText(read ? TextReadCompleted : TextWriteCompleted, language_)};
+    QStringList lines{LoadText(read ? TextId::ReadCompleted : TextId::WriteCompleted, language_)};
     if (!read)
         lines += BandFitMessages(session_->bandFit(), language_);
     QMessageBox box(QMessageBox::Information, ProgramTitle, lines.join(QStringLiteral("\n\n")),
@@ -217,8 +203,8 @@ void CloneDialog::cancelTransfer() {
     }
     phase_ = Phase::Finished;
     if (session_->dataSent())
-        warn(backupPath_.isEmpty() ? LoadText(TextMixedChannelsNoBackup, language_)
-                                   : LoadText(TextMixedChannels, language_)
+        warn(backupPath_.isEmpty() ? LoadText(TextId::MixedChannelsNoBackup, language_)
+                                   : LoadText(TextId::MixedChannels, language_)
                                          .arg(QDir::toNativeSeparators(backupPath_)));
     QDialog::reject();
 }

@@ -200,12 +200,8 @@ BandFit FitTransferCopyToBand(RadioImage& copy, const GridFrequencies& grid, int
 }
 
 QStringList BandFitMessages(const BandFit& fit, int language) {
-    constexpr int TextSentEmpty = 1556;
-    constexpr int TextOneSentEmpty = 1557;
-    constexpr int TextTransmitOnReceive = 1558;
-    constexpr int TextOneTransmitOnReceive = 1559;
     QStringList lines;
-    const auto say = [&](const QList<int>& channels, int manyText, int oneText) {
+    const auto say = [&](const QList<int>& channels, TextId manyText, TextId oneText) {
         if (channels.isEmpty())
             return;
         QStringList numbers;
@@ -215,8 +211,8 @@ QStringList BandFitMessages(const BandFit& fit, int language) {
                          .arg(QString::number(channels.size()), BandText(fit.lower),
                               BandText(fit.upper), numbers.join(QStringLiteral(", "))));
     };
-    say(fit.sentEmpty, TextSentEmpty, TextOneSentEmpty);
-    say(fit.transmitOnReceive, TextTransmitOnReceive, TextOneTransmitOnReceive);
+    say(fit.sentEmpty, TextId::SentEmpty, TextId::OneSentEmpty);
+    say(fit.transmitOnReceive, TextId::TransmitOnReceive, TextId::OneTransmitOnReceive);
     return lines;
 }
 

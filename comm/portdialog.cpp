@@ -18,11 +18,6 @@ namespace kvm2 {
 
 namespace {
 
-constexpr int TextCaption = 1248;
-constexpr int TextPort = 1249;
-constexpr int TextOk = 1156;
-constexpr int TextCancel = 1157;
-
 constexpr int ButtonsPerLine = 4;
 
 QString DeviceText(const PortSlot& slot) {
@@ -53,7 +48,7 @@ PortDialog::PortDialog(AppState& state, PortProbe* probe, QWidget* parent)
       state_(state), probe_(probe ? probe : new PortProbe) {
     const int language = state_.languageIndex;
     setObjectName(QStringLiteral("portDialog"));
-    setWindowTitle(LoadText(TextCaption, language));
+    setWindowTitle(LoadText(TextId::PortDialogTitle, language));
     probe_->setParent(this);
 
     auto* frame = new QGroupBox(this);
@@ -69,7 +64,7 @@ PortDialog::PortDialog(AppState& state, PortProbe* probe, QWidget* parent)
     for (int i = 0; i < PortSlotCount; ++i) {
         const PortSlot& slot = table.at(i);
         auto* option =
-            new QRadioButton(LoadText(TextPort, language) + QString::number(i + 1), frame);
+            new QRadioButton(LoadText(TextId::Port, language) + QString::number(i + 1), frame);
         option->setObjectName(QStringLiteral("portOption%1").arg(i));
         // Offered once its probe has succeeded.
         option->setEnabled(false);
@@ -90,10 +85,10 @@ PortDialog::PortDialog(AppState& state, PortProbe* probe, QWidget* parent)
     if (state_.portNumber >= 1 && state_.portNumber <= PortSlotCount)
         portOptions_[state_.portNumber - 1]->setChecked(true);
 
-    auto* ok = new QPushButton(LoadText(TextOk, language), this);
+    auto* ok = new QPushButton(LoadText(TextId::Ok, language), this);
     ok->setObjectName(QStringLiteral("okButton"));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(LoadText(TextCancel, language), this);
+    auto* cancel = new QPushButton(LoadText(TextId::Cancel, language), this);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -31,23 +31,10 @@ namespace kvm2 {
 
 namespace {
 
-constexpr int TextCaption = 1403;
-constexpr int TextRoot = 1404;
-constexpr int TextDeviation = 1406;
-constexpr int TextTestFrequency = 1245;
-constexpr int TextBandwidth = 1128;
-constexpr int TextLow = 1148;
-constexpr int TextHigh = 1147;
-constexpr int TextMin = 1328;
-constexpr int TextMax = 1329;
-constexpr int TextData = 1407;
-constexpr int TextRun = 1408;
-constexpr int TextOk = 1156;
-constexpr int TextClose = 1348;
-constexpr int TextCancel = 1157;
-
 // Item texts 1-6; the deviation items put "QT" and "DQT" before text 1406.
-constexpr std::array<int, TestItemCount> ItemTextIds = {1268, 1405, 1269, 1271, 0, 0};
+constexpr std::array<TextId, TestItemCount> ItemTextIds = {
+    TextId::RFHighPower,  TextId::RFMidPower, TextId::RFLowPower,
+    TextId::MaxDeviation, TextId::NoText,     TextId::NoText};
 
 // Splitter geometry in device-independent pixels: the tree pane keeps at least 100, the
 // splitter stops 8 short of the right pane's right edge, and the right pane starts 4 after the
@@ -63,9 +50,9 @@ constexpr int DataBoxLength = 3;
 
 QString ItemText(int item, int language) {
     if (item == 5)
-        return QStringLiteral("QT") + LoadText(TextDeviation, language);
+        return QStringLiteral("QT") + LoadText(TextId::Deviation, language);
     if (item == 6)
-        return QStringLiteral("DQT") + LoadText(TextDeviation, language);
+        return QStringLiteral("DQT") + LoadText(TextId::Deviation, language);
     return LoadText(ItemTextIds.at(item - 1), language);
 }
 
@@ -125,7 +112,7 @@ TestModeWindow::TestModeWindow(const AppState& state, Transport* transport, QWid
                           Qt::MSWindowsFixedSizeDialogHint),
       language_(state.languageIndex), portName_(QStringLiteral("COM%1").arg(state.portNumber)) {
     setObjectName(QStringLiteral("testModeWindow"));
-    setWindowTitle(LoadText(TextCaption, language_));
+    setWindowTitle(LoadText(TextId::TestModeTitle, language_));
     transport_ = transport ? transport : NewRadioTransport();
     session_ = new TestModeSession(*transport_, this);
     transport_->setParent(session_);
@@ -162,7 +149,7 @@ void TestModeWindow::buildWidgets() {
     tree_ = new QTreeWidget(itemPane_);
     tree_->setObjectName(QStringLiteral("itemTree"));
     tree_->setHeaderHidden(true);
-    auto* root = new QTreeWidgetItem(tree_, {LoadText(TextRoot, language_)});
+    auto* root = new QTreeWidgetItem(tree_, {LoadText(TextId::Root, language_)});
     root->setData(0, Qt::UserRole, QStringLiteral("Root"));
     for (int item = 1; item <= TestItemCount; ++item) {
         auto* node = new QTreeWidgetItem(root, {ItemText(item, language_)});
@@ -179,14 +166,14 @@ void TestModeWindow::buildWidgets() {
     itemFrame_->setObjectName(QStringLiteral("itemFrame"));
     itemFrame_->installEventFilter(this);
 
-    testFrequencyGroup_ = new QGroupBox(LoadText(TextTestFrequency, language_), itemFrame_);
+    testFrequencyGroup_ = new QGroupBox(LoadText(TextId::TestFrequency, language_), itemFrame_);
     testFrequencyGroup_->setObjectName(QStringLiteral("testFrequencyGroup"));
-    testFrequencyOptions_ = {
-        NewOption(QStringLiteral("lowOption"), LoadText(TextLow, language_), testFrequencyGroup_),
-        NewOption(QStringLiteral("highOption"), LoadText(TextHigh, language_),
-                  testFrequencyGroup_)};
+    testFrequencyOptions_ = {NewOption(QStringLiteral("lowOption"),
+                                       LoadText(TextId::Low, language_), testFrequencyGroup_),
+                             NewOption(QStringLiteral("highOption"),
+                                       LoadText(TextId::High, language_), testFrequencyGroup_)};
     auto* frequencyLayout = new QHBoxLayout(testFrequencyGroup_);
-    bandwidthGroup_ = new QGroupBox(LoadText(TextBandwidth, language_), itemFrame_);
+    bandwidthGroup_ = new QGroupBox(LoadText(TextId::Bandwidth, language_), itemFrame_);
     bandwidthGroup_->setObjectName(QStringLiteral("bandwidthGroup"));
     bandwidthOptions_ = {
         NewOption(QStringLiteral("wideOption"), QStringLiteral("25KHz"), bandwidthGroup_),
@@ -208,9 +195,10 @@ void TestModeWindow::buildWidgets() {
     // Dragging only moves the data box; the value counts when the slider is let go.
     slider_->setTracking(false);
     slider_->setMinimumWidth(SliderMinimumWidth);
-    valueLabels_ = {new QLabel(LoadText(TextMin, language_), valueGroup_),
-                    new QLabel(LoadText(TextMax, language_), valueGroup_),
-                    new QLabel(LoadText(TextData, language_) + QStringLiteral("  :"), valueGroup_)};
+    valueLabels_ = {
+        new QLabel(LoadText(TextId::Min, language_), valueGroup_),
+        new QLabel(LoadText(TextId::Max, language_), valueGroup_),
+        new QLabel(LoadText(TextId::Data, language_) + QStringLiteral("  :"), valueGroup_)};
     valueLabels_[0]->setObjectName(QStringLiteral("minimumLabel"));
     valueLabels_[1]->setObjectName(QStringLiteral("maximumLabel"));
     valueLabels_[2]->setObjectName(QStringLiteral("dataLabel"));
@@ -423,8 +411,8 @@ void TestModeWindow::onOpenFailed() {
 }
 
 void TestModeWindow::setIdleLook(bool idle) {
-    runOkButton_->setText(LoadText(idle ? TextRun : TextOk, language_));
-    closeCancelButton_->setText(LoadText(idle ? TextClose : TextCancel, language_));
+    runOkButton_->setText(LoadText(idle ? TextId::Run : TextId::Ok, language_));
+    closeCancelButton_->setText(LoadText(idle ? TextId::Close : TextId::Cancel, language_));
     tree_->setEnabled(idle);
     testFrequencyGroup_->setEnabled(idle);
     bandwidthGroup_->setEnabled(idle);

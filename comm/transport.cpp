@@ -14,9 +14,8 @@ QString LineSettings::text() const {
 }
 
 QString OpenFailureMessage(const Transport& transport, const QString& portName, int language) {
-    constexpr int TextPortInUse = 1555;
     if (transport.openFailure() == Transport::OpenFailure::InUse)
-        return LoadText(TextPortInUse, language).arg(portName);
+        return LoadText(TextId::PortInUse, language).arg(portName);
     return transport.errorString();
 }
 

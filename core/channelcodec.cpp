@@ -14,21 +14,6 @@ namespace kvm2 {
 
 namespace {
 
-namespace TextId {
-constexpr int BeatShift = 1131;
-constexpr int Wide = 1145;
-constexpr int Narrow = 1146;
-constexpr int High = 1147;
-constexpr int Low = 1148;
-constexpr int On = 1149;
-constexpr int Off = 1150;
-constexpr int Yes = 1151;
-constexpr int No = 1152;
-constexpr int Compand = 1384;
-constexpr int Scramble = 1385;
-constexpr int Mid = 1399;
-} // namespace TextId
-
 constexpr int Step5k = 500;
 constexpr int Step6k25 = 625;
 constexpr std::int64_t HundredKHz = 10000;
@@ -314,7 +299,7 @@ DecodedChannel DecodeChannel(const RadioImage& image, int n, int language) {
 void EncodeChannel(RadioImage& image, int n, const ChannelTexts& t, int language) {
     RecordBytes r = RecordBytes::read(image, n);
     std::uint8_t* b = r.b;
-    const auto word = [language](int id) { return LoadText(id, language); };
+    const auto word = [language](TextId id) { return LoadText(id, language); };
 
     if (t[ColRx].isEmpty()) {
         for (std::uint8_t& byte : r.b)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/radioimage.h"
+#include "core/textid.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,8 +30,10 @@ enum GridColumn : int {
 };
 
 /// Header text id of each grid column.
-constexpr std::array<int, GridColumnCount> GridHeaderTextIds = {
-    1120, 1121, 1122, 1123, 1124, 1127, 1128, 1132, 1131, 1129, 1382, 1383, 1398};
+constexpr std::array<TextId, GridColumnCount> GridHeaderTextIds = {
+    TextId::CH,       TextId::RxFreq,    TextId::TxFreq,  TextId::Dec,       TextId::Enc,
+    TextId::TxPower,  TextId::Bandwidth, TextId::ScanAdd, TextId::BeatShift, TextId::Bcl,
+    TextId::BatchVox, TextId::Option,    TextId::Alias};
 
 constexpr int ChannelCount = 128;
 constexpr int ChannelRecordSize = 14;

@@ -39,8 +39,8 @@ const QHash<int, QString>& textTable() {
 
 } // namespace
 
-QString LoadText(int baseId, int language) {
-    const int id = (language == Chinese ? 1000 : 0) + baseId;
+QString LoadText(TextId text, int language) {
+    const int id = (language == Chinese ? 1000 : 0) + static_cast<int>(text);
     const auto it = textTable().constFind(id);
     if (it == textTable().constEnd()) {
         qCritical("text %d is not in the text table", id);

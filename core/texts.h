@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/textid.h"
+
 #include <QString>
 
 namespace kvm2 {
@@ -7,8 +9,8 @@ namespace kvm2 {
 /// Language indices of the text table; any other index reads as English.
 enum Language : int { English = 0, Chinese = 1 };
 
-/// The text with id language * 1000 + baseId from the program's text table.
-QString LoadText(int baseId, int language);
+/// A text of the program's text table in a language.
+QString LoadText(TextId id, int language);
 
 /// True when the table holds a text under this exact id.
 bool HasText(int id);

@@ -43,26 +43,24 @@ const QStringList& fixedTones() {
     return tones;
 }
 
-constexpr int noneTextId = 1137;
-
 } // namespace
 
 QStringList ToneTable(int language) {
     QStringList table = fixedTones();
-    table[Tone::None] = LoadText(noneTextId, language);
+    table[Tone::None] = LoadText(TextId::None, language);
     return table;
 }
 
 QString ToneText(int index, int language) {
     if (index < 0 || index >= Tone::Count)
         qFatal("tone index %d outside 0-264", index);
-    return index == Tone::None ? LoadText(noneTextId, language) : fixedTones().at(index);
+    return index == Tone::None ? LoadText(TextId::None, language) : fixedTones().at(index);
 }
 
 int ToneIndex(const QString& text, int language) {
     if (text.isEmpty())
         return Tone::None;
-    if (text == LoadText(noneTextId, language))
+    if (text == LoadText(TextId::None, language))
         return Tone::None;
     const int index = fixedTones().indexOf(text, Tone::FirstCtcss);
     return index < 0 ? Tone::None : index;

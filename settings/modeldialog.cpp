@@ -18,13 +18,6 @@ namespace kvm2 {
 
 namespace {
 
-constexpr int TextCaption = 1368;
-constexpr int TextModel = 1369;
-constexpr int TextFrequency = 1370;
-constexpr int TextOk = 1156;
-constexpr int TextCancel = 1157;
-constexpr int TextDataCleared = 10000;
-
 // A drop-down combo box whose typed text stands for no entry of its list.
 QComboBox* NewComboBox(const QString& name, QWidget* parent) {
     auto* box = new QComboBox(parent);
@@ -53,20 +46,21 @@ ModelDialog::ModelDialog(Workspace& workspace, QWidget* parent)
       ws_(workspace), openingIndex_(workspace.state.modelIndex) {
     const int language = ws_.state.languageIndex;
     setObjectName(QStringLiteral("modelDialog"));
-    setWindowTitle(LoadText(TextCaption, language));
+    setWindowTitle(LoadText(TextId::ModelDialogTitle, language));
 
-    auto* modelLabel = new QLabel(LoadText(TextModel, language) + QStringLiteral(" :"), this);
+    auto* modelLabel = new QLabel(LoadText(TextId::Model, language) + QStringLiteral(" :"), this);
     modelLabel->setObjectName(QStringLiteral("modelLabel"));
-    auto* bandLabel = new QLabel(LoadText(TextFrequency, language) + QStringLiteral(" :"), this);
+    auto* bandLabel =
+        new QLabel(LoadText(TextId::Frequency, language) + QStringLiteral(" :"), this);
     bandLabel->setObjectName(QStringLiteral("bandLabel"));
     models_ = NewComboBox(QStringLiteral("modelList"), this);
     bands_ = NewComboBox(QStringLiteral("bandList"), this);
     modelLabel->setBuddy(models_);
     bandLabel->setBuddy(bands_);
-    auto* ok = new QPushButton(LoadText(TextOk, language), this);
+    auto* ok = new QPushButton(LoadText(TextId::Ok, language), this);
     ok->setObjectName(QStringLiteral("okButton"));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(LoadText(TextCancel, language), this);
+    auto* cancel = new QPushButton(LoadText(TextId::Cancel, language), this);
     cancel->setObjectName(QStringLiteral("cancelButton"));
 
     auto* fields = new QGridLayout;
@@ -110,7 +104,7 @@ void ModelDialog::confirmChoice() {
         return;
     }
     QMessageBox box(QMessageBox::Information, QStringLiteral("KV-M2"),
-                    LoadText(TextDataCleared, ws_.state.languageIndex),
+                    LoadText(TextId::DataCleared, ws_.state.languageIndex),
                     QMessageBox::Ok | QMessageBox::Cancel, this);
     box.setDefaultButton(QMessageBox::Cancel);
     if (box.exec() != QMessageBox::Ok) {

@@ -6,33 +6,6 @@ namespace kvm2 {
 
 namespace {
 
-namespace TextId {
-constexpr int SqLevel = 1161;
-constexpr int BatterySave = 1164;
-constexpr int Tot = 1386;
-constexpr int Scan = 1195;
-constexpr int Mode = 1178;
-constexpr int Beep = 1165;
-constexpr int RogerTone = 1389;
-constexpr int Apo = 1390;
-constexpr int VoxGain = 1173;
-constexpr int VoxDelay = 1174;
-constexpr int ChannelDisplay = 1391;
-constexpr int VoxInhibit = 1177;
-constexpr int On = 1149;
-constexpr int Off = 1150;
-constexpr int Minutes = 1388;
-constexpr int Seconds = 1387;
-constexpr int Hours = 1394;
-constexpr int CarrierOperation = 1393;
-constexpr int TimeOperation = 1392;
-constexpr int VfoMode = 1395;
-constexpr int FrequencyMode = 1396;
-constexpr int ChannelMode = 1397;
-constexpr int Alias = 1398;
-constexpr int Frequency = 1370;
-} // namespace TextId
-
 constexpr int Row = ImageAddress::FeatureRow;
 constexpr int SqByte = Row + 0x5;
 constexpr int SqCopyByte = Row + 0x6;
@@ -51,9 +24,9 @@ QStringList Numbers(int first, int last, const QString& unit = QString()) {
     return entries;
 }
 
-QStringList Texts(std::initializer_list<int> ids, int language) {
+QStringList Texts(std::initializer_list<TextId> ids, int language) {
     QStringList entries;
-    for (int id : ids)
+    for (const TextId id : ids)
         entries << LoadText(id, language);
     return entries;
 }

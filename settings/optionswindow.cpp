@@ -20,11 +20,6 @@ namespace kvm2 {
 
 namespace {
 
-constexpr int TextCaption = 1371;
-constexpr int TextOk = 1156;
-constexpr int TextCancel = 1157;
-constexpr int TextVox = 1171;
-
 // The lists outside the VOX frame, top to bottom; the frame follows them.
 constexpr int OuterLists[] = {SqLevel,   BatterySave, Tot,      ScanMode,      Beep,
                               RogerTone, Apo,         WorkMode, ChannelDisplay};
@@ -121,10 +116,10 @@ int OptionsWindow::language() const {
 
 void OptionsWindow::retranslate() {
     const int lang = language();
-    setWindowTitle(LoadText(TextCaption, lang));
-    okButton_->setText(LoadText(TextOk, lang));
-    cancelButton_->setText(LoadText(TextCancel, lang));
-    voxGroup_->setTitle(LoadText(TextVox, lang));
+    setWindowTitle(LoadText(TextId::OptionsWindowTitle, lang));
+    okButton_->setText(LoadText(TextId::Ok, lang));
+    cancelButton_->setText(LoadText(TextId::Cancel, lang));
+    voxGroup_->setTitle(LoadText(TextId::VoxFrame, lang));
     voxInhibitCheckBox_->setText(FeatureLabel(VoxInhibit, lang));
     for (int f = 0; f < FeatureListCount; ++f) {
         labels_[f]->setText(FeatureLabel(f, lang));

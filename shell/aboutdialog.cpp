@@ -12,26 +12,17 @@
 
 namespace kvm2 {
 
-namespace {
-
-constexpr int TextAbout = 1118;
-constexpr int TextOk = 1156;
-constexpr int TextSoftware = 1335;
-constexpr int TextVersion = 1336;
-constexpr int TextReleased = 1337;
-constexpr int TextCopyright = 1338;
-constexpr int TextRights = 1339;
-
-} // namespace
+namespace {} // namespace
 
 QString AboutText(int language) {
     const QStringList lines = {
-        QStringLiteral("  KV-M2 ") + LoadText(TextSoftware, language),
-        QStringLiteral("   ") + LoadText(TextVersion, language) + QStringLiteral("1.07"),
+        QStringLiteral("  KV-M2 ") + LoadText(TextId::Software, language),
+        QStringLiteral("   ") + LoadText(TextId::Version, language) + QStringLiteral("1.07"),
         QString(),
-        QStringLiteral("   ") + LoadText(TextReleased, language) + QStringLiteral(" 2010-12-22"),
-        QStringLiteral("   ") + LoadText(TextCopyright, language) + QStringLiteral(" 2010"),
-        QStringLiteral("   ") + LoadText(TextRights, language),
+        QStringLiteral("   ") + LoadText(TextId::Released, language) +
+            QStringLiteral(" 2010-12-22"),
+        QStringLiteral("   ") + LoadText(TextId::Copyright, language) + QStringLiteral(" 2010"),
+        QStringLiteral("   ") + LoadText(TextId::Rights, language),
     };
     return lines.join(QStringLiteral("\r\n"));
 }
@@ -41,7 +32,7 @@ AboutDialog::AboutDialog(int language, QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("aboutDialog"));
-    setWindowTitle(LoadText(TextAbout, language) + QStringLiteral(" KV-M2"));
+    setWindowTitle(LoadText(TextId::About, language) + QStringLiteral(" KV-M2"));
 
     auto* label = new QLabel(this);
     label->setObjectName(QStringLiteral("aboutLabel"));
@@ -53,7 +44,7 @@ AboutDialog::AboutDialog(int language, QWidget* parent)
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
 
-    auto* close = new QPushButton(LoadText(TextOk, language), this);
+    auto* close = new QPushButton(LoadText(TextId::Ok, language), this);
     close->setObjectName(QStringLiteral("closeButton"));
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);

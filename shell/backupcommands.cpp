@@ -10,11 +10,7 @@
 
 namespace kvm2 {
 
-namespace {
-
-constexpr int TextFolderNotOpened = 1554;
-
-} // namespace
+namespace {} // namespace
 
 void OpenBackupFolder(int language, QWidget* parent) {
     const QString folder = BackupFolder();
@@ -25,7 +21,8 @@ void OpenBackupFolder(int language, QWidget* parent) {
     if (error.isEmpty())
         return;
     QMessageBox box(QMessageBox::Warning, QStringLiteral("KV-M2"),
-                    LoadText(TextFolderNotOpened, language).arg(error), QMessageBox::Ok, parent);
+                    LoadText(TextId::FolderNotOpened, language).arg(error), QMessageBox::Ok,
+                    parent);
     box.exec();
 }
 

@@ -115,7 +115,7 @@ ChannelPrinter::ChannelPrinter(const RadioImage& image, int language, QString ti
 
 QStringList ChannelPrinter::header() const {
     QStringList header;
-    for (int id : GridHeaderTextIds)
+    for (const TextId id : GridHeaderTextIds)
         header.append(LoadText(id, language_));
     return header;
 }

@@ -20,18 +20,6 @@ namespace kvm2 {
 
 namespace {
 
-namespace TextId {
-constexpr int ImportStep = 1523;
-constexpr int WillBeImported = 1532;
-constexpr int WillBeReplaced = 1533;
-constexpr int CannotImport = 1535;
-constexpr int ChirpFilter = 1536;
-constexpr int TableFilter = 1537;
-constexpr int AllFilter = 1538;
-constexpr int CannotWrite = 1539;
-constexpr int NothingToImport = 1540;
-} // namespace TextId
-
 const QLatin1String filterSeparator(";;");
 
 bool IsLineEnd(QChar c) {

@@ -12,13 +12,7 @@
 
 namespace kvm2 {
 
-namespace {
-
-constexpr int TextNewClearsAll = 1322;
-constexpr int TextSaveChanges = 1320;
-constexpr int TextIncorrectFileType = 1319;
-
-} // namespace
+namespace {} // namespace
 
 FileCommands::FileCommands(Workspace& workspace, ChannelWindow& channels, FileDialogs& dialogs,
                            QWidget& window)
@@ -30,7 +24,7 @@ QString FileCommands::dataFileFilter() {
 
 bool FileCommands::newData() {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Alert!"),
-                    LoadText(TextNewClearsAll, ws_.state.languageIndex),
+                    LoadText(TextId::NewClearsAll, ws_.state.languageIndex),
                     QMessageBox::Ok | QMessageBox::Cancel, &window_);
     box.setDefaultButton(QMessageBox::Cancel);
     if (box.exec() != QMessageBox::Ok)
@@ -52,7 +46,7 @@ bool FileCommands::openData() {
         break;
     case LoadStatus::IncorrectFileType:
         QMessageBox::critical(&window_, QStringLiteral("Error"),
-                              LoadText(TextIncorrectFileType, ws_.state.languageIndex));
+                              LoadText(TextId::IncorrectFileType, ws_.state.languageIndex));
         return false;
     case LoadStatus::ReadError:
     case LoadStatus::Empty:
@@ -97,7 +91,7 @@ bool FileCommands::saveChangesIfWanted() {
     if (!ws_.imageChanged())
         return true;
     QMessageBox box(QMessageBox::Warning, QStringLiteral("KV-M2"),
-                    LoadText(TextSaveChanges, ws_.state.languageIndex),
+                    LoadText(TextId::SaveChanges, ws_.state.languageIndex),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, &window_);
     box.setDefaultButton(QMessageBox::Yes);
     switch (box.exec()) {

@@ -21,15 +21,6 @@ namespace kvm2 {
 
 namespace {
 
-namespace TextId {
-constexpr int Ok = 1156;
-constexpr int Cancel = 1157;
-constexpr int Title = 1530;
-constexpr int AppendFrom = 1531;
-constexpr int EveryRowFits = 1534;
-constexpr int NotAsItStands = 1541;
-} // namespace TextId
-
 // The list's least size: this many rows of report lines about this many characters long.
 constexpr int ReportColumns = 90;
 constexpr int ReportRows = 14;
@@ -44,7 +35,7 @@ ImportReportDialog::ImportReportDialog(const QByteArray& bytes, const CsvImportP
       start_(new QSpinBox(this)),
       buttons_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this)) {
     setObjectName(QStringLiteral("importReportDialog"));
-    setWindowTitle(LoadText(TextId::Title, language));
+    setWindowTitle(LoadText(TextId::ImportCsvTitle, language));
     setModal(true);
 
     summary_->setObjectName(QStringLiteral("summaryLabel"));

@@ -15,12 +15,10 @@ namespace kvm2 {
 
 namespace {
 
-constexpr int NoText = 0;
-
 struct ActionDef {
     const char* name;
-    int caption;           ///< text id of the menu caption
-    int tip;               ///< text id of the toolbar tip; NoText for actions not on the toolbar
+    TextId caption;
+    TextId tip;            ///< TextId::NoText for actions not on the toolbar
     const char* themeIcon; ///< icon of the desktop theme; null for none
     QStyle::StandardPixmap fallbackIcon;
     const char* shortcut; ///< portable key text; null for none
@@ -29,44 +27,46 @@ struct ActionDef {
 
 // clang-format off
 constexpr ActionDef Actions[] = {
-    {"actionNew",               1002, 1112,   "document-new",           QStyle::SP_FileIcon,                "Ctrl+N",       false},
-    {"actionOpen",              1003, 1113,   "document-open",          QStyle::SP_DialogOpenButton,        "Ctrl+O",       false},
-    {"actionSave",              1004, 1114,   "document-save",          QStyle::SP_DialogSaveButton,        "Ctrl+S",       false},
-    {"actionSaveAs",            1005, NoText, "document-save-as",       QStyle::SP_DialogSaveButton,        "Ctrl+Shift+S", false},
-    {"actionPrint",             1006, 1115,   "document-print",         QStyle::SP_FileDialogDetailedView,  "Ctrl+P",       false},
-    {"actionPrintPreview",      1007, NoText, "document-print-preview", QStyle::SP_FileDialogContentsView,  nullptr,        false},
-    {"actionImportCsv",         1520, NoText, "document-import",        QStyle::SP_CustomBase,              nullptr,        false},
-    {"actionExportCsv",         1521, NoText, "document-export",        QStyle::SP_CustomBase,              nullptr,        false},
-    {"actionOpenBackupFolder",  1522, NoText, "folder-open",            QStyle::SP_DirOpenIcon,             nullptr,        false},
-    {"actionExit",              1008, NoText, "application-exit",       QStyle::SP_DialogCloseButton,       "Ctrl+Q",       false},
-    {"actionUndo",              1501, NoText, "edit-undo",              QStyle::SP_ArrowBack,               "Ctrl+Z",       false},
-    {"actionRedo",              1502, NoText, "edit-redo",              QStyle::SP_ArrowForward,            "Ctrl+Y; Ctrl+Shift+Z", false},
-    {"actionCut",               1503, NoText, "edit-cut",               QStyle::SP_CustomBase,              "Ctrl+X",       false},
-    {"actionCopy",              1504, NoText, "edit-copy",              QStyle::SP_CustomBase,              "Ctrl+C",       false},
-    {"actionPaste",             1505, NoText, "edit-paste",             QStyle::SP_CustomBase,              "Ctrl+V",       false},
-    {"actionSelectAll",         1506, NoText, "edit-select-all",        QStyle::SP_CustomBase,              "Ctrl+A",       false},
-    {"actionChannelWindow",    1012, NoText, nullptr,                  QStyle::SP_CustomBase,              nullptr,        true},
-    {"actionOptionalFeatures",       1013, NoText, nullptr,                  QStyle::SP_CustomBase,              nullptr,        true},
-    {"actionBatchEdit",         1044, NoText, nullptr,                  QStyle::SP_CustomBase,              nullptr,        true},
-    {"actionReadFromRadio",              1021, 1116,   "go-down",                QStyle::SP_ArrowDown,               nullptr,        false},
-    {"actionWriteToRadio",             1022, 1117,   "go-up",                  QStyle::SP_ArrowUp,                 nullptr,        false},
-    {"actionTestMode",          1023, NoText, nullptr,                  QStyle::SP_CustomBase,              nullptr,        false},
-    {"actionModel",             1009, NoText, nullptr,                  QStyle::SP_CustomBase,              nullptr,        false},
-    {"actionCommunicationPort", 1028, NoText, nullptr,                  QStyle::SP_CustomBase,              nullptr,        false},
-    {"actionEnglish",           1181, NoText, nullptr,                  QStyle::SP_CustomBase,              nullptr,        true},
-    {"actionChinese",           1182, NoText, nullptr,                  QStyle::SP_CustomBase,              nullptr,        true},
-    {"actionAbout",             1043, 1118,   "help-about",             QStyle::SP_MessageBoxInformation,   nullptr,        false},
+    {"actionNew",               TextId::MenuNew,                TextId::TipNew,   "document-new",           QStyle::SP_FileIcon,                "Ctrl+N",       false},
+    {"actionOpen",              TextId::MenuOpen,               TextId::TipOpen,  "document-open",          QStyle::SP_DialogOpenButton,        "Ctrl+O",       false},
+    {"actionSave",              TextId::MenuSave,               TextId::TipSave,  "document-save",          QStyle::SP_DialogSaveButton,        "Ctrl+S",       false},
+    {"actionSaveAs",            TextId::MenuSaveAs,             TextId::NoText,   "document-save-as",       QStyle::SP_DialogSaveButton,        "Ctrl+Shift+S", false},
+    {"actionPrint",             TextId::MenuPrint,              TextId::TipPrint, "document-print",         QStyle::SP_FileDialogDetailedView,  "Ctrl+P",       false},
+    {"actionPrintPreview",      TextId::MenuPrintPreview,       TextId::NoText,   "document-print-preview", QStyle::SP_FileDialogContentsView,  nullptr,        false},
+    {"actionImportCsv",         TextId::MenuImportCsv,          TextId::NoText,   "document-import",        QStyle::SP_CustomBase,              nullptr,        false},
+    {"actionExportCsv",         TextId::MenuExportCsv,          TextId::NoText,   "document-export",        QStyle::SP_CustomBase,              nullptr,        false},
+    {"actionOpenBackupFolder",  TextId::MenuOpenBackupFolder,   TextId::NoText,   "folder-open",            QStyle::SP_DirOpenIcon,             nullptr,        false},
+    {"actionExit",              TextId::MenuExit,               TextId::NoText,   "application-exit",       QStyle::SP_DialogCloseButton,       "Ctrl+Q",       false},
+    {"actionUndo",              TextId::Undo,                   TextId::NoText,   "edit-undo",              QStyle::SP_ArrowBack,               "Ctrl+Z",       false},
+    {"actionRedo",              TextId::Redo,                   TextId::NoText,   "edit-redo",              QStyle::SP_ArrowForward,            "Ctrl+Y; Ctrl+Shift+Z", false},
+    {"actionCut",               TextId::MenuCut,                TextId::NoText,   "edit-cut",               QStyle::SP_CustomBase,              "Ctrl+X",       false},
+    {"actionCopy",              TextId::MenuCopy,               TextId::NoText,   "edit-copy",              QStyle::SP_CustomBase,              "Ctrl+C",       false},
+    {"actionPaste",             TextId::MenuPaste,              TextId::NoText,   "edit-paste",             QStyle::SP_CustomBase,              "Ctrl+V",       false},
+    {"actionSelectAll",         TextId::MenuSelectAll,          TextId::NoText,   "edit-select-all",        QStyle::SP_CustomBase,              "Ctrl+A",       false},
+    {"actionChannelWindow",     TextId::MenuChannelInformation, TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,              nullptr,        true},
+    {"actionOptionalFeatures",  TextId::MenuOptionalFeatures,   TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,              nullptr,        true},
+    {"actionBatchEdit",         TextId::MenuBatchEdit,          TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,              nullptr,        true},
+    {"actionReadFromRadio",     TextId::MenuReadFromRadio,      TextId::Read,     "go-down",                QStyle::SP_ArrowDown,               nullptr,        false},
+    {"actionWriteToRadio",      TextId::MenuWriteToRadio,       TextId::Write,    "go-up",                  QStyle::SP_ArrowUp,                 nullptr,        false},
+    {"actionTestMode",          TextId::MenuTestMode,           TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,              nullptr,        false},
+    {"actionModel",             TextId::MenuModel,              TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,              nullptr,        false},
+    {"actionCommunicationPort", TextId::MenuCommunicationPort,  TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,              nullptr,        false},
+    {"actionEnglish",           TextId::LanguageEnglish,        TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,              nullptr,        true},
+    {"actionChinese",           TextId::LanguageChinese,        TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,              nullptr,        true},
+    {"actionAbout",             TextId::MenuAbout,              TextId::About,    "help-about",             QStyle::SP_MessageBoxInformation,   nullptr,        false},
 };
 // clang-format on
 
 struct MenuDef {
     const char* name;
-    int caption;
+    TextId caption;
 };
 
 constexpr MenuDef Menus[] = {
-    {"menuFile", 1001},  {"menuEdit", 1500}, {"menuProgram", 1020},  {"menuClone", 1040},
-    {"menuSetup", 1027}, {"menuHelp", 1041}, {"menuLanguage", 1029},
+    {"menuFile", TextId::MenuFile},         {"menuEdit", TextId::MenuEdit},
+    {"menuProgram", TextId::MenuProgram},   {"menuClone", TextId::MenuClone},
+    {"menuSetup", TextId::MenuSetup},       {"menuHelp", TextId::MenuHelp},
+    {"menuLanguage", TextId::MenuLanguage},
 };
 
 // A plain separator in the lists of actions below.
@@ -160,7 +160,7 @@ void MainBars::setCaptions(int language) {
     for (const ActionDef& def : Actions) {
         QAction* action = this->action(QLatin1String(def.name));
         action->setText(LoadText(def.caption, language));
-        if (def.tip != NoText)
+        if (def.tip != TextId::NoText)
             action->setToolTip(LoadText(def.tip, language));
     }
 }

@@ -317,7 +317,7 @@ CsvParse ParseCsvRecords(const QString& text) {
 
 QStringList ChannelCsvHeader(int language) {
     QStringList header;
-    for (int id : GridHeaderTextIds)
+    for (const TextId id : GridHeaderTextIds)
         header.append(LoadText(id, language));
     return header;
 }

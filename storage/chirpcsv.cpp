@@ -17,47 +17,6 @@ namespace {
 
 using Issue = ChirpReportEntry::Issue;
 
-namespace TextId {
-constexpr int SkippedLine = 1600;
-constexpr int SkippedLocation = 1601;
-constexpr int ChangedLine = 1602;
-constexpr int ChangedLocation = 1603;
-constexpr int NoHeader = 1605;
-constexpr int NoFrequencyColumn = 1606;
-constexpr int BadFrequency = 1610;
-constexpr int BadMode = 1611;
-constexpr int TransmitOff = 1612;
-constexpr int OutOfBand = 1613;
-constexpr int BadDuplex = 1614;
-constexpr int BadOffset = 1615;
-constexpr int TxOutOfBand = 1616;
-constexpr int NoChannelLeft = 1617;
-constexpr int BadLocation = 1618;
-constexpr int LocationNoChannel = 1619;
-constexpr int ChannelTaken = 1620;
-constexpr int NameChanged = 1630;
-constexpr int Snapped = 1631;
-constexpr int Rx = 1632;
-constexpr int Tx = 1633;
-constexpr int NoCtcss = 1634;
-constexpr int NoDcs = 1635;
-constexpr int BadToneMode = 1636;
-constexpr int BadCrossMode = 1637;
-constexpr int EncodeAdded = 1638;
-constexpr int PriorityScan = 1639;
-constexpr int BadSkip = 1640;
-constexpr int BadPower = 1641;
-constexpr int EncodeTone = 1645;
-constexpr int DecodeTone = 1646;
-constexpr int BothTone = 1647;
-constexpr int BothCode = 1648;
-constexpr int EncodeCode = 1649;
-constexpr int DecodeCode = 1650;
-constexpr int NoEncodeTone = 1651;
-constexpr int NoDecodeTone = 1652;
-constexpr int NoTones = 1653;
-} // namespace TextId
-
 // CHIRP's columns in the order it writes them.
 enum Field : int {
     FLocation,
@@ -258,7 +217,7 @@ public:
     }
 
 private:
-    QString text(int id) const { return LoadText(id, language_); }
+    QString text(TextId id) const { return LoadText(id, language_); }
 
     QString field(int f) const {
         const int i = index_[std::size_t(f)];
@@ -321,10 +280,10 @@ private:
         row.texts = NewChannelTexts(rx, language_);
         row.texts[ColChannel] = QString::number(row.channel);
         readName(row.texts[ColName]);
-        noteSnap(text(TextId::Rx), rxHz, rx);
+        noteSnap(text(TextId::ChirpRx), rxHz, rx);
         if (txHz != rxHz) {
             row.texts[ColTx] = RoundFrequency(formatMegahertz(txHz), ColTx, rx);
-            noteSnap(text(TextId::Tx), txHz, row.texts[ColTx]);
+            noteSnap(text(TextId::ChirpTx), txHz, row.texts[ColTx]);
         }
 
         int dec = Tone::None, enc = Tone::None;
@@ -376,7 +335,7 @@ private:
                    text(TextId::Snapped).arg(which, formatMegahertz(hz), stored));
     }
 
-    int ctcss(int f, int role, int lost) {
+    int ctcss(int f, TextId role, TextId lost) {
         const QString value = field(f);
         const int index = ctcssIndex(value);
         if (index == Tone::None)
@@ -385,7 +344,7 @@ private:
         return index;
     }
 
-    int dcs(int f, QChar polarity, int role, int lost) {
+    int dcs(int f, QChar polarity, TextId role, TextId lost) {
         const QString value = field(f);
         const int index = dcsIndex(value, polarity);
         if (index == Tone::None)

@@ -282,7 +282,7 @@ void TestBackups::openBackupFolder() {
         QCOMPARE(boxes.unexpected(), 0);
         QCOMPARE(boxes.last().icon, QMessageBox::Warning);
         QCOMPARE(boxes.last().title, QStringLiteral("KV-M2"));
-        QCOMPARE(boxes.last().text, LoadText(1554, language)
+        QCOMPARE(boxes.last().text, LoadText(TextId::FolderNotOpened, language)
                                         .arg(QStringLiteral("the folder %1 cannot be created")
                                                  .arg(QDir::toNativeSeparators(folder))));
     }

@@ -337,12 +337,13 @@ void TstBatchForm::listEntries_data() {
                             << QStringList{"Off", "Compand", "Scramble"};
     QTest::newRow("decode tones") << int(English) << "decodeStartList" << ToneTable(English);
     QTest::newRow("encode tones") << int(English) << "encodeStartList" << ToneTable(English);
-    QTest::newRow("chinese power") << int(Chinese) << "powerList"
-                                   << QStringList{LoadText(1147, Chinese), LoadText(1148, Chinese)};
+    QTest::newRow("chinese power")
+        << int(Chinese) << "powerList"
+        << QStringList{LoadText(TextId::High, Chinese), LoadText(TextId::Low, Chinese)};
     QTest::newRow("chinese beat shift")
         << int(Chinese) << "beatShiftList"
-        << QStringList{LoadText(1150, Chinese), LoadText(1131, Chinese) + "1",
-                       LoadText(1131, Chinese) + "2"};
+        << QStringList{LoadText(TextId::Off, Chinese), LoadText(TextId::BeatShift, Chinese) + "1",
+                       LoadText(TextId::BeatShift, Chinese) + "2"};
     QTest::newRow("chinese tones") << int(Chinese) << "decodeStartList" << ToneTable(Chinese);
 }
 
@@ -962,15 +963,16 @@ void TstBatchForm::languageSwitchKeepsSelections() {
 
     window_->bars().action(QStringLiteral("actionChinese"))->trigger();
 
-    QCOMPARE(batch_->windowTitle(), LoadText(1346, Chinese));
+    QCOMPARE(batch_->windowTitle(), LoadText(TextId::WindowCaption, Chinese));
     QCOMPARE(findControl<QLabel>(QStringLiteral("rxStartLabel"))->text(),
-             LoadText(1356, Chinese) + LoadText(1355, Chinese) + "(Mhz)");
+             LoadText(TextId::Incept, Chinese) + LoadText(TextId::Freq, Chinese) + "(Mhz)");
     QCOMPARE(findButton(QStringLiteral("rangeAllOption"))->text(),
-             LoadText(1244, Chinese) + LoadText(1352, Chinese));
-    QCOMPARE(findButton(QStringLiteral("decodeRandomCheck"))->text(), LoadText(1367, Chinese));
-    QCOMPARE(findButton(QStringLiteral("applyButton"))->text(), LoadText(1347, Chinese));
+             LoadText(TextId::All, Chinese) + LoadText(TextId::Channel, Chinese));
+    QCOMPARE(findButton(QStringLiteral("decodeRandomCheck"))->text(),
+             LoadText(TextId::Random, Chinese));
+    QCOMPARE(findButton(QStringLiteral("applyButton"))->text(), LoadText(TextId::Apply, Chinese));
     QCOMPARE(findControl<QLabel>(QStringLiteral("nameLabel"))->text(),
-             LoadText(1398, Chinese) + ":");
+             LoadText(TextId::Alias, Chinese) + ":");
     QCOMPARE(findList(QStringLiteral("beatShiftList"))->currentIndex(), 2);
     QCOMPARE(findList(QStringLiteral("beatShiftList"))->currentText(),
              ChannelWords::beatShift(2, Chinese));
@@ -978,7 +980,8 @@ void TstBatchForm::languageSwitchKeepsSelections() {
              ChannelWords::yesNo(true, Chinese));
     QCOMPARE(findList(QStringLiteral("wideList"))->currentText(),
              ChannelWords::wide(false, Chinese));
-    QCOMPARE(findList(QStringLiteral("decodeStartList"))->itemText(0), LoadText(1137, Chinese));
+    QCOMPARE(findList(QStringLiteral("decodeStartList"))->itemText(0),
+             LoadText(TextId::None, Chinese));
     QCOMPARE(findList(QStringLiteral("encodeStartList"))->currentIndex(), 3);
 
     // The grid gets the words of the new language, and the tone texts of the copy taken when

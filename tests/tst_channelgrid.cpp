@@ -1015,10 +1015,10 @@ void TstChannelGrid::languageSwitchRelabels() {
     for (int c = 0; c < GridColumnCount; ++c)
         QCOMPARE(model()->headerData(c, Qt::Horizontal).toString(),
                  LoadText(GridHeaderTextIds[std::size_t(c)], Chinese));
-    QCOMPARE(form->windowTitle(), LoadText(1100, Chinese));
-    QCOMPARE(button("upButton")->text(), LoadText(1400, Chinese));
-    QCOMPARE(button("downButton")->text(), LoadText(1401, Chinese));
-    QCOMPARE(button("deleteButton")->text(), LoadText(1402, Chinese));
+    QCOMPARE(form->windowTitle(), LoadText(TextId::ChannelWindowTitle, Chinese));
+    QCOMPARE(button("upButton")->text(), LoadText(TextId::ChannelUp, Chinese));
+    QCOMPARE(button("downButton")->text(), LoadText(TextId::ChannelDown, Chinese));
+    QCOMPARE(button("deleteButton")->text(), LoadText(TextId::ChannelDelete, Chinese));
 
     ChannelTexts chinese = texts;
     chinese[ColDec] = ToneText(Tone::None, Chinese);

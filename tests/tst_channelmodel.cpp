@@ -12,10 +12,6 @@ using namespace kvm2;
 
 namespace {
 
-constexpr int EditText = 1510;
-constexpr int DeleteOne = 1513;
-constexpr int DeleteRange = 1514;
-
 ChannelTexts simplex(const QString& rx, int language = English) {
     return NewChannelTexts(rx, language);
 }
@@ -38,7 +34,7 @@ void TestChannelModel::oneStepPerScope() {
     ChannelTableModel model;
     QSignalSpy restored(&model, &ChannelTableModel::channelsRestored);
     {
-        const ChannelChange step(model, {EditText, 3, 3, ColRx});
+        const ChannelChange step(model, {TextId::EditStep, 3, 3, ColRx});
         model.setTexts(3, simplex(QStringLiteral("145.00000")));
         model.setText(3, ColName, QStringLiteral("A"));
         model.swapChannels(3, 4);
@@ -65,12 +61,12 @@ void TestChannelModel::unchangedScopePushesNothing() {
     ChannelTableModel model;
     model.setTexts(1, simplex(QStringLiteral("145.00000")));
     {
-        const ChannelChange step(model, {EditText, 1, 1, ColName});
+        const ChannelChange step(model, {TextId::EditStep, 1, 1, ColName});
         model.setText(1, ColName, QStringLiteral("X"));
         model.setText(1, ColName, QString());
     }
     {
-        const ChannelChange step(model, {DeleteOne, 9, 9});
+        const ChannelChange step(model, {TextId::DeleteStep, 9, 9});
         model.clearChannel(9);
     }
     QCOMPARE(model.undoStack()->count(), 0);
@@ -79,10 +75,10 @@ void TestChannelModel::unchangedScopePushesNothing() {
 void TestChannelModel::nestedScopesJoin() {
     ChannelTableModel model;
     {
-        const ChannelChange outer(model, {DeleteRange, 1, 2});
+        const ChannelChange outer(model, {TextId::DeleteRangeStep, 1, 2});
         model.setTexts(1, simplex(QStringLiteral("145.00000")));
         {
-            const ChannelChange inner(model, {EditText, 2, 2, ColRx});
+            const ChannelChange inner(model, {TextId::EditStep, 2, 2, ColRx});
             model.setTexts(2, simplex(QStringLiteral("146.00000")));
         }
         QCOMPARE(model.undoStack()->count(), 0);
@@ -115,15 +111,15 @@ void TestChannelModel::captions() {
     QFETCH(QString, undo);
     QFETCH(QString, redo);
     ChannelTableModel model;
-    QCOMPARE(model.undoCaption(language), LoadText(1501, language));
-    QCOMPARE(model.redoCaption(language), LoadText(1502, language));
+    QCOMPARE(model.undoCaption(language), LoadText(TextId::Undo, language));
+    QCOMPARE(model.redoCaption(language), LoadText(TextId::Redo, language));
     model.setTexts(9, simplex(QStringLiteral("145.00000")));
     {
-        const ChannelChange step(model, {EditText, 7, 7, ColTx});
+        const ChannelChange step(model, {TextId::EditStep, 7, 7, ColTx});
         model.setTexts(7, simplex(QStringLiteral("145.00000")));
     }
     {
-        const ChannelChange step(model, {DeleteOne, 9, 9});
+        const ChannelChange step(model, {TextId::DeleteStep, 9, 9});
         model.clearChannel(9);
     }
     model.undoStack()->undo();
@@ -137,7 +133,7 @@ void TestChannelModel::undoAfterLanguageSwitch() {
     ChannelTableModel model;
     model.setTexts(2, simplex(QStringLiteral("145.00000")));
     {
-        const ChannelChange step(model, {EditText, 2, 2, ColPower});
+        const ChannelChange step(model, {TextId::EditStep, 2, 2, ColPower});
         model.setText(2, ColPower, ChannelWords::power(0, English));
     }
     model.setLanguage(Chinese);

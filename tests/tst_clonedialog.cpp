@@ -226,10 +226,10 @@ void TestCloneDialog::captions_data() {
     // The write also sends the end of channel 128's record: one step more.
     QTest::newRow("write, English") << 1 << int(English) << "Write data to radio"
                                     << "Write" << 116;
-    QTest::newRow("read, Chinese")
-        << 0 << int(Chinese) << LoadText(1246, Chinese) << LoadText(1116, Chinese) << 130;
-    QTest::newRow("write, Chinese")
-        << 1 << int(Chinese) << LoadText(1247, Chinese) << LoadText(1117, Chinese) << 116;
+    QTest::newRow("read, Chinese") << 0 << int(Chinese) << LoadText(TextId::ReadCaption, Chinese)
+                                   << LoadText(TextId::Read, Chinese) << 130;
+    QTest::newRow("write, Chinese") << 1 << int(Chinese) << LoadText(TextId::WriteCaption, Chinese)
+                                    << LoadText(TextId::Write, Chinese) << 116;
 }
 
 void TestCloneDialog::captions() {
@@ -245,8 +245,9 @@ void TestCloneDialog::captions() {
     QCOMPARE(dialog.windowTitle(), caption);
     QCOMPARE(Button(dialog, "startButton")->text(), begin);
     QVERIFY(Button(dialog, "startButton")->isEnabled());
-    QCOMPARE(Button(dialog, "cancelButton")->text(), LoadText(1157, language));
-    QCOMPARE(Percent(dialog)->text(), LoadText(1330, language) + QStringLiteral(":  0%"));
+    QCOMPARE(Button(dialog, "cancelButton")->text(), LoadText(TextId::Cancel, language));
+    QCOMPARE(Percent(dialog)->text(),
+             LoadText(TextId::Percentage, language) + QStringLiteral(":  0%"));
     QCOMPARE(Progress(dialog)->minimum(), 0);
     QCOMPARE(Progress(dialog)->maximum(), maximum);
     QCOMPARE(Progress(dialog)->value(), 0);
@@ -515,9 +516,10 @@ void TestCloneDialog::portThatCannotBeOpened() {
     SerialTransport probe;
     QVERIFY(!probe.open(device, RadioLine));
     // The serial layer calls a busy port a permission error; the user is told who holds it.
-    const QString expected = port == QLatin1String("busy")
-                                 ? LoadText(1555, language).arg(QStringLiteral("COM%1").arg(slot))
-                                 : probe.errorString();
+    const QString expected =
+        port == QLatin1String("busy")
+            ? LoadText(TextId::PortInUse, language).arg(QStringLiteral("COM%1").arg(slot))
+            : probe.errorString();
     QVERIFY(!expected.isEmpty());
 
     MessageBoxAnswerer boxes({QMessageBox::Ok});
@@ -824,9 +826,9 @@ void TestCloneDialog::writeBrokenOff() {
     QCOMPARE(backups.size(), backupSaved ? 1 : 0);
     const QString expected =
         backupSaved
-            ? LoadText(1552, English)
+            ? LoadText(TextId::MixedChannels, English)
                   .arg(QDir::toNativeSeparators(QDir(BackupDir()).filePath(backups.value(0))))
-            : LoadText(1553, English);
+            : LoadText(TextId::MixedChannelsNoBackup, English);
     QCOMPARE(warned->text, expected);
 }
 

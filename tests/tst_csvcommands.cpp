@@ -51,17 +51,6 @@ using test::MessageBoxAnswerer;
 using test::ModalDialogDriver;
 using test::TypeNewChannel;
 
-constexpr int TextImportStep = 1523;
-constexpr int TextTitle = 1530;
-constexpr int TextCannotImport = 1535;
-constexpr int TextChirpFilter = 1536;
-constexpr int TextTableFilter = 1537;
-constexpr int TextAllFilter = 1538;
-constexpr int TextCannotWrite = 1539;
-constexpr int TextNothingToImport = 1540;
-constexpr int TextNotAsItStands = 1541;
-constexpr int TextEveryRowFits = 1534;
-
 // Only the questions every file dialog seam must answer.
 class PlainDialogs : public FileDialogs {
 public:
@@ -406,15 +395,16 @@ void TestCsvCommands::importShowsTheReport() {
     w.bars().action(QStringLiteral("actionImportCsv"))->trigger();
 
     QCOMPARE(driver.driven(), 1);
-    QCOMPARE(dialogs_->openFilter, LoadText(TextChirpFilter, language) + QStringLiteral(";;") +
-                                       LoadText(TextTableFilter, language) + QStringLiteral(";;") +
-                                       LoadText(TextAllFilter, language));
+    QCOMPARE(dialogs_->openFilter, LoadText(TextId::ChirpFilter, language) + QStringLiteral(";;") +
+                                       LoadText(TextId::TableFilter, language) +
+                                       QStringLiteral(";;") +
+                                       LoadText(TextId::AllFilter, language));
     QCOMPARE(className, QStringLiteral("importReportDialog"));
-    QCOMPARE(view.title, LoadText(TextTitle, language));
+    QCOMPARE(view.title, LoadText(TextId::ImportCsvTitle, language));
     QVERIFY(view.modal);
     QCOMPARE(view.parent, &w);
     QCOMPARE(view.summary, summary);
-    QCOMPARE(view.heading, LoadText(TextNotAsItStands, language));
+    QCOMPARE(view.heading, LoadText(TextId::NotAsItStands, language));
     const ChirpImport parsed = ParseChirpCsvBytes(ReadBytes(Fixture(file)), language);
     QCOMPARE(view.lines, ReportTexts(parsed.report));
     QVERIFY(view.lines.contains(changedLine));
@@ -579,10 +569,10 @@ void TestCsvCommands::nothingToImport() {
         stillOpen = d->isVisible();
         Click(Button(d, QDialogButtonBox::Cancel));
     }));
-    QCOMPARE(view.summary, LoadText(TextNothingToImport, English));
+    QCOMPARE(view.summary, LoadText(TextId::NothingToImport, English));
     QCOMPARE(int(view.lines.size()), lines);
     QCOMPARE(int(view.warned.count(true)), lines);
-    QCOMPARE(view.heading, LoadText(lines ? TextNotAsItStands : TextEveryRowFits, English));
+    QCOMPARE(view.heading, LoadText(lines ? TextId::NotAsItStands : TextId::EveryRowFits, English));
     QVERIFY(!view.okEnabled);
     QCOMPARE(view.appendEnabled, appendable);
     QVERIFY(stillOpen);
@@ -607,7 +597,7 @@ void TestCsvCommands::appendTakesRowsFromPastTheLastChannel() {
     QCOMPARE(located.warned, QList<bool>{true});
     QVERIFY(appended.okEnabled);
     QCOMPARE(appended.summary, QStringLiteral("1 of the 1 rows in the file will be imported."));
-    QCOMPARE(appended.heading, LoadText(TextEveryRowFits, English));
+    QCOMPARE(appended.heading, LoadText(TextId::EveryRowFits, English));
     QVERIFY(appended.lines.isEmpty());
     QCOMPARE(GridChannels().size(), std::size_t(1));
     QCOMPARE(Model().text(5, ColName), QStringLiteral("FAR"));
@@ -627,7 +617,7 @@ void TestCsvCommands::undoRestoresTheGridInOneStep() {
     QCOMPARE(Model().undoStack()->count(), 2);
     QAction* undo = w.bars().action(QStringLiteral("actionUndo"));
     QVERIFY(undo->isEnabled());
-    QVERIFY(undo->text().contains(LoadText(TextImportStep, English)));
+    QVERIFY(undo->text().contains(LoadText(TextId::ImportStep, English)));
     const std::map<int, ChannelTexts> imported = GridChannels();
 
     w.bars().action(QStringLiteral("actionUndo"))->trigger();
@@ -676,7 +666,7 @@ void TestCsvCommands::unreadableFileIsRefused() {
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.unexpected(), 0);
     QCOMPARE(boxes.last().icon, QMessageBox::Warning);
-    QCOMPARE(boxes.last().text, LoadText(TextCannotImport, language).arg(reason));
+    QCOMPARE(boxes.last().text, LoadText(TextId::CannotImport, language).arg(reason));
     QVERIFY(GridChannels().empty());
 }
 
@@ -711,9 +701,9 @@ void TestCsvCommands::exportThenImport() {
     window_->bars().action(QStringLiteral("actionExportCsv"))->trigger();
     QCOMPARE(boxes.count(), 0);
     QCOMPARE(dialogs_->proposed, QStringLiteral("Untitled.csv"));
-    QCOMPARE(dialogs_->saveFilter, LoadText(TextChirpFilter, exportLanguage) +
+    QCOMPARE(dialogs_->saveFilter, LoadText(TextId::ChirpFilter, exportLanguage) +
                                        QStringLiteral(";;") +
-                                       LoadText(TextTableFilter, exportLanguage));
+                                       LoadText(TextId::TableFilter, exportLanguage));
     // The grid was committed first: the file holds its channels.
     QCOMPARE(DecodeChannel(ws_.image, 2, exportLanguage).texts[ColTx], QStringLiteral("145.00000"));
     const QString written = Path(QStringLiteral("list.csv"));
@@ -731,7 +721,7 @@ void TestCsvCommands::exportThenImport() {
         Click(Button(d, QDialogButtonBox::Ok));
     }));
     QCOMPARE(boxes.count(), 0);
-    QCOMPARE(view.heading, LoadText(TextEveryRowFits, importLanguage));
+    QCOMPARE(view.heading, LoadText(TextId::EveryRowFits, importLanguage));
     QVERIFY(view.lines.isEmpty());
     QCOMPARE(view.appendEnabled, !table);
     std::map<int, ChannelTexts> expected = ExportedChannels(importLanguage, table);
@@ -785,7 +775,7 @@ void TestCsvCommands::exportFailureIsReported() {
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.unexpected(), 0);
     QCOMPARE(boxes.last().icon, QMessageBox::Warning);
-    const QString prefix = LoadText(TextCannotWrite, language).arg(QString());
+    const QString prefix = LoadText(TextId::CannotWrite, language).arg(QString());
     QVERIFY(boxes.last().text.startsWith(prefix));
     QVERIFY(boxes.last().text.size() > prefix.size());
     QVERIFY(!QFileInfo::exists(path));
@@ -793,7 +783,7 @@ void TestCsvCommands::exportFailureIsReported() {
 
 void TestCsvCommands::saveQuestionReportsTheChosenFilter() {
     const QString filters = CsvExportFilters(English);
-    const QString table = LoadText(TextTableFilter, English);
+    const QString table = LoadText(TextId::TableFilter, English);
     QStringList offered;
     QString proposedName;
     FileDialogAnswerer answer([&](QFileDialog* files) {
@@ -823,7 +813,7 @@ void TestCsvCommands::seamWithoutFilterChoiceOffersTheFirst() {
     const QString answer = dialogs.getSaveFileNameAndFilter(nullptr, QStringLiteral("radio.csv"),
                                                             CsvExportFilters(Chinese), chosen);
     QCOMPARE(answer, CsvExportFilters(Chinese));
-    QCOMPARE(chosen, LoadText(TextChirpFilter, Chinese));
+    QCOMPARE(chosen, LoadText(TextId::ChirpFilter, Chinese));
 }
 
 // ---------------------------------------------------------------------------------------------

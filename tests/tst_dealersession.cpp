@@ -46,7 +46,6 @@ using namespace kvm2::test;
 namespace {
 
 constexpr int Slot = 1;
-constexpr int TextChirpFilter = 1536;
 
 QByteArray ReadBytes(const QString& path) {
     QFile file(path);
@@ -352,7 +351,7 @@ void TestDealerSession::readBack() {
 void TestDealerSession::exportForChirp() {
     const QString path = Path(QStringLiteral("for-chirp.csv"));
     dialogs_->saveAnswer = path;
-    dialogs_->chosenFilter = LoadText(TextChirpFilter, English);
+    dialogs_->chosenFilter = LoadText(TextId::ChirpFilter, English);
     MessageBoxAnswerer boxes;
     Tool("actionExportCsv")->trigger();
 

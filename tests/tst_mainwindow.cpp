@@ -328,38 +328,41 @@ void TestMainWindow::captionsInBothLanguages() {
 
     struct Caption {
         const char* name;
-        int caption;
-        int tip;
+        TextId caption;
+        TextId tip;
     };
     const Caption tools[] = {
-        {"actionNew", 1002, 1112},
-        {"actionOpen", 1003, 1113},
-        {"actionSave", 1004, 1114},
-        {"actionSaveAs", 1005, 0},
-        {"actionPrint", 1006, 1115},
-        {"actionPrintPreview", 1007, 0},
-        {"actionExit", 1008, 0},
-        {"actionChannelWindow", 1012, 0},
-        {"actionOptionalFeatures", 1013, 0},
-        {"actionBatchEdit", 1044, 0},
-        {"actionReadFromRadio", 1021, 1116},
-        {"actionWriteToRadio", 1022, 1117},
-        {"actionTestMode", 1023, 0},
-        {"actionModel", 1009, 0},
-        {"actionCommunicationPort", 1028, 0},
-        {"actionEnglish", 1181, 0},
-        {"actionChinese", 1182, 0},
-        {"actionAbout", 1043, 1118},
+        {"actionNew", TextId::MenuNew, TextId::TipNew},
+        {"actionOpen", TextId::MenuOpen, TextId::TipOpen},
+        {"actionSave", TextId::MenuSave, TextId::TipSave},
+        {"actionSaveAs", TextId::MenuSaveAs, TextId::NoText},
+        {"actionPrint", TextId::MenuPrint, TextId::TipPrint},
+        {"actionPrintPreview", TextId::MenuPrintPreview, TextId::NoText},
+        {"actionExit", TextId::MenuExit, TextId::NoText},
+        {"actionChannelWindow", TextId::MenuChannelInformation, TextId::NoText},
+        {"actionOptionalFeatures", TextId::MenuOptionalFeatures, TextId::NoText},
+        {"actionBatchEdit", TextId::MenuBatchEdit, TextId::NoText},
+        {"actionReadFromRadio", TextId::MenuReadFromRadio, TextId::Read},
+        {"actionWriteToRadio", TextId::MenuWriteToRadio, TextId::Write},
+        {"actionTestMode", TextId::MenuTestMode, TextId::NoText},
+        {"actionModel", TextId::MenuModel, TextId::NoText},
+        {"actionCommunicationPort", TextId::MenuCommunicationPort, TextId::NoText},
+        {"actionEnglish", TextId::LanguageEnglish, TextId::NoText},
+        {"actionChinese", TextId::LanguageChinese, TextId::NoText},
+        {"actionAbout", TextId::MenuAbout, TextId::About},
     };
     for (const Caption& c : tools) {
         QAction* action = Tool(c.name);
         QCOMPARE(action->text(), LoadText(c.caption, language));
-        if (c.tip)
+        if (c.tip != TextId::NoText)
             QCOMPARE(action->toolTip(), LoadText(c.tip, language));
     }
-    const Caption bands[] = {{"menuFile", 1001, 0},  {"menuProgram", 1020, 0},
-                             {"menuClone", 1040, 0}, {"menuSetup", 1027, 0},
-                             {"menuHelp", 1041, 0},  {"menuLanguage", 1029, 0}};
+    const Caption bands[] = {{"menuFile", TextId::MenuFile, TextId::NoText},
+                             {"menuProgram", TextId::MenuProgram, TextId::NoText},
+                             {"menuClone", TextId::MenuClone, TextId::NoText},
+                             {"menuSetup", TextId::MenuSetup, TextId::NoText},
+                             {"menuHelp", TextId::MenuHelp, TextId::NoText},
+                             {"menuLanguage", TextId::MenuLanguage, TextId::NoText}};
     for (const Caption& c : bands)
         QCOMPARE(w.findChild<QMenu*>(QLatin1String(c.name))->title(),
                  LoadText(c.caption, language));
@@ -719,7 +722,7 @@ void TestMainWindow::openRefusesIncorrectFileType() {
     const SeenMessageBox& box = boxes.last();
     QCOMPARE(box.title, QStringLiteral("Error"));
     QCOMPARE(box.icon, QMessageBox::Critical);
-    QCOMPARE(box.text, LoadText(1319, language));
+    QCOMPARE(box.text, LoadText(TextId::IncorrectFileType, language));
     QVERIFY(ws_.image == before);
     QVERIFY(!ws_.imageChanged());
     QCOMPARE(ws_.state.dataFilePath, QStringLiteral("Untitled.dat"));
@@ -941,8 +944,9 @@ void TestMainWindow::settingsSurviveARestart() {
     QCOMPARE(ws_.state.languageIndex, quint8(Chinese));
     QVERIFY(Tool("actionChinese")->isChecked());
     QVERIFY(!Tool("actionEnglish")->isChecked());
-    QCOMPARE(Tool("actionNew")->text(), LoadText(1002, Chinese));
-    QCOMPARE(Model().headerData(ColRx, Qt::Horizontal).toString(), LoadText(1121, Chinese));
+    QCOMPARE(Tool("actionNew")->text(), LoadText(TextId::MenuNew, Chinese));
+    QCOMPARE(Model().headerData(ColRx, Qt::Horizontal).toString(),
+             LoadText(TextId::RxFreq, Chinese));
     QVERIFY(next.close());
 }
 
@@ -972,8 +976,8 @@ void TestMainWindow::languageSwitchOverAnOpenGrid() {
     for (int col = 0; col < GridColumnCount; ++col)
         QCOMPARE(Model().headerData(col, Qt::Horizontal).toString(),
                  LoadText(GridHeaderTextIds[col], Chinese));
-    QCOMPARE(w.channelForm().windowTitle(), LoadText(1100, Chinese));
-    QCOMPARE(Tool("actionOpen")->text(), LoadText(1003, Chinese));
+    QCOMPARE(w.channelForm().windowTitle(), LoadText(TextId::ChannelWindowTitle, Chinese));
+    QCOMPARE(Tool("actionOpen")->text(), LoadText(TextId::MenuOpen, Chinese));
 
     Tool("actionEnglish")->trigger();
     QCOMPARE(relabels, 2);
@@ -1132,7 +1136,7 @@ void TestMainWindow::printsProgrammedChannels() {
     const ChannelPrinter printer(image, language, QStringLiteral("KV-M2 x.dat"), QDate(2024, 5, 1));
 
     QStringList header;
-    for (int id : GridHeaderTextIds)
+    for (const TextId id : GridHeaderTextIds)
         header.append(LoadText(id, language));
     QCOMPARE(printer.header(), header);
     QCOMPARE(printer.rows().size(), 2);

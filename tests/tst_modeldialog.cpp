@@ -562,8 +562,8 @@ void TestModelDialog::fixedTidyDialog() {
     QCOMPARE(dialog.windowTitle(), caption);
     QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("modelLabel"))->text(), modelLabel);
     QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("bandLabel"))->text(), bandLabel);
-    QCOMPARE(Button(&dialog, 0)->text(), LoadText(1156, language));
-    QCOMPARE(Button(&dialog, 1)->text(), LoadText(1157, language));
+    QCOMPARE(Button(&dialog, 0)->text(), LoadText(TextId::Ok, language));
+    QCOMPARE(Button(&dialog, 1)->text(), LoadText(TextId::Cancel, language));
     QVERIFY(!(dialog.windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(dialog.windowFlags() & Qt::WindowMaximizeButtonHint));
 

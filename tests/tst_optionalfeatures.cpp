@@ -293,12 +293,12 @@ void TestOptionalFeatures::labelsAndEntries() {
         shown << box->itemText(i);
     QCOMPARE(shown, entries);
 
-    QCOMPARE(window->windowTitle(), LoadText(1371, language));
-    QCOMPARE(Button(0)->text(), LoadText(1156, language));
-    QCOMPARE(Button(1)->text(), LoadText(1157, language));
+    QCOMPARE(window->windowTitle(), LoadText(TextId::OptionsWindowTitle, language));
+    QCOMPARE(Button(0)->text(), LoadText(TextId::Ok, language));
+    QCOMPARE(Button(1)->text(), LoadText(TextId::Cancel, language));
     QCOMPARE(window->findChild<QGroupBox*>(QStringLiteral("voxGroup"))->title(),
-             LoadText(1171, language));
-    QCOMPARE(Check()->text(), LoadText(1177, language));
+             LoadText(TextId::VoxFrame, language));
+    QCOMPARE(Check()->text(), LoadText(TextId::VoxInhibit, language));
     // The VOX settings sit inside the frame.
     auto* frame = window->findChild<QGroupBox*>(QStringLiteral("voxGroup"));
     QCOMPARE(List(8)->parentWidget(), frame);
@@ -587,7 +587,7 @@ void TestOptionalFeatures::languageSwitchKeepsSelections() {
         QCOMPARE(List(i)->currentText(), texts[i]);
     }
     QVERIFY(!Check()->isChecked());
-    QCOMPARE(Check()->text(), LoadText(1177, to));
+    QCOMPARE(Check()->text(), LoadText(TextId::VoxInhibit, to));
     QVERIFY(ws_.image == FreshImage());
 
     PressOk();

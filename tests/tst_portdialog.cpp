@@ -137,7 +137,7 @@ void TestPortDialog::captions_data() {
     QTest::addColumn<QString>("port");
     QTest::newRow("English") << int(English) << "Communication Port"
                              << "COM";
-    QTest::newRow("Chinese") << int(Chinese) << LoadText(1248, Chinese)
+    QTest::newRow("Chinese") << int(Chinese) << LoadText(TextId::PortDialogTitle, Chinese)
                              << QString::fromUtf8("端口");
 }
 
@@ -164,8 +164,8 @@ void TestPortDialog::captions() {
     QCOMPARE(Option(dialog, 3)->y(), Option(dialog, 0)->y());
     QVERIFY(Option(dialog, 4)->y() > Option(dialog, 3)->y());
     QCOMPARE(Option(dialog, 4)->x(), Option(dialog, 0)->x());
-    QCOMPARE(Button(dialog, "okButton")->text(), LoadText(1156, language));
-    QCOMPARE(Button(dialog, "cancelButton")->text(), LoadText(1157, language));
+    QCOMPARE(Button(dialog, "okButton")->text(), LoadText(TextId::Ok, language));
+    QCOMPARE(Button(dialog, "cancelButton")->text(), LoadText(TextId::Cancel, language));
 }
 
 void TestPortDialog::noPortsAtAll() {

@@ -421,12 +421,16 @@ void TestTestMode::windowOpens_data() {
                                             "QTDeviation",  "DQTDeviation", "&Run",
                                             "&Close"};
     QTest::newRow("Chinese") << int(Chinese)
-                             << QStringList{
-                                    LoadText(1403, Chinese),        LoadText(1404, Chinese),
-                                    LoadText(1268, Chinese),        LoadText(1405, Chinese),
-                                    LoadText(1269, Chinese),        LoadText(1271, Chinese),
-                                    "QT" + LoadText(1406, Chinese), "DQT" + LoadText(1406, Chinese),
-                                    LoadText(1408, Chinese),        LoadText(1348, Chinese)};
+                             << QStringList{LoadText(TextId::TestModeTitle, Chinese),
+                                            LoadText(TextId::Root, Chinese),
+                                            LoadText(TextId::RFHighPower, Chinese),
+                                            LoadText(TextId::RFMidPower, Chinese),
+                                            LoadText(TextId::RFLowPower, Chinese),
+                                            LoadText(TextId::MaxDeviation, Chinese),
+                                            "QT" + LoadText(TextId::Deviation, Chinese),
+                                            "DQT" + LoadText(TextId::Deviation, Chinese),
+                                            LoadText(TextId::Run, Chinese),
+                                            LoadText(TextId::Close, Chinese)};
 }
 
 void TestTestMode::windowOpens() {
@@ -447,17 +451,19 @@ void TestTestMode::windowOpens() {
     QCOMPARE(Child<QGroupBox>(window, "itemFrame")->title(), texts.at(2));
     QCOMPARE(Child<QPushButton>(window, "runOkButton")->text(), texts.at(8));
     QCOMPARE(Child<QPushButton>(window, "closeCancelButton")->text(), texts.at(9));
-    QCOMPARE(Child<QGroupBox>(window, "testFrequencyGroup")->title(), LoadText(1245, language));
-    QCOMPARE(Child<QGroupBox>(window, "bandwidthGroup")->title(), LoadText(1128, language));
-    QCOMPARE(Child<QRadioButton>(window, "lowOption")->text(), LoadText(1148, language));
-    QCOMPARE(Child<QRadioButton>(window, "highOption")->text(), LoadText(1147, language));
+    QCOMPARE(Child<QGroupBox>(window, "testFrequencyGroup")->title(),
+             LoadText(TextId::TestFrequency, language));
+    QCOMPARE(Child<QGroupBox>(window, "bandwidthGroup")->title(),
+             LoadText(TextId::Bandwidth, language));
+    QCOMPARE(Child<QRadioButton>(window, "lowOption")->text(), LoadText(TextId::Low, language));
+    QCOMPARE(Child<QRadioButton>(window, "highOption")->text(), LoadText(TextId::High, language));
     QCOMPARE(Child<QRadioButton>(window, "wideOption")->text(), QStringLiteral("25KHz"));
     QCOMPARE(Child<QRadioButton>(window, "narrowOption")->text(), QStringLiteral("12.5KHz"));
     QVERIFY(Child<QRadioButton>(window, "lowOption")->isChecked());
     QVERIFY(Child<QRadioButton>(window, "wideOption")->isChecked());
-    QCOMPARE(Child<QLabel>(window, "minimumLabel")->text(), LoadText(1328, language));
-    QCOMPARE(Child<QLabel>(window, "maximumLabel")->text(), LoadText(1329, language));
-    QCOMPARE(Child<QLabel>(window, "dataLabel")->text(), LoadText(1407, language) + "  :");
+    QCOMPARE(Child<QLabel>(window, "minimumLabel")->text(), LoadText(TextId::Min, language));
+    QCOMPARE(Child<QLabel>(window, "maximumLabel")->text(), LoadText(TextId::Max, language));
+    QCOMPARE(Child<QLabel>(window, "dataLabel")->text(), LoadText(TextId::Data, language) + "  :");
     auto* slider = Child<QSlider>(window, "valueSlider");
     QCOMPARE(slider->minimum(), 0);
     QCOMPARE(slider->maximum(), 255);

@@ -36,25 +36,17 @@ void TestTexts::loadText() {
     QFETCH(int, baseId);
     QFETCH(int, language);
     QFETCH(QString, text);
-    QCOMPARE(LoadText(baseId, language), text);
+    QCOMPARE(LoadText(static_cast<TextId>(baseId), language), text);
 }
 
 void TestTexts::everyTextHasBothLanguages() {
-    // Ids the windows and messages look up, English block and messages.
-    QList<int> ids;
-    for (int id = 1001; id <= 1999; ++id)
-        if (HasText(id))
-            ids << id;
-    for (int id = 10000; id <= 10008; ++id)
-        if (HasText(id))
-            ids << id;
-    QCOMPARE(ids.size(), 228);
-    for (int id : ids) {
-        QVERIFY2(HasText(id + 1000), qPrintable(QString::number(id)));
-        QVERIFY2(!LoadText(id, 1).isEmpty(), qPrintable(QString::number(id)));
+    // Every id the code can name, in English and in Chinese, under its id and its id + 1000.
+    for (const TextId text : AllTextIds) {
+        const int id = static_cast<int>(text);
+        QVERIFY2(HasText(id) && HasText(id + 1000), qPrintable(QString::number(id)));
+        QVERIFY2(!LoadText(text, English).isEmpty(), qPrintable(QString::number(id)));
+        QVERIFY2(!LoadText(text, Chinese).isEmpty(), qPrintable(QString::number(id)));
     }
-    for (int id : {1338, 1339, 1009, 1044})
-        QVERIFY(HasText(id) && HasText(id + 1000));
 }
 
 void TestTexts::toneTable() {

@@ -1,0 +1,254 @@
+#pragma once
+
+// Every text of the program's text table (resources/texts.json) by what it says. The number is
+// the English text's id; the Chinese text has the id + 1000.
+
+// clang-format off
+#define KVM2_TEXT_IDS(X) \
+    X(MenuFile, 1001) \
+    X(MenuNew, 1002) \
+    X(MenuOpen, 1003) \
+    X(MenuSave, 1004) \
+    X(MenuSaveAs, 1005) \
+    X(MenuPrint, 1006) \
+    X(MenuPrintPreview, 1007) \
+    X(MenuExit, 1008) \
+    X(MenuModel, 1009) \
+    X(MenuChannelInformation, 1012) \
+    X(MenuOptionalFeatures, 1013) \
+    X(MenuProgram, 1020) \
+    X(MenuReadFromRadio, 1021) \
+    X(MenuWriteToRadio, 1022) \
+    X(MenuTestMode, 1023) \
+    X(MenuSetup, 1027) \
+    X(MenuCommunicationPort, 1028) \
+    X(MenuLanguage, 1029) \
+    X(MenuClone, 1040) \
+    X(MenuHelp, 1041) \
+    X(MenuAbout, 1043) \
+    X(MenuBatchEdit, 1044) \
+    X(ChannelWindowTitle, 1100) \
+    X(TipNew, 1112) \
+    X(TipOpen, 1113) \
+    X(TipSave, 1114) \
+    X(TipPrint, 1115) \
+    X(Read, 1116) \
+    X(Write, 1117) \
+    X(About, 1118) \
+    X(CH, 1120) \
+    X(RxFreq, 1121) \
+    X(TxFreq, 1122) \
+    X(Dec, 1123) \
+    X(Enc, 1124) \
+    X(OptSignal, 1125) \
+    X(TxPower, 1127) \
+    X(Bandwidth, 1128) \
+    X(Bcl, 1129) \
+    X(BeatShift, 1131) \
+    X(ScanAdd, 1132) \
+    X(None, 1137) \
+    X(Wide, 1145) \
+    X(Narrow, 1146) \
+    X(High, 1147) \
+    X(Low, 1148) \
+    X(On, 1149) \
+    X(Off, 1150) \
+    X(Yes, 1151) \
+    X(No, 1152) \
+    X(Ok, 1156) \
+    X(Cancel, 1157) \
+    X(SqLevel, 1161) \
+    X(BatterySave, 1164) \
+    X(Beep, 1165) \
+    X(VoxFrame, 1171) \
+    X(VoxGain, 1173) \
+    X(VoxDelay, 1174) \
+    X(VoxInhibit, 1177) \
+    X(Mode, 1178) \
+    X(LanguageEnglish, 1181) \
+    X(LanguageChinese, 1182) \
+    X(Scan, 1195) \
+    X(All, 1244) \
+    X(TestFrequency, 1245) \
+    X(ReadCaption, 1246) \
+    X(WriteCaption, 1247) \
+    X(PortDialogTitle, 1248) \
+    X(Port, 1249) \
+    X(RxShort, 1262) \
+    X(TxShort, 1263) \
+    X(RFHighPower, 1268) \
+    X(RFLowPower, 1269) \
+    X(MaxDeviation, 1271) \
+    X(IncorrectFileType, 1319) \
+    X(SaveChanges, 1320) \
+    X(OutOfRange, 1321) \
+    X(NewClearsAll, 1322) \
+    X(Min, 1328) \
+    X(Max, 1329) \
+    X(Percentage, 1330) \
+    X(RetryOrCancel, 1331) \
+    X(ReadCompleted, 1332) \
+    X(WriteCompleted, 1333) \
+    X(Software, 1335) \
+    X(Version, 1336) \
+    X(Released, 1337) \
+    X(Copyright, 1338) \
+    X(Rights, 1339) \
+    X(WindowCaption, 1346) \
+    X(Apply, 1347) \
+    X(Close, 1348) \
+    X(Area, 1351) \
+    X(Channel, 1352) \
+    X(From, 1353) \
+    X(To, 1354) \
+    X(Freq, 1355) \
+    X(Incept, 1356) \
+    X(Step, 1357) \
+    X(Asc, 1358) \
+    X(Desc, 1359) \
+    X(Default, 1360) \
+    X(OffsetFreq, 1361) \
+    X(Plus, 1362) \
+    X(Minus, 1363) \
+    X(Decode, 1364) \
+    X(Encode, 1365) \
+    X(Interval, 1366) \
+    X(Random, 1367) \
+    X(ModelDialogTitle, 1368) \
+    X(Model, 1369) \
+    X(Frequency, 1370) \
+    X(OptionsWindowTitle, 1371) \
+    X(BatchVox, 1382) \
+    X(Option, 1383) \
+    X(Compand, 1384) \
+    X(Scramble, 1385) \
+    X(Tot, 1386) \
+    X(Seconds, 1387) \
+    X(Minutes, 1388) \
+    X(RogerTone, 1389) \
+    X(Apo, 1390) \
+    X(ChannelDisplay, 1391) \
+    X(TimeOperation, 1392) \
+    X(CarrierOperation, 1393) \
+    X(Hours, 1394) \
+    X(VfoMode, 1395) \
+    X(FrequencyMode, 1396) \
+    X(ChannelMode, 1397) \
+    X(Alias, 1398) \
+    X(Mid, 1399) \
+    X(ChannelUp, 1400) \
+    X(ChannelDown, 1401) \
+    X(ChannelDelete, 1402) \
+    X(TestModeTitle, 1403) \
+    X(Root, 1404) \
+    X(RFMidPower, 1405) \
+    X(Deviation, 1406) \
+    X(Data, 1407) \
+    X(Run, 1408) \
+    X(MenuEdit, 1500) \
+    X(Undo, 1501) \
+    X(Redo, 1502) \
+    X(MenuCut, 1503) \
+    X(MenuCopy, 1504) \
+    X(MenuPaste, 1505) \
+    X(MenuSelectAll, 1506) \
+    X(UndoStep, 1507) \
+    X(RedoStep, 1508) \
+    X(EditStep, 1510) \
+    X(MoveUpStep, 1511) \
+    X(MoveDownStep, 1512) \
+    X(DeleteStep, 1513) \
+    X(DeleteRangeStep, 1514) \
+    X(BatchEditOfChannels, 1515) \
+    X(PasteStep, 1516) \
+    X(PasteRangeStep, 1517) \
+    X(CutStep, 1518) \
+    X(CutRangeStep, 1519) \
+    X(MenuImportCsv, 1520) \
+    X(MenuExportCsv, 1521) \
+    X(MenuOpenBackupFolder, 1522) \
+    X(ImportStep, 1523) \
+    X(ImportCsvTitle, 1530) \
+    X(AppendFrom, 1531) \
+    X(WillBeImported, 1532) \
+    X(WillBeReplaced, 1533) \
+    X(EveryRowFits, 1534) \
+    X(CannotImport, 1535) \
+    X(ChirpFilter, 1536) \
+    X(TableFilter, 1537) \
+    X(AllFilter, 1538) \
+    X(CannotWrite, 1539) \
+    X(NothingToImport, 1540) \
+    X(NotAsItStands, 1541) \
+    X(NoChannelsToPaste, 1545) \
+    X(ReplaceProgrammed, 1546) \
+    X(OnlySomeFit, 1547) \
+    X(TextNotPasted, 1548) \
+    X(WriteWithoutBackup, 1550) \
+    X(ReadBackupFailed, 1551) \
+    X(MixedChannels, 1552) \
+    X(MixedChannelsNoBackup, 1553) \
+    X(FolderNotOpened, 1554) \
+    X(PortInUse, 1555) \
+    X(SentEmpty, 1556) \
+    X(OneSentEmpty, 1557) \
+    X(TransmitOnReceive, 1558) \
+    X(OneTransmitOnReceive, 1559) \
+    X(SkippedLine, 1600) \
+    X(SkippedLocation, 1601) \
+    X(ChangedLine, 1602) \
+    X(ChangedLocation, 1603) \
+    X(NoHeader, 1605) \
+    X(NoFrequencyColumn, 1606) \
+    X(BadFrequency, 1610) \
+    X(BadMode, 1611) \
+    X(TransmitOff, 1612) \
+    X(OutOfBand, 1613) \
+    X(BadDuplex, 1614) \
+    X(BadOffset, 1615) \
+    X(TxOutOfBand, 1616) \
+    X(NoChannelLeft, 1617) \
+    X(BadLocation, 1618) \
+    X(LocationNoChannel, 1619) \
+    X(ChannelTaken, 1620) \
+    X(NameChanged, 1630) \
+    X(Snapped, 1631) \
+    X(ChirpRx, 1632) \
+    X(ChirpTx, 1633) \
+    X(NoCtcss, 1634) \
+    X(NoDcs, 1635) \
+    X(BadToneMode, 1636) \
+    X(BadCrossMode, 1637) \
+    X(EncodeAdded, 1638) \
+    X(PriorityScan, 1639) \
+    X(BadSkip, 1640) \
+    X(BadPower, 1641) \
+    X(EncodeTone, 1645) \
+    X(DecodeTone, 1646) \
+    X(BothTone, 1647) \
+    X(BothCode, 1648) \
+    X(EncodeCode, 1649) \
+    X(DecodeCode, 1650) \
+    X(NoEncodeTone, 1651) \
+    X(NoDecodeTone, 1652) \
+    X(NoTones, 1653) \
+    X(DataCleared, 10000)
+// clang-format on
+
+namespace kvm2 {
+
+enum class TextId : int {
+    NoText = 0, ///< no text (a toolbar tip of an action that is not on the toolbar, say)
+#define KVM2_TEXT_ID(name, id) name = id,
+    KVM2_TEXT_IDS(KVM2_TEXT_ID)
+#undef KVM2_TEXT_ID
+};
+
+/// Every id of the table, for the test that each one has both languages.
+inline constexpr TextId AllTextIds[] = {
+#define KVM2_TEXT_ID(name, id) TextId::name,
+    KVM2_TEXT_IDS(KVM2_TEXT_ID)
+#undef KVM2_TEXT_ID
+};
+
+} // namespace kvm2
