@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
 
     const double refresh = medianMs(iterations, [form] { form->refreshFromImage(); });
     const double save = medianMs(iterations, [form] { form->commitGrid(); });
-    std::printf("RefreshChannel median: %.3f ms (%d iterations)\n", refresh, iterations);
-    std::printf("SaveCHData median: %.3f ms (%d iterations)\n", save, iterations);
+    std::printf("refreshFromImage median: %.3f ms (%d iterations)\n", refresh, iterations);
+    std::printf("commitGrid median: %.3f ms (%d iterations)\n", save, iterations);
     return 0;
 }

@@ -14,7 +14,7 @@ namespace kvm2 {
 class ChannelTableModel;
 
 /// The channel window: the grid of all channels, its floating editors and row buttons. The
-/// grid's texts are the working copy; the image changes only in SaveCHData.
+/// grid's texts are the working copy; the image changes only in commitGrid().
 ///
 /// A close request (title-bar button, close() from code) commits, hides the window and emits
 /// hiddenByUser; the window stays alive. Once PrepareForExit has been called, or while the

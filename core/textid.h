@@ -40,7 +40,7 @@
     X(TxFreq, 1122) \
     X(Dec, 1123) \
     X(Enc, 1124) \
-    X(OptSignal, 1125) \
+    X(OptionalSignalling, 1125) \
     X(TxPower, 1127) \
     X(Bandwidth, 1128) \
     X(Bcl, 1129) \

@@ -108,7 +108,7 @@ bool SetBackupFolder(const QString& folder) {
     return WriteRegValue(RegRoot::LocalMachine, ProgramKeyPath(), BackupFolderValueName(), folder);
 }
 
-// Presses CmdCancel once the progress bar reaches a value.
+// Presses the cancel button once the progress bar reaches a value.
 void CancelAtProgress(QDialog& dialog, int value) {
     QPushButton* cancel = Button(dialog, "cancelButton");
     QObject::connect(Progress(dialog), &QProgressBar::valueChanged, cancel, [cancel, value](int v) {
