@@ -1,5 +1,6 @@
 #include "channels/channelmodel.h"
 #include "channels/channelwindow.h"
+#include "channeltexts.h"
 #include "core/appstate.h"
 #include "core/channelcodec.h"
 #include "core/texts.h"
@@ -21,21 +22,10 @@
 #include <memory>
 
 using namespace kvm2;
+using namespace kvm2::test;
 using kvm2::test::MessageBoxAnswerer;
 
 namespace {
-
-// The texts a channel gets when it is typed into an empty row, in English.
-ChannelTexts newChannel(const QString& rx) {
-    ChannelTexts t;
-    t[ColRx] = t[ColTx] = rx;
-    t[ColDec] = t[ColEnc] = QStringLiteral("None");
-    t[ColPower] = QStringLiteral("High");
-    t[ColWide] = QStringLiteral("Wide");
-    t[ColScan] = QStringLiteral("Yes");
-    t[ColBeatShift] = t[ColBcl] = t[ColVox] = t[ColOption] = QStringLiteral("Off");
-    return t;
-}
 
 // Columns 1-12 of a row; column 0 is the position, not the channel.
 QStringList fields(const ChannelTexts& t) {
@@ -280,7 +270,7 @@ void TstChannelGrid::gridLayout() {
 
 // Every column's cells show their text, next to the header-like channel numbers.
 void TstChannelGrid::cellsArePainted() {
-    ChannelTexts texts = newChannel(QStringLiteral("145.00000"));
+    ChannelTexts texts = NewChannelTexts(QStringLiteral("145.00000"));
     texts[ColName] = QStringLiteral("AB");
     program(1, texts);
     selectCell(3, ColRx);
@@ -366,7 +356,7 @@ void TstChannelGrid::typingIntoEmptyChannel() {
         QCOMPARE(answer.last().icon, QMessageBox::Warning);
         QCOMPARE(answer.last().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     }
-    QCOMPARE(fields(model()->texts(3)), fields(newChannel(rx)));
+    QCOMPARE(fields(model()->texts(3)), fields(NewChannelTexts(rx)));
     QCOMPARE(current(), QPoint(3, ColTx));
     QCOMPARE(grid()->currentIndex(), model()->cell(3, ColTx));
     QVERIFY(visibleEditors().isEmpty());
@@ -427,7 +417,7 @@ void TstChannelGrid::gridKeysThatStartNoEdit_data() {
 void TstChannelGrid::gridKeysThatStartNoEdit() {
     QFETCH(int, column);
     QFETCH(QString, key);
-    program(2, newChannel(QStringLiteral("145.00000")));
+    program(2, NewChannelTexts(QStringLiteral("145.00000")));
     const ChannelTexts before = model()->texts(2);
     selectCell(2, column);
     QTest::keyClick(grid(), key.at(0).toLatin1());
@@ -461,7 +451,7 @@ void TstChannelGrid::txRoundsToRxRaster() {
     QFETCH(QString, rx);
     QFETCH(QString, typed);
     QFETCH(QString, tx);
-    program(6, newChannel(rx));
+    program(6, NewChannelTexts(rx));
     typeInto(6, ColTx, typed);
     QCOMPARE(cell(6, ColTx), tx);
     QCOMPARE(cell(6, ColRx), rx);
@@ -498,7 +488,7 @@ void TstChannelGrid::keyboardWalkThroughARow() {
     press(Qt::Key_Return);
     QCOMPARE(current(), QPoint(2, ColRx));
 
-    ChannelTexts expected = newChannel(QStringLiteral("145.00000"));
+    ChannelTexts expected = NewChannelTexts(QStringLiteral("145.00000"));
     expected[ColTx] = QStringLiteral("146.00000");
     expected[ColName] = QStringLiteral("AB");
     QCOMPARE(fields(model()->texts(1)), fields(expected));
@@ -548,8 +538,8 @@ void TstChannelGrid::cellOpensEditor() {
     QFETCH(int, column);
     QFETCH(int, editedColumn);
     QFETCH(QString, editor);
-    program(1, newChannel(QStringLiteral("145.00000")));
-    program(2, newChannel(QStringLiteral("146.00000")));
+    program(1, NewChannelTexts(QStringLiteral("145.00000")));
+    program(2, NewChannelTexts(QStringLiteral("146.00000")));
     model()->setText(2, ColTx, QString());
     model()->setText(2, ColEnc, QString());
 
@@ -608,7 +598,7 @@ void TstChannelGrid::listOffersColumnEntries() {
     QFETCH(int, column);
     QFETCH(QString, text);
     QFETCH(QStringList, entries);
-    ChannelTexts texts = newChannel(QStringLiteral("145.00000"));
+    ChannelTexts texts = NewChannelTexts(QStringLiteral("145.00000"));
     texts[column] = text;
     program(1, texts);
     // Open another list first, so stale entries would show.
@@ -642,7 +632,7 @@ void TstChannelGrid::decEnterWithoutTxJumpsToPower_data() {
 void TstChannelGrid::decEnterWithoutTxJumpsToPower() {
     QFETCH(bool, withTx);
     QFETCH(int, next);
-    ChannelTexts texts = newChannel(QStringLiteral("145.00000"));
+    ChannelTexts texts = NewChannelTexts(QStringLiteral("145.00000"));
     texts[ColDec] = QStringLiteral("D023N");
     program(9, texts);
     if (!withTx) {
@@ -661,7 +651,7 @@ void TstChannelGrid::decEnterWithoutTxJumpsToPower() {
 }
 
 void TstChannelGrid::listCommitsWhenFocusLeaves() {
-    program(1, newChannel(QStringLiteral("145.00000")));
+    program(1, NewChannelTexts(QStringLiteral("145.00000")));
     clickCell(1, ColPower);
     press(Qt::Key_Down);
     QCOMPARE(cell(1, ColPower), QStringLiteral("High"));
@@ -688,7 +678,7 @@ void TstChannelGrid::nameEditorKeyFilter_data() {
 void TstChannelGrid::nameEditorKeyFilter() {
     QFETCH(QString, keys);
     QFETCH(QString, name);
-    program(1, newChannel(QStringLiteral("145.00000")));
+    program(1, NewChannelTexts(QStringLiteral("145.00000")));
     selectCell(1, ColName);
     QTest::keyClick(grid(), keys.at(0).toLatin1());
     QCOMPARE(textEditor()->text(), keys.left(1).toUpper());
@@ -708,7 +698,7 @@ void TstChannelGrid::nameEnterMovesToNextRow_data() {
 void TstChannelGrid::nameEnterMovesToNextRow() {
     QFETCH(int, channel);
     QFETCH(QPoint, next);
-    program(channel, newChannel(QStringLiteral("145.00000")));
+    program(channel, NewChannelTexts(QStringLiteral("145.00000")));
     typeInto(channel, ColName, QStringLiteral("z"));
     QCOMPARE(cell(channel, ColName), QStringLiteral("Z"));
     QCOMPARE(current(), next);
@@ -727,7 +717,7 @@ void TstChannelGrid::escapeKeepsPreviousText_data() {
 void TstChannelGrid::escapeKeepsPreviousText() {
     QFETCH(int, column);
     QFETCH(QString, keys);
-    ChannelTexts texts = newChannel(QStringLiteral("145.00000"));
+    ChannelTexts texts = NewChannelTexts(QStringLiteral("145.00000"));
     texts[ColName] = QStringLiteral("OLD");
     program(1, texts);
     MessageBoxAnswerer answer;
@@ -746,7 +736,7 @@ void TstChannelGrid::escapeKeepsPreviousText() {
 }
 
 void TstChannelGrid::clearingRxEmptiesChannel() {
-    ChannelTexts texts = newChannel(QStringLiteral("145.00000"));
+    ChannelTexts texts = NewChannelTexts(QStringLiteral("145.00000"));
     texts[ColName] = QStringLiteral("AB");
     program(1, texts);
     typeInto(1, ColRx, QString());
@@ -757,7 +747,7 @@ void TstChannelGrid::clearingRxEmptiesChannel() {
 }
 
 void TstChannelGrid::clearingTxKeepsTheRest() {
-    ChannelTexts texts = newChannel(QStringLiteral("145.00000"));
+    ChannelTexts texts = NewChannelTexts(QStringLiteral("145.00000"));
     texts[ColDec] = QStringLiteral("88.5");
     texts[ColEnc] = QStringLiteral("D023N");
     texts[ColName] = QStringLiteral("AB");
@@ -771,7 +761,7 @@ void TstChannelGrid::clearingTxKeepsTheRest() {
 }
 
 void TstChannelGrid::txTypedWithoutEncSetsNone() {
-    program(1, newChannel(QStringLiteral("145.00000")));
+    program(1, NewChannelTexts(QStringLiteral("145.00000")));
     model()->setText(1, ColTx, QString());
     model()->setText(1, ColEnc, QString());
     typeInto(1, ColTx, QStringLiteral("150"));
@@ -794,7 +784,7 @@ void TstChannelGrid::focusLossCommitsWithWarning() {
 
 void TstChannelGrid::channelDownThreeTimes() {
     for (int n = 5; n <= 8; ++n) {
-        ChannelTexts texts = newChannel(QStringLiteral("14%1.00000").arg(n));
+        ChannelTexts texts = NewChannelTexts(QStringLiteral("14%1.00000").arg(n));
         texts[ColName] = QStringLiteral("CH%1").arg(n);
         EncodeChannel(ws->image, n, texts, English);
     }
@@ -834,10 +824,10 @@ void TstChannelGrid::channelButtonsAtTheEnds_data() {
 void TstChannelGrid::channelButtonsAtTheEnds() {
     QFETCH(int, channel);
     QFETCH(QByteArray, buttonName);
-    program(1, newChannel(QStringLiteral("145.00000")));
-    program(128, newChannel(QStringLiteral("146.00000")));
-    program(2, newChannel(QStringLiteral("147.00000")));
-    program(127, newChannel(QStringLiteral("148.00000")));
+    program(1, NewChannelTexts(QStringLiteral("145.00000")));
+    program(128, NewChannelTexts(QStringLiteral("146.00000")));
+    program(2, NewChannelTexts(QStringLiteral("147.00000")));
+    program(127, NewChannelTexts(QStringLiteral("148.00000")));
     std::vector<ChannelTexts> before;
     for (int n = 1; n <= 128; ++n)
         before.push_back(model()->texts(n));
@@ -849,7 +839,7 @@ void TstChannelGrid::channelButtonsAtTheEnds() {
 }
 
 void TstChannelGrid::channelDownOnEmptyChannel() {
-    program(4, newChannel(QStringLiteral("145.00000")));
+    program(4, NewChannelTexts(QStringLiteral("145.00000")));
     const ChannelTexts four = model()->texts(4);
     selectCell(3, ColRx);
     QTest::mouseClick(button("downButton"), Qt::LeftButton);
@@ -859,10 +849,10 @@ void TstChannelGrid::channelDownOnEmptyChannel() {
 }
 
 void TstChannelGrid::channelDeleteThenCommit() {
-    ChannelTexts texts = newChannel(QStringLiteral("145.00000"));
+    ChannelTexts texts = NewChannelTexts(QStringLiteral("145.00000"));
     texts[ColName] = QStringLiteral("GONE");
     program(2, texts);
-    program(3, newChannel(QStringLiteral("146.00000")));
+    program(3, NewChannelTexts(QStringLiteral("146.00000")));
     selectCell(2, ColName);
     QTest::mouseClick(button("deleteButton"), Qt::LeftButton);
     QCOMPARE(fields(model()->texts(2)).join(QString()), QString());
@@ -876,8 +866,8 @@ void TstChannelGrid::channelDeleteThenCommit() {
 
 // Byte 5 bit 5 and byte 8 bit 2 have no cell: they belong to the record position.
 void TstChannelGrid::bitsWithoutCellStayWithPosition() {
-    EncodeChannel(ws->image, 5, newChannel(QStringLiteral("145.00000")), English);
-    EncodeChannel(ws->image, 6, newChannel(QStringLiteral("146.00000")), English);
+    EncodeChannel(ws->image, 5, NewChannelTexts(QStringLiteral("145.00000")), English);
+    EncodeChannel(ws->image, 6, NewChannelTexts(QStringLiteral("146.00000")), English);
     const int five = ChannelAddress(5);
     ws->image.set(five + 5, ws->image.at(five + 5) & ~0x20);
     ws->image.set(five + 8, ws->image.at(five + 8) & ~0x04);
@@ -898,7 +888,7 @@ void TstChannelGrid::bitsWithoutCellStayWithPosition() {
 
 // A button click takes the focus from an open editor, which commits before the row moves.
 void TstChannelGrid::buttonCommitsOpenEditorFirst() {
-    program(5, newChannel(QStringLiteral("145.00000")));
+    program(5, NewChannelTexts(QStringLiteral("145.00000")));
     clickCell(5, ColName);
     type(QStringLiteral("mv"));
     QTest::mouseClick(button("upButton"), Qt::LeftButton);
@@ -922,7 +912,7 @@ void TstChannelGrid::commitWritesImageBytes() {
 }
 
 void TstChannelGrid::transferFocusWithoutEditorChangesNothing() {
-    program(3, newChannel(QStringLiteral("145.00000")));
+    program(3, NewChannelTexts(QStringLiteral("145.00000")));
     selectCell(3, ColDec);
     std::vector<ChannelTexts> before;
     for (int n = 1; n <= 128; ++n)
@@ -955,7 +945,7 @@ void TstChannelGrid::transferFocusCommitsOpenEditor() {
     QFETCH(int, column);
     QFETCH(QString, keys);
     QFETCH(QString, text);
-    program(1, newChannel(QStringLiteral("145.00000")));
+    program(1, NewChannelTexts(QStringLiteral("145.00000")));
     clickCell(1, column);
     if (keys.isEmpty())
         press(Qt::Key_Down);
@@ -981,7 +971,7 @@ void TstChannelGrid::backgroundClickEndsEdit() {
 }
 
 void TstChannelGrid::refreshWhileEditingDiscardsEditor() {
-    EncodeChannel(ws->image, 1, newChannel(QStringLiteral("145.00000")), English);
+    EncodeChannel(ws->image, 1, NewChannelTexts(QStringLiteral("145.00000")), English);
     MessageBoxAnswerer answer;
     clickCell(1, ColRx);
     type(QStringLiteral("600"));
@@ -995,7 +985,7 @@ void TstChannelGrid::refreshWhileEditingDiscardsEditor() {
 }
 
 void TstChannelGrid::languageSwitchRelabels() {
-    ChannelTexts texts = newChannel(QStringLiteral("145.12500"));
+    ChannelTexts texts = NewChannelTexts(QStringLiteral("145.12500"));
     texts[ColTx] = QStringLiteral("140.12500");
     texts[ColEnc] = QStringLiteral("D023N");
     texts[ColPower] = QStringLiteral("Low");
@@ -1006,7 +996,7 @@ void TstChannelGrid::languageSwitchRelabels() {
     texts[ColOption] = QStringLiteral("Compand");
     texts[ColName] = QStringLiteral("AB 1");
     program(1, texts);
-    program(2, newChannel(QStringLiteral("146.00000")));
+    program(2, NewChannelTexts(QStringLiteral("146.00000")));
     form->commitGrid();
 
     ws->state.languageIndex = Chinese;
@@ -1055,7 +1045,7 @@ void TstChannelGrid::closeHidesAndKeepsContents() {
     QVERIFY(alive);
     QVERIFY(!form->isVisible());
     QCOMPARE(hidden.count(), 1);
-    ChannelTexts expected = newChannel(QStringLiteral("145.00000"));
+    ChannelTexts expected = NewChannelTexts(QStringLiteral("145.00000"));
     expected[ColName] = QStringLiteral("K");
     QCOMPARE(DecodeChannel(ws->image, 1, English).texts[ColName], QStringLiteral("K"));
 

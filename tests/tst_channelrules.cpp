@@ -1,4 +1,5 @@
 #include "channels/channelrules.h"
+#include "channeltexts.h"
 
 #include "channels/channelmodel.h"
 #include "core/appstate.h"
@@ -9,24 +10,12 @@
 #include <QtTest>
 
 using namespace kvm2;
+using namespace kvm2::test;
 
 Q_DECLARE_METATYPE(kvm2::ChannelTexts)
 Q_DECLARE_METATYPE(kvm2::CellEditor)
 
 namespace {
-
-// The texts of a channel typed into an empty row, in English.
-ChannelTexts simplex(const QString& rx, const QString& name = QString()) {
-    ChannelTexts t;
-    t[ColRx] = t[ColTx] = rx;
-    t[ColDec] = t[ColEnc] = QStringLiteral("None");
-    t[ColPower] = QStringLiteral("High");
-    t[ColWide] = QStringLiteral("Wide");
-    t[ColScan] = QStringLiteral("Yes");
-    t[ColBeatShift] = t[ColBcl] = t[ColVox] = t[ColOption] = QStringLiteral("Off");
-    t[ColName] = name;
-    return t;
-}
 
 ChannelTexts with(ChannelTexts texts, int column, const QString& text) {
     texts[column] = text;
@@ -40,7 +29,7 @@ ChannelTexts nameOnly(const QString& name) {
 
 // Duplex, with tones and a name.
 const ChannelTexts Programmed =
-    with(with(with(simplex(QStringLiteral("145.00000"), QStringLiteral("AB")), ColTx,
+    with(with(with(NewChannelTexts(QStringLiteral("145.00000"), QStringLiteral("AB")), ColTx,
                    QStringLiteral("146.00000")),
               ColDec, QStringLiteral("88.5")),
          ColEnc, QStringLiteral("67.0"));
@@ -131,17 +120,18 @@ void TestChannelRules::typedText_data() {
     QTest::addColumn<bool>("warns");
     const ChannelTexts empty;
     QTest::newRow("Rx into an empty row starts a channel")
-        << empty << int(ColRx) << "145.5" << simplex(QStringLiteral("145.50000")) << false;
+        << empty << int(ColRx) << "145.5" << NewChannelTexts(QStringLiteral("145.50000")) << false;
     QTest::newRow("Rx into a named row keeps the name")
         << nameOnly(QStringLiteral("AB")) << int(ColRx) << "145"
-        << simplex(QStringLiteral("145.00000"), QStringLiteral("AB")) << false;
+        << NewChannelTexts(QStringLiteral("145.00000"), QStringLiteral("AB")) << false;
     QTest::newRow("Rx snaps to the nearer raster")
-        << empty << int(ColRx) << "145.006" << simplex(QStringLiteral("145.00625")) << false;
+        << empty << int(ColRx) << "145.006" << NewChannelTexts(QStringLiteral("145.00625"))
+        << false;
     QTest::newRow("Rx of a programmed channel keeps the rest")
         << Programmed << int(ColRx) << "147" << with(Programmed, ColRx, QStringLiteral("147.00000"))
         << false;
     QTest::newRow("Rx above the band becomes the upper limit")
-        << empty << int(ColRx) << "600" << simplex(QStringLiteral("550.00000")) << true;
+        << empty << int(ColRx) << "600" << NewChannelTexts(QStringLiteral("550.00000")) << true;
     QTest::newRow("Rx below the band becomes the lower limit")
         << Programmed << int(ColRx) << "99.999"
         << with(Programmed, ColRx, QStringLiteral("100.00000")) << true;
@@ -251,12 +241,13 @@ void TestChannelRules::newChannelDefaults_data() {
     chinese[ColBeatShift] = chinese[ColBcl] = chinese[ColVox] = chinese[ColOption] =
         QStringLiteral("关");
     QTest::newRow("empty row") << ChannelTexts() << int(English)
-                               << simplex(QStringLiteral("145.00000"));
+                               << NewChannelTexts(QStringLiteral("145.00000"));
     QTest::newRow("named row") << nameOnly(QStringLiteral("X1")) << int(English)
-                               << simplex(QStringLiteral("145.00000"), QStringLiteral("X1"));
+                               << NewChannelTexts(QStringLiteral("145.00000"),
+                                                  QStringLiteral("X1"));
     QTest::newRow("only the name of the row stays")
         << with(nameOnly(QStringLiteral("X1")), ColPower, QStringLiteral("Low")) << int(English)
-        << simplex(QStringLiteral("145.00000"), QStringLiteral("X1"));
+        << NewChannelTexts(QStringLiteral("145.00000"), QStringLiteral("X1"));
     QTest::newRow("Chinese words") << ChannelTexts() << int(Chinese) << chinese;
 }
 
@@ -437,7 +428,7 @@ void TestChannelRules::moveChannel() {
     QStringList names;
     for (int n = 1; n <= 8; ++n) {
         names << QStringLiteral("N%1").arg(n);
-        model.setTexts(n, simplex(QStringLiteral("145.00000"), names.last()));
+        model.setTexts(n, NewChannelTexts(QStringLiteral("145.00000"), names.last()));
     }
     QCOMPARE(MoveChannel(model, channel, offset), moved);
     if (moved)
@@ -470,11 +461,11 @@ void TestChannelRules::eachEditIsOneUndoStep() {
     QFETCH(QString, caption);
     ChannelTableModel model;
     for (int n = 2; n <= 5; ++n)
-        model.setTexts(n,
-                       simplex(QStringLiteral("14%1.00000").arg(n), QStringLiteral("C%1").arg(n)));
+        model.setTexts(
+            n, NewChannelTexts(QStringLiteral("14%1.00000").arg(n), QStringLiteral("C%1").arg(n)));
     const QStringList before = snapshot(model);
-    const ClipboardChannels pasted =
-        clipboardOf({simplex(QStringLiteral("150.00000")), simplex(QStringLiteral("151.00000"))});
+    const ClipboardChannels pasted = clipboardOf({NewChannelTexts(QStringLiteral("150.00000")),
+                                                  NewChannelTexts(QStringLiteral("151.00000"))});
     switch (edit) {
     case Edit::TypedText:
         CommitTypedText(model, AppState(), 3, ColRx, QStringLiteral("160"));
@@ -569,10 +560,10 @@ void TestChannelRules::pastePlan() {
     QFETCH(QStringList, texts);
     ChannelTableModel model(channelCount);
     for (int n : programmed)
-        model.setTexts(n, simplex(QStringLiteral("145.00000")));
+        model.setTexts(n, NewChannelTexts(QStringLiteral("145.00000")));
     QList<ChannelTexts> channels;
     for (int i = 0; i < offered; ++i)
-        channels << simplex(QStringLiteral("146.00000"), QStringLiteral("P%1").arg(i));
+        channels << NewChannelTexts(QStringLiteral("146.00000"), QStringLiteral("P%1").arg(i));
     ClipboardChannels clipboard = offered > 0 ? clipboardOf(channels) : ClipboardChannels();
     clipboard.error = error;
 
@@ -596,7 +587,7 @@ void TestChannelRules::pasteEmptiesChannelsWithoutRx() {
     ChannelTableModel model;
     model.setTexts(3, Programmed);
     model.setTexts(4, Programmed);
-    const ChannelTexts pasted = simplex(QStringLiteral("150.00000"), QStringLiteral("P"));
+    const ChannelTexts pasted = NewChannelTexts(QStringLiteral("150.00000"), QStringLiteral("P"));
     // Without Rx a channel is empty, whatever else its texts hold.
     const ChannelTexts emptyChannel = nameOnly(QStringLiteral("Q"));
 
