@@ -1,7 +1,8 @@
 #pragma once
 
 // The image the seed writers start from: a new radio with a few channels of every kind the
-// grid offers, so that the seeds take the parsers past their first checks.
+// grid offers, so that the seeds take the parsers and the clone session past their first
+// checks.
 
 #include "core/channelcodec.h"
 #include "core/radioimage.h"

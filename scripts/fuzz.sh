@@ -3,6 +3,7 @@
 #   fuzz_datafile       data files, and the compressor
 #   fuzz_channelcsv     channel tables in the program's own CSV form, and CSV records
 #   fuzz_chirpcsv       CHIRP channel lists
+#   fuzz_clonesession   reads and writes over a fake link, the radio's answers from the input
 # Installs clang and its fuzzer runtime when they are missing. Fails when clang++ cannot be
 # found, or when a target finds a crash (its input is kept in build-fuzz/fuzz/artifacts).
 set -euo pipefail
@@ -17,7 +18,7 @@ fi
 build="$root/build-fuzz"
 CXX=clang++ cmake -S "$root" -B "$build" -DKVM2_FUZZ=ON -DBUILD_TESTING=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo
-targets=(datafile channelcsv chirpcsv)
+targets=(datafile channelcsv chirpcsv clonesession)
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 # The build writes each target's seeds into its corpus; the run adds what it finds. Inputs are
