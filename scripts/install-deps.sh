@@ -2,6 +2,7 @@
 # Installs the Debian packages the program needs, only those that are missing.
 #   install-deps.sh build    compiler, CMake and Qt development packages
 #   install-deps.sh run      the same, and the fonts the windows need (Chinese included)
+#   install-deps.sh fuzz     the same as build, and clang with the libFuzzer and sanitizer runtimes
 set -euo pipefail
 
 packages=(g++ make cmake qt6-base-dev qt6-serialport-dev)
@@ -9,8 +10,11 @@ case "${1:-build}" in
 build) ;;
 # The X11 platform plugin comes with libqt6gui6, which qt6-base-dev pulls in.
 run) packages+=(fonts-dejavu-core fonts-wqy-microhei) ;;
+# The runtimes -fsanitize=fuzzer,address,undefined links against are only recommended by
+# clang's packages, and recommendations are not installed.
+fuzz) packages+=(clang libclang-rt-dev) ;;
 *)
-    echo "usage: install-deps.sh build|run" >&2
+    echo "usage: install-deps.sh build|run|fuzz" >&2
     exit 2
     ;;
 esac
