@@ -408,7 +408,7 @@ void BatchEditWindow::closeEvent(QCloseEvent* event) {
 }
 
 BatchEditWindow* ToggleBatchWindow(QMdiArea& area, AppState& state, ChannelTableModel& grid,
-                                   QAction& tool) {
+                                   QAction& action) {
     // A closed window lingers hidden until its deletion is processed.
     for (BatchEditWindow* open : area.findChildren<BatchEditWindow*>()) {
         if (!open->isHidden()) {
@@ -417,11 +417,12 @@ BatchEditWindow* ToggleBatchWindow(QMdiArea& area, AppState& state, ChannelTable
         }
     }
     auto* batch = new BatchEditWindow(state, grid);
-    QObject::connect(batch, &BatchEditWindow::closed, &tool, [&tool] { tool.setChecked(false); });
+    QObject::connect(batch, &BatchEditWindow::closed, &action,
+                     [&action] { action.setChecked(false); });
     area.addSubWindow(batch);
     batch->show();
     area.setActiveSubWindow(batch);
-    tool.setChecked(true);
+    action.setChecked(true);
     return batch;
 }
 

@@ -39,10 +39,10 @@ private:
     std::unique_ptr<Private> d;
 };
 
-/// The tool actionBatchEdit: closes the open batch window, or opens one in the area, brings it to
-/// the front and checks the tool. The window clears the check however it closes. Returns the
+/// The action actionBatchEdit: closes the open batch window, or opens one in the area, brings it to
+/// the front and checks the action. The window clears the check however it closes. Returns the
 /// window it opened, null when it closed one.
 BatchEditWindow* ToggleBatchWindow(QMdiArea& area, AppState& state, ChannelTableModel& grid,
-                                   QAction& tool);
+                                   QAction& action);
 
 } // namespace kvm2

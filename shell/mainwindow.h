@@ -33,7 +33,7 @@ public:
     void retranslateBars();
 
     MainBars& bars() const { return *bars_; }
-    ChannelWindow& channelForm() const { return *channels_; }
+    ChannelWindow& channelWindow() const { return *channels_; }
     QMdiArea& mdiArea() const { return *mdi_; }
 
 signals:
@@ -94,7 +94,7 @@ private:
     QMdiArea* mdi_;
     ChannelWindow* channels_ = nullptr;
     std::unique_ptr<FileCommands> files_;
-    QPointer<OptionsWindow> set_;
+    QPointer<OptionsWindow> options_;
 };
 
 } // namespace kvm2

@@ -14,26 +14,26 @@
 namespace kvm2 {
 
 void MainWindow::toggleOptionsWindow() {
-    QAction* tool = bars_->action(QStringLiteral("actionOptionalFeatures"));
+    QAction* action = bars_->action(QStringLiteral("actionOptionalFeatures"));
     // The window decides, not the check mark: the toolkit has flipped it before the click
     // arrives here.
-    if (set_) {
-        set_->close();
+    if (options_) {
+        options_->close();
         return;
     }
-    set_ = new OptionsWindow(ws_);
-    mdi_->addSubWindow(set_);
-    connect(set_, &OptionsWindow::closed, this, [this, tool] {
-        tool->setChecked(false);
-        set_ = nullptr;
+    options_ = new OptionsWindow(ws_);
+    mdi_->addSubWindow(options_);
+    connect(options_, &OptionsWindow::closed, this, [this, action] {
+        action->setChecked(false);
+        options_ = nullptr;
     });
-    connect(this, &MainWindow::languageChanged, set_, &OptionsWindow::retranslate);
+    connect(this, &MainWindow::languageChanged, options_, &OptionsWindow::retranslate);
     // Values read from an image that has since been replaced must not be written over the new
     // one by OK.
-    connect(this, &MainWindow::imageReplaced, set_, &OptionsWindow::readFromImage);
-    tool->setChecked(true);
-    set_->show();
-    mdi_->setActiveSubWindow(set_);
+    connect(this, &MainWindow::imageReplaced, options_, &OptionsWindow::readFromImage);
+    action->setChecked(true);
+    options_->show();
+    mdi_->setActiveSubWindow(options_);
 }
 
 void MainWindow::chooseModel() {

@@ -124,7 +124,7 @@ private:
         return findControl<QAbstractButton>(name);
     }
     QAction* batchTool() const { return window_->bars().action(QStringLiteral("actionBatchEdit")); }
-    ChannelTableModel& grid() const { return *window_->channelForm().model(); }
+    ChannelTableModel& grid() const { return *window_->channelWindow().model(); }
     // A click near the left end, where an option or check box has its mark.
     void click(const QString& name) {
         QAbstractButton* button = findButton(name);
@@ -947,7 +947,7 @@ void TstBatchForm::applyWritesTheGridAndKeepsTheWindow() {
     QVERIFY(QStringList({grid().text(3, ColDec), grid().text(4, ColDec), grid().text(5, ColDec)}) !=
             drawn);
 
-    window_->channelForm().commitGrid();
+    window_->channelWindow().commitGrid();
     const ChannelRecord stored = DecodeChannel(ws_.image, 4, English).record;
     QCOMPARE(stored.rxFreq, 43297500u);
     QVERIFY(stored.bclOn);
@@ -991,7 +991,7 @@ void TstBatchForm::languageSwitchKeepsSelections() {
     QCOMPARE(grid().text(1, ColWide), ChannelWords::wide(false, Chinese));
     QCOMPARE(grid().text(1, ColDec), QStringLiteral("None"));
     QCOMPARE(grid().text(1, ColEnc), QStringLiteral("71.9"));
-    window_->channelForm().commitGrid();
+    window_->channelWindow().commitGrid();
     const ChannelRecord stored = DecodeChannel(ws_.image, 1, Chinese).record;
     QVERIFY(stored.bclOn);
     QVERIFY(!stored.wide);

@@ -120,15 +120,15 @@ private slots:
     void editToolsFollowTheChannelWindow();
 
 private:
-    ChannelWindow& Form() const { return window_->channelForm(); }
-    QTableView& Grid() const { return *Form().grid(); }
-    ChannelTableModel& Model() const { return *Form().model(); }
+    ChannelWindow& Channels() const { return window_->channelWindow(); }
+    QTableView& Grid() const { return *Channels().grid(); }
+    ChannelTableModel& Model() const { return *Channels().model(); }
     QUndoStack& Stack() const { return *Model().undoStack(); }
     QLineEdit* TextEditor() const {
-        return Form().findChild<QLineEdit*>(QStringLiteral("cellEditor"));
+        return Channels().findChild<QLineEdit*>(QStringLiteral("cellEditor"));
     }
     QPushButton* Button(const char* name) const {
-        return Form().findChild<QPushButton*>(QLatin1String(name));
+        return Channels().findChild<QPushButton*>(QLatin1String(name));
     }
     QAction* Tool(const char* name) const { return window_->bars().action(QLatin1String(name)); }
     int CurrentRow() const { return ws_.state.currentRow; }
@@ -157,7 +157,7 @@ void TstChannelEdit::init() {
     QGuiApplication::clipboard()->clear();
 
     startMainWindow();
-    window_->mdiArea().setActiveSubWindow(&Form());
+    window_->mdiArea().setActiveSubWindow(&Channels());
     Grid().setFocus();
 }
 
@@ -175,7 +175,7 @@ QStringList TstChannelEdit::Snapshot() const {
 
 void TstChannelEdit::Program(int channel, const ChannelTexts& texts) {
     EncodeChannel(ws_.image, channel, texts, English);
-    Form().refreshFromImage();
+    Channels().refreshFromImage();
 }
 
 void TstChannelEdit::SelectCell(int channel, int column) {
@@ -325,21 +325,21 @@ void TstChannelEdit::undoAndRedoEachChange() {
 // Undo changes the grid only; the next commit writes what it shows.
 void TstChannelEdit::imageFollowsAtTheNextCommit() {
     Program(1, Channel(QStringLiteral("145.00000"), QStringLiteral("OLD")));
-    Form().commitGrid();
+    Channels().commitGrid();
     const QByteArray old = Record(ws_.image, 1);
     TypeInto(1, ColName, QStringLiteral("new"));
-    Form().commitGrid();
+    Channels().commitGrid();
     const QByteArray changed = Record(ws_.image, 1);
     QVERIFY(changed != old);
 
     Tool("actionUndo")->trigger();
     QCOMPARE(Model().text(1, ColName), QStringLiteral("OLD"));
     QCOMPARE(Record(ws_.image, 1), changed);
-    Form().commitGrid();
+    Channels().commitGrid();
     QCOMPARE(Record(ws_.image, 1), old);
 
     Tool("actionRedo")->trigger();
-    Form().commitGrid();
+    Channels().commitGrid();
     QCOMPARE(Record(ws_.image, 1), changed);
 }
 
@@ -364,7 +364,7 @@ void TstChannelEdit::undoAfterLanguageSwitch() {
 
     Tool("actionRedo")->trigger();
     QCOMPARE(Model().text(1, ColPower), ChannelWords::power(1, Chinese));
-    Form().commitGrid();
+    Channels().commitGrid();
     QCOMPARE(DecodeChannel(ws_.image, 1, English).texts[ColPower], QStringLiteral("Mid"));
 }
 
@@ -381,7 +381,7 @@ void TstChannelEdit::undoDropsAnOpenEditor() {
     Stack().undo();
     QVERIFY(!TextEditor()->isVisible());
     QCOMPARE(Model().text(1, ColTx), QStringLiteral("145.00000"));
-    Form().commitEditor();
+    Channels().commitEditor();
     QCOMPARE(Model().text(1, ColName), QString());
     QCOMPARE(Stack().count(), 1);
     QCOMPARE(Stack().index(), 0);
@@ -410,33 +410,33 @@ void TstChannelEdit::shiftClickSelectsRows() {
     for (int n = 2; n <= 7; ++n)
         Program(n, Channel(QStringLiteral("14%1.00000").arg(n), QString()));
     ClickCell(3, ColPower);
-    QVERIFY(Form().findChild<QComboBox*>(QStringLiteral("cellList2"))->isVisible());
+    QVERIFY(Channels().findChild<QComboBox*>(QStringLiteral("cellList2"))->isVisible());
 
     ClickCell(6, ColName, Qt::ShiftModifier);
-    QCOMPARE(Form().selectedChannels(), std::make_pair(3, 6));
+    QCOMPARE(Channels().selectedChannels(), std::make_pair(3, 6));
     QCOMPARE(CurrentRow(), 6);
     QCOMPARE(int(ws_.state.currentCol), int(ColName));
     for (int n = 1; n <= 8; ++n)
         QCOMPARE(Grid().selectionModel()->isRowSelected(n - 1), n >= 3 && n <= 6);
     // It extends only: no editor opens, and the list's commit changed nothing.
     QVERIFY(!TextEditor()->isVisible());
-    QVERIFY(!Form().findChild<QComboBox*>(QStringLiteral("cellList2"))->isVisible());
+    QVERIFY(!Channels().findChild<QComboBox*>(QStringLiteral("cellList2"))->isVisible());
     QCOMPARE(Stack().count(), 0);
 
     // Upwards from the same anchor.
     ClickCell(2, ColRx, Qt::ShiftModifier);
-    QCOMPARE(Form().selectedChannels(), std::make_pair(2, 3));
+    QCOMPARE(Channels().selectedChannels(), std::make_pair(2, 3));
 
     // A plain click collapses the range and edits as ever, even on the current cell, and it
     // sets the anchor.
     ClickCell(2, ColRx);
-    QCOMPARE(Form().selectedChannels(), std::make_pair(2, 2));
+    QCOMPARE(Channels().selectedChannels(), std::make_pair(2, 2));
     QCOMPARE(Grid().selectionModel()->selectedIndexes(), QModelIndexList{Model().cell(2, ColRx)});
     QVERIFY(TextEditor()->isVisible());
     ClickCell(4, ColRx, Qt::ShiftModifier);
-    QCOMPARE(Form().selectedChannels(), std::make_pair(2, 4));
+    QCOMPARE(Channels().selectedChannels(), std::make_pair(2, 4));
     ClickCell(5, ColRx);
-    QCOMPARE(Form().selectedChannels(), std::make_pair(5, 5));
+    QCOMPARE(Channels().selectedChannels(), std::make_pair(5, 5));
     QVERIFY(TextEditor()->isVisible());
 }
 
@@ -462,7 +462,7 @@ void TstChannelEdit::shiftKeysExtendFromTheAnchor() {
     SelectCell(40, ColWide);
     for (int i = 0; i < presses; ++i)
         Press(key, Qt::ShiftModifier);
-    const auto [selectedFirst, selectedLast] = Form().selectedChannels();
+    const auto [selectedFirst, selectedLast] = Channels().selectedChannels();
     if (first > 0)
         QCOMPARE(selectedFirst, first);
     else
@@ -487,21 +487,21 @@ void TstChannelEdit::plainMoveCollapsesTheRange() {
     SelectCell(10, ColRx);
     Press(Qt::Key_Down, Qt::ShiftModifier);
     Press(Qt::Key_Down, Qt::ShiftModifier);
-    QCOMPARE(Form().selectedChannels(), std::make_pair(10, 12));
+    QCOMPARE(Channels().selectedChannels(), std::make_pair(10, 12));
 
     Press(Qt::Key_Right);
-    QCOMPARE(Form().selectedChannels(), std::make_pair(12, 12));
+    QCOMPARE(Channels().selectedChannels(), std::make_pair(12, 12));
     QCOMPARE(Grid().selectionModel()->selectedIndexes(), QModelIndexList{Model().cell(12, ColTx)});
 
     // The plain move set a new anchor.
     Press(Qt::Key_Up, Qt::ShiftModifier);
-    QCOMPARE(Form().selectedChannels(), std::make_pair(11, 12));
+    QCOMPARE(Channels().selectedChannels(), std::make_pair(11, 12));
     // A plain key that cannot move still ends the range.
     SelectCell(1, ColRx);
     Press(Qt::Key_Down, Qt::ShiftModifier);
     Press(Qt::Key_Up);
     Press(Qt::Key_Up);
-    QCOMPARE(Form().selectedChannels(), std::make_pair(1, 1));
+    QCOMPARE(Channels().selectedChannels(), std::make_pair(1, 1));
     QCOMPARE(Grid().selectionModel()->selectedIndexes(), QModelIndexList{Model().cell(1, ColRx)});
 }
 
@@ -518,7 +518,7 @@ void TstChannelEdit::selectAll() {
         Tool("actionSelectAll")->trigger();
     else
         Press(Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(Form().selectedChannels(), std::make_pair(1, 128));
+    QCOMPARE(Channels().selectedChannels(), std::make_pair(1, 128));
     QCOMPARE(int(Grid().selectionModel()->selectedRows().size()), 128);
     QCOMPARE(CurrentRow(), 30);
 
@@ -555,11 +555,11 @@ void TstChannelEdit::copyPasteRoundTrip() {
     QCOMPARE(Fields(Model().texts(20)), Fields(three));
     QCOMPARE(Fields(Model().texts(21)), Fields(four));
     QCOMPARE(Fields(Model().texts(3)), Fields(three));
-    QCOMPARE(Form().selectedChannels(), std::make_pair(20, 21));
+    QCOMPARE(Channels().selectedChannels(), std::make_pair(20, 21));
     QCOMPARE(CurrentRow(), 20);
     QCOMPARE(Tool("actionUndo")->text(), QStringLiteral("&Undo Paste Channels 20-21"));
 
-    Form().commitGrid();
+    Channels().commitGrid();
     QCOMPARE(Record(ws_.image, 20), Record(ws_.image, 3));
 }
 
@@ -576,7 +576,7 @@ void TstChannelEdit::copyGivesSpreadsheetText() {
                             "3\t\t\t\t\t\t\t\t\t\t\t\t\n"));
     // Copying changes nothing.
     QCOMPARE(Stack().count(), 0);
-    QCOMPARE(Form().selectedChannels(), std::make_pair(2, 3));
+    QCOMPARE(Channels().selectedChannels(), std::make_pair(2, 3));
 }
 
 void TstChannelEdit::pasteAsks_data() {
@@ -645,11 +645,11 @@ void TstChannelEdit::pasteAsks() {
     QCOMPARE(Snapshot(), expected);
     QCOMPARE(Stack().count(), pasted > 0 ? 1 : 0);
     if (pasted > 0) {
-        QCOMPARE(Form().selectedChannels(), std::make_pair(target, target + pasted - 1));
+        QCOMPARE(Channels().selectedChannels(), std::make_pair(target, target + pasted - 1));
         Tool("actionUndo")->trigger();
         QCOMPARE(Snapshot(), before);
     } else {
-        QCOMPARE(Form().selectedChannels(), std::make_pair(target, target));
+        QCOMPARE(Channels().selectedChannels(), std::make_pair(target, target));
     }
 }
 
@@ -756,7 +756,7 @@ void TstChannelEdit::editorKeepsItsOwnKeys() {
     QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
     QCOMPARE(Snapshot(), before);
     QCOMPARE(Stack().index(), 1);
-    QCOMPARE(Form().selectedChannels(), std::make_pair(1, 1));
+    QCOMPARE(Channels().selectedChannels(), std::make_pair(1, 1));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -781,24 +781,24 @@ void TstChannelEdit::editToolsFollowTheChannelWindow() {
     QGuiApplication::clipboard()->setText(QStringLiteral("elsewhere"));
 
     Tool("actionOptionalFeatures")->trigger();
-    QVERIFY(window_->mdiArea().currentSubWindow() != &Form());
+    QVERIFY(window_->mdiArea().currentSubWindow() != &Channels());
     QVERIFY(channelToolsEnabled(false));
     QVERIFY(Tool("actionUndo")->isEnabled());
     QWidget* focus = QApplication::focusWidget();
-    QVERIFY(focus && !Form().isAncestorOf(focus));
+    QVERIFY(focus && !Channels().isAncestorOf(focus));
     QTest::keyClick(focus, Qt::Key_C, Qt::ControlModifier);
     QTest::keyClick(focus, Qt::Key_X, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("elsewhere"));
 
-    window_->mdiArea().setActiveSubWindow(&Form());
+    window_->mdiArea().setActiveSubWindow(&Channels());
     QVERIFY(channelToolsEnabled(true));
     Tool("actionChannelWindow")->trigger();
-    QVERIFY(Form().isHidden());
+    QVERIFY(Channels().isHidden());
     QVERIFY(channelToolsEnabled(false));
     Tool("actionChannelWindow")->trigger();
-    QVERIFY(Form().isVisible());
+    QVERIFY(Channels().isVisible());
     QVERIFY(channelToolsEnabled(true));
-    Form().close();
+    Channels().close();
     QVERIFY(channelToolsEnabled(false));
     QVERIFY(Tool("actionUndo")->isEnabled());
 }

@@ -150,7 +150,7 @@ private slots:
     void writeBrokenOff();
 
 private:
-    ChannelTableModel& Model() { return *window_->channelForm().model(); }
+    ChannelTableModel& Model() { return *window_->channelWindow().model(); }
     // Runs a tool of the main window and hands its clone dialog to drive, then waits until
     // the dialog has closed.
     void RunTool(const QString& tool, const std::function<void(CloneDialog&)>& drive);
@@ -316,7 +316,7 @@ void TestCloneDialog::fullWriteReachesTheRadio() {
     EncodeChannel(image, 100, Channel("465.00000", "475.00000", "TXOUT"), English);
     EncodeChannel(image, 128, Channel("470.95000", "462.55000", "LAST"), English);
     ws_.image = image;
-    window_->channelForm().refreshFromImage();
+    window_->channelWindow().refreshFromImage();
     MessageBoxAnswerer boxes({QMessageBox::Ok});
     RunTransfer(QStringLiteral("actionWriteToRadio"));
 
@@ -374,7 +374,7 @@ void TestCloneDialog::faultAsksAndRetryCompletes() {
                         QStringLiteral("--fault-frame"), QString::number(frame),
                         QStringLiteral("--fault-once")}));
     ws_.image = FullImage(450.0, 'P');
-    window_->channelForm().refreshFromImage();
+    window_->channelWindow().refreshFromImage();
     MessageBoxAnswerer boxes({QMessageBox::Retry, QMessageBox::Ok});
     RunTransfer(QLatin1String(direction == 0 ? "actionReadFromRadio" : "actionWriteToRadio"));
 
@@ -410,7 +410,7 @@ void TestCloneDialog::cancelAtStep40KeepsWhatWasRead() {
     const RadioImage old = FullImage(450.0, 'P');
     ws_.image = old;
     ws_.copyImageToShadow();
-    window_->channelForm().refreshFromImage();
+    window_->channelWindow().refreshFromImage();
     ws_.state.dataFilePath = QStringLiteral("before.dat");
     QSignalSpy replaced(window_.get(), &MainWindow::imageReplaced);
     MessageBoxAnswerer boxes;
@@ -452,7 +452,7 @@ void TestCloneDialog::noCompletionAfterFailedWrite() {
                         QStringLiteral("50"), QStringLiteral("--quit-after-sessions"),
                         QStringLiteral("1")}));
     ws_.image = FullImage(450.0, 'P');
-    window_->channelForm().refreshFromImage();
+    window_->channelWindow().refreshFromImage();
     const std::unique_ptr<MessageBoxAnswerer> boxes(
         retryFirst
             ? new MessageBoxAnswerer({QMessageBox::Retry, QMessageBox::Cancel, QMessageBox::Ok})
@@ -551,11 +551,11 @@ void TestCloneDialog::pendingEditCommittedByRule() {
     QFETCH(QString, tool);
     QFETCH(bool, commits);
     startMainWindow();
-    QTableView& grid = *window_->channelForm().grid();
+    QTableView& grid = *window_->channelWindow().grid();
     grid.setFocus();
     grid.setCurrentIndex(Model().cell(1, ColRx));
     QTest::keyClick(&grid, '1');
-    auto* editor = window_->channelForm().findChild<QLineEdit*>(QStringLiteral("cellEditor"));
+    auto* editor = window_->channelWindow().findChild<QLineEdit*>(QStringLiteral("cellEditor"));
     QVERIFY(editor && editor->isVisible());
     QTest::keyClicks(editor, QStringLiteral("46.5"));
 
@@ -670,7 +670,7 @@ void TestCloneDialog::writeBacksUpWhatItReplaces() {
     const RadioImage read = ws_.image;
     // The user's edits since: the image is no longer what the radio holds.
     ws_.image = FullImage(450.0, 'P');
-    window_->channelForm().refreshFromImage();
+    window_->channelWindow().refreshFromImage();
     const QStringList before = FilesIn(BackupDir());
     MessageBoxAnswerer boxes({QMessageBox::Ok});
     RunTransfer(QStringLiteral("actionWriteToRadio"));
@@ -712,7 +712,7 @@ void TestCloneDialog::backupThatCannotBeSaved() {
                         QStringLiteral("--dump"), dump}));
     const RadioImage before = FullImage(450.0, 'P');
     ws_.image = before;
-    window_->channelForm().refreshFromImage();
+    window_->channelWindow().refreshFromImage();
     MessageBoxAnswerer boxes({QMessageBox::StandardButton(answer), QMessageBox::Ok});
     RunTool(QLatin1String(read ? "actionReadFromRadio" : "actionWriteToRadio"),
             [&](CloneDialog& d) {
@@ -790,7 +790,7 @@ void TestCloneDialog::writeBrokenOff() {
                     QString::number(frame)};
     QVERIFY(StartRadio(options));
     ws_.image = FullImage(450.0, 'P');
-    window_->channelForm().refreshFromImage();
+    window_->channelWindow().refreshFromImage();
     std::unique_ptr<MessageBoxAnswerer> boxes;
     if (!backupSaved)
         boxes.reset(

@@ -268,7 +268,7 @@ private slots:
     void dialogFitsItsTexts();
 
 private:
-    ChannelTableModel& Model() { return *window_->channelForm().model(); }
+    ChannelTableModel& Model() { return *window_->channelWindow().model(); }
     // Runs Import CSV on a file; drive acts on the import dialog as a user would. False when
     // no import dialog opened.
     bool Import(const QString& path, const std::function<void(QDialog*)>& drive);
@@ -443,13 +443,13 @@ void TestCsvCommands::importOkWritesTheGrid() {
     QCOMPARE(Model().text(45, ColTx), QStringLiteral("467.55000"));
     QVERIFY(Model().isEmpty(53));
     // The view shows the grid's texts.
-    QTableView& grid = *w.channelForm().grid();
+    QTableView& grid = *w.channelWindow().grid();
     QCOMPARE(grid.model()->index(44, ColTx).data().toString(), QStringLiteral("467.55000"));
 
     // The image follows at the grid's commit, as for typed channels.
     QVERIFY(ws_.image == before);
     QVERIFY(!ws_.imageChanged());
-    w.channelForm().commitGrid();
+    w.channelWindow().commitGrid();
     QVERIFY(ws_.imageChanged());
     QCOMPARE(DecodeChannel(ws_.image, 45, English).texts, expected[45]);
 }
@@ -605,7 +605,7 @@ void TestCsvCommands::appendTakesRowsFromPastTheLastChannel() {
 
 void TestCsvCommands::undoRestoresTheGridInOneStep() {
     MainWindow& w = startMainWindow();
-    QVERIFY(TypeNewChannel(window_->channelForm(), 30, QStringLiteral("145.5")));
+    QVERIFY(TypeNewChannel(window_->channelWindow(), 30, QStringLiteral("145.5")));
     QCOMPARE(Model().undoStack()->count(), 1);
     const std::map<int, ChannelTexts> before = GridChannels();
     QVERIFY(Import(Fixture(QStringLiteral("us-frs-gmrs.csv")), [](QDialog* d) {

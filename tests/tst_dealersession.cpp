@@ -131,9 +131,9 @@ private slots:
     void exportForChirp();
 
 private:
-    ChannelWindow& Form() const { return window_->channelForm(); }
-    ChannelTableModel& Model() const { return *Form().model(); }
-    QTableView& Grid() const { return *Form().grid(); }
+    ChannelWindow& Channels() const { return window_->channelWindow(); }
+    ChannelTableModel& Model() const { return *Channels().model(); }
+    QTableView& Grid() const { return *Channels().grid(); }
     QAction* Tool(const char* name) const { return window_->bars().action(QLatin1String(name)); }
     QString Path(const QString& name) const { return dir_->filePath(name); }
     std::map<int, ChannelTexts> GridChannels() const;
@@ -164,7 +164,7 @@ void TestDealerSession::initTestCase() {
 
     startMainWindow();
     QVERIFY(Reactivate());
-    window_->mdiArea().setActiveSubWindow(&Form());
+    window_->mdiArea().setActiveSubWindow(&Channels());
     QVERIFY(StartRadio(
         {QStringLiteral("--fast"), QStringLiteral("--dump"), Path(QStringLiteral("radio.dat"))}));
 }
@@ -301,8 +301,8 @@ void TestDealerSession::undoAccidentalDelete() {
     MessageBoxAnswerer boxes;
     ClickCell(5, ColName);
     ClickCell(9, ColRx, Qt::ShiftModifier);
-    QCOMPARE(Form().selectedChannels(), std::make_pair(5, 9));
-    QTest::mouseClick(Form().findChild<QPushButton*>(QStringLiteral("deleteButton")),
+    QCOMPARE(Channels().selectedChannels(), std::make_pair(5, 9));
+    QTest::mouseClick(Channels().findChild<QPushButton*>(QStringLiteral("deleteButton")),
                       Qt::LeftButton);
 
     QCOMPARE(boxes.count(), 0);

@@ -201,10 +201,10 @@ private slots:
     void printsToPdf();
 
 private:
-    QTableView& Grid() { return *window_->channelForm().grid(); }
-    ChannelTableModel& Model() { return *window_->channelForm().model(); }
+    QTableView& Grid() { return *window_->channelWindow().grid(); }
+    ChannelTableModel& Model() { return *window_->channelWindow().model(); }
     QLineEdit* TextEditor() {
-        return window_->channelForm().findChild<QLineEdit*>(QStringLiteral("cellEditor"));
+        return window_->channelWindow().findChild<QLineEdit*>(QStringLiteral("cellEditor"));
     }
     QAction* Tool(const char* name) { return window_->bars().action(QLatin1String(name)); }
     QString Path(const QString& name) const { return dir_->filePath(name); }
@@ -239,8 +239,8 @@ void TestMainWindow::startsLikeAFreshProgram() {
     InitImage(fresh);
     QVERIFY(ws_.image == fresh);
 
-    QVERIFY(w.mdiArea().subWindowList().contains(&w.channelForm()));
-    QVERIFY(w.channelForm().isVisible());
+    QVERIFY(w.mdiArea().subWindowList().contains(&w.channelWindow()));
+    QVERIFY(w.channelWindow().isVisible());
     QVERIFY(Tool("actionChannelWindow")->isChecked());
     QVERIFY(!Tool("actionTestMode")->isVisible());
     QVERIFY(!Tool("testModeSeparator")->isVisible());
@@ -416,7 +416,7 @@ void TestMainWindow::dispatchClosesEditorAndCommitsByRule() {
     QFETCH(QString, tool);
     QFETCH(bool, commits);
     startMainWindow();
-    QVERIFY(TypePendingRx(window_->channelForm(), 1, QStringLiteral("146.5")));
+    QVERIFY(TypePendingRx(window_->channelWindow(), 1, QStringLiteral("146.5")));
     QVERIFY(!ws_.imageChanged());
 
     DialogAnswerer dialogs;
@@ -462,7 +462,7 @@ void TestMainWindow::dispatchOpensItsWindow() {
     QFETCH(QString, window);
     QFETCH(QString, title);
     startMainWindow();
-    QVERIFY(TypePendingRx(window_->channelForm(), 1, QStringLiteral("146.5")));
+    QVERIFY(TypePendingRx(window_->channelWindow(), 1, QStringLiteral("146.5")));
     MessageBoxAnswerer boxes({QMessageBox::Cancel});
     DialogAnswerer dialogs;
     window_->bars().action(tool)->trigger();
@@ -550,7 +550,7 @@ void TestMainWindow::newCommand() {
 
 void TestMainWindow::saveOpenRoundTrip() {
     MainWindow& w = startMainWindow();
-    QVERIFY(TypeNewChannel(window_->channelForm(), 1, QStringLiteral("145.0031")));
+    QVERIFY(TypeNewChannel(window_->channelWindow(), 1, QStringLiteral("145.0031")));
     Model().setTexts(2, NewChannel(QStringLiteral("433.12500"), QStringLiteral("AB1"), English));
     ChannelTexts third = NewChannel(QStringLiteral("146.52000"), QString(), English);
     third[ColDec] = third[ColEnc] = ToneText(Tone::FirstCtcss, English);
@@ -896,7 +896,7 @@ void TestMainWindow::exitAsksAboutChanges() {
     if (change == ChangedGrid)
         Model().setTexts(2, NewChannel(QStringLiteral("440.00000"), QString(), English));
     if (change == OpenEdit)
-        QVERIFY(TypePendingRx(window_->channelForm(), 2, QStringLiteral("440")));
+        QVERIFY(TypePendingRx(window_->channelWindow(), 2, QStringLiteral("440")));
     dialogs_->saveAnswer = saveAs.isEmpty() ? QString() : Path(saveAs);
 
     const bool writeFails = saveAs.startsWith(QLatin1String("no-such-folder"));
@@ -957,8 +957,8 @@ void TestMainWindow::languageSwitchOverAnOpenGrid() {
     MainWindow& w = startMainWindow();
     int relabels = 0;
     connect(&w, &MainWindow::languageChanged, this, [&] { ++relabels; });
-    QVERIFY(TypeNewChannel(window_->channelForm(), 1, QStringLiteral("145")));
-    QVERIFY(TypePendingRx(window_->channelForm(), 2, QStringLiteral("146")));
+    QVERIFY(TypeNewChannel(window_->channelWindow(), 1, QStringLiteral("145")));
+    QVERIFY(TypePendingRx(window_->channelWindow(), 2, QStringLiteral("146")));
 
     Tool("actionChinese")->trigger();
 
@@ -976,7 +976,7 @@ void TestMainWindow::languageSwitchOverAnOpenGrid() {
     for (int col = 0; col < GridColumnCount; ++col)
         QCOMPARE(Model().headerData(col, Qt::Horizontal).toString(),
                  LoadText(GridHeaderTextIds[col], Chinese));
-    QCOMPARE(w.channelForm().windowTitle(), LoadText(TextId::ChannelWindowTitle, Chinese));
+    QCOMPARE(w.channelWindow().windowTitle(), LoadText(TextId::ChannelWindowTitle, Chinese));
     QCOMPARE(Tool("actionOpen")->text(), LoadText(TextId::MenuOpen, Chinese));
 
     Tool("actionEnglish")->trigger();
@@ -989,7 +989,7 @@ void TestMainWindow::languageSwitchOverAnOpenGrid() {
 
 void TestMainWindow::channelWindowToggle() {
     MainWindow& w = startMainWindow();
-    ChannelWindow& form = w.channelForm();
+    ChannelWindow& form = w.channelWindow();
     Model().setTexts(4, NewChannel(QStringLiteral("440.00000"), QString(), English));
     Grid().setCurrentIndex(Model().cell(4, ColTx));
 

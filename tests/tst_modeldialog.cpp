@@ -451,8 +451,8 @@ void TestModelDialog::confirmingMakesANewImage() {
     // A programmed channel, a changed setting and a hidden channel window, all to be reset.
     EncodeChannel(ws_.image, 1, SimplexChannel(QStringLiteral("145.00000")), English);
     ws_.image.set(0xE95, 0x07);
-    w.channelForm().refreshFromImage();
-    QCOMPARE(w.channelForm().model()->text(1, ColRx), QStringLiteral("145.00000"));
+    w.channelWindow().refreshFromImage();
+    QCOMPARE(w.channelWindow().model()->text(1, ColRx), QStringLiteral("145.00000"));
     w.bars().action(QStringLiteral("actionChannelWindow"))->trigger();
     QVERIFY(!w.bars().action(QStringLiteral("actionChannelWindow"))->isChecked());
     ws_.state.bandLowerMHz = 136;
@@ -477,9 +477,9 @@ void TestModelDialog::confirmingMakesANewImage() {
     QCOMPARE(int(ws_.image.at(ImageAddress::BandFlag)), bandFlag);
     QVERIFY(ws_.image == ModelImage(index));
     QVERIFY(ws_.imageChanged());
-    QCOMPARE(w.channelForm().model()->text(1, ColRx), QString());
+    QCOMPARE(w.channelWindow().model()->text(1, ColRx), QString());
     QVERIFY(w.bars().action(QStringLiteral("actionChannelWindow"))->isChecked());
-    QVERIFY(!w.channelForm().isHidden());
+    QVERIFY(!w.channelWindow().isHidden());
     QCOMPARE(w.windowTitle(), QStringLiteral("KV-M2[100 - 550 MHz]{ FileName: Untitled.dat]"));
 }
 

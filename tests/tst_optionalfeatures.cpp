@@ -741,7 +741,7 @@ void TestOptionalFeatures::replacedImageIsReadAgain() {
         // What the clone dialog does when a read completes or is cancelled.
         ws_.image = replacement;
         ws_.copyImageToShadow();
-        w.channelForm().refreshFromImage();
+        w.channelWindow().refreshFromImage();
         emit w.imageReplaced();
     }
     QVERIFY2(ws_.image == replacement, FirstDifference(ws_.image, replacement).constData());
