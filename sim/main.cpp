@@ -14,8 +14,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 using namespace kvm2;
 using namespace kvm2::sim;
@@ -25,6 +28,8 @@ namespace {
 constexpr int ExitOk = 0;
 constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2;
+// More than a dealer connects at once, few enough not to run out of pseudo-terminals.
+constexpr int MaxRadios = 64;
 
 struct Options {
     QString link;
@@ -33,6 +38,7 @@ struct Options {
     LineSettings line;
     QString dump;
     int quitAfterSessions = 0;
+    int count = 1;
     bool verbose = false;
 };
 
@@ -112,14 +118,20 @@ int parseOptions(const QCoreApplication& app, Options& options, QString& error) 
                                   QStringLiteral("OUT.dat"));
     const QCommandLineOption quitAfterSessions(
         QStringLiteral("quit-after-sessions"),
-        QStringLiteral("Exit once N sessions have ended with DONE and no one has the device "
-                       "open."),
+        QStringLiteral("Exit once every radio has had N sessions end with DONE and no one has "
+                       "its device open."),
         QStringLiteral("N"));
+    const QCommandLineOption count(
+        QStringLiteral("count"),
+        QStringLiteral("Run N independent radios, each on a pseudo-terminal of its own, with one "
+                       "device path per line on standard output; --link PATH and --dump OUT.dat "
+                       "then name PATH1 ... PATHN and OUT1.dat ... OUTN.dat (default 1)."),
+        QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption verbose(QStringLiteral("verbose"),
                                      QStringLiteral("Log every frame and answer on standard "
                                                     "error."));
     parser.addOptions({link, image, bandLower, bandUpper, fast, latency, burst, echo, faultFrame,
-                       fault, faultOnce, dump, quitAfterSessions, verbose});
+                       fault, faultOnce, dump, quitAfterSessions, count, verbose});
     parser.process(app);
     if (!parser.positionalArguments().isEmpty())
         return usage(
@@ -190,6 +202,10 @@ int parseOptions(const QCoreApplication& app, Options& options, QString& error) 
             return usage(QStringLiteral("--fault-frame needs a frame number from 0"));
     }
     options.radio.faultOnce = parser.isSet(faultOnce);
+    options.count = parser.value(count).toInt(&ok);
+    if (!ok || options.count < 1 || options.count > MaxRadios)
+        return usage(
+            QStringLiteral("--count needs a number of radios from 1 to %1").arg(MaxRadios));
     if (parser.isSet(quitAfterSessions)) {
         options.quitAfterSessions = parser.value(quitAfterSessions).toInt(&ok);
         if (!ok || options.quitAfterSessions < 1)
@@ -208,6 +224,56 @@ QString makeLink(const QString& link, const QString& device) {
     if (!QFile::link(device, link))
         return QStringLiteral("cannot make the link %1").arg(link);
     return {};
+}
+
+// Radio k's file name of a run with several radios: "radio.dat" becomes "radio3.dat", "link"
+// becomes "link3"; a single radio keeps the name as given.
+QString NumberedName(const QString& name, int k, int count) {
+    if (count == 1 || name.isEmpty())
+        return name;
+    const QFileInfo info(name);
+    const QString suffix = info.suffix();
+    if (suffix.isEmpty() || info.fileName().startsWith(QLatin1Char('.')))
+        return name + QString::number(k);
+    return name.left(name.size() - suffix.size() - 1) + QString::number(k) + QLatin1Char('.') +
+           suffix;
+}
+
+// One radio on a pseudo-terminal of its own: the radio, its line and what it sends when.
+struct SimulatedPort {
+    SimulatedPort(const Options& options, int k)
+        : radio(options.memory, options.radio), line(radio, options.line),
+          linkPath(NumberedName(options.link, k, options.count)),
+          dumpPath(NumberedName(options.dump, k, options.count)) {}
+
+    PtyLink link;
+    SimulatedRadio radio;
+    RadioLine line;
+    Transmitter transmitter;
+    QString device;
+    QString linkPath;
+    QString dumpPath;
+    int sessions = 0;
+    bool finished = false;
+};
+
+void LogTraffic(const Transmitter& transmitter, const Reaction& reaction, int k, int count) {
+    if (reaction.frame.isEmpty())
+        return;
+    QString text = QStringLiteral("[%1 ms] %2")
+                       .arg(transmitter.now() / 1e6, 0, 'f', 3)
+                       .arg(hex(reaction.frame));
+    if (count > 1)
+        text.prepend(QStringLiteral("radio %1 ").arg(k));
+    if (reaction.ignored)
+        text += QStringLiteral(" ignored");
+    else if (reaction.hangUp)
+        text += QStringLiteral(" -> hang-up");
+    else if (!reaction.answer.isEmpty())
+        text += QStringLiteral(" -> ") + hex(reaction.answer);
+    if (reaction.sessionEnded)
+        text += QStringLiteral(" (session ended)");
+    std::fprintf(stderr, "%s\n", qPrintable(text));
 }
 
 } // namespace
@@ -233,74 +299,71 @@ int main(int argc, char* argv[]) {
     QObject::connect(&signalPipe, &SignalPipe::caught, &app,
                      [] { QCoreApplication::exit(ExitOk); });
 
-    PtyLink link;
-    if (!link.open(error)) {
-        printError(error);
-        return ExitFailure;
-    }
-    const QString device = link.devicePath();
-    if (!options.link.isEmpty()) {
-        error = makeLink(options.link, device);
-        if (!error.isEmpty()) {
+    std::vector<std::unique_ptr<SimulatedPort>> ports;
+    // The simulator ends when every radio has hung up, or has let its PC go after its sessions.
+    const auto portFinished = [&ports](SimulatedPort& port) {
+        port.finished = true;
+        if (std::all_of(ports.cbegin(), ports.cend(),
+                        [](const std::unique_ptr<SimulatedPort>& p) { return p->finished; }))
+            QCoreApplication::exit(ExitOk);
+    };
+    for (int k = 1; k <= options.count; ++k) {
+        auto port = std::make_unique<SimulatedPort>(options, k);
+        SimulatedPort& p = *port;
+        if (!p.link.open(error)) {
             printError(error);
             return ExitFailure;
         }
-    }
-
-    SimulatedRadio radio(options.memory, options.radio);
-    RadioLine line(radio, options.line);
-    Transmitter transmitter;
-    if (options.verbose) {
-        line.setObserver([&transmitter](const Reaction& reaction) {
-            if (reaction.frame.isEmpty())
-                return;
-            QString text = QStringLiteral("[%1 ms] %2")
-                               .arg(transmitter.now() / 1e6, 0, 'f', 3)
-                               .arg(hex(reaction.frame));
-            if (reaction.ignored)
-                text += QStringLiteral(" ignored");
-            else if (reaction.hangUp)
-                text += QStringLiteral(" -> hang-up");
-            else if (!reaction.answer.isEmpty())
-                text += QStringLiteral(" -> ") + hex(reaction.answer);
-            if (reaction.sessionEnded)
-                text += QStringLiteral(" (session ended)");
-            std::fprintf(stderr, "%s\n", qPrintable(text));
+        p.device = p.link.devicePath();
+        if (!p.linkPath.isEmpty()) {
+            error = makeLink(p.linkPath, p.device);
+            if (!error.isEmpty()) {
+                printError(error);
+                return ExitFailure;
+            }
+        }
+        if (options.verbose)
+            p.line.setObserver([&p, k, &options](const Reaction& reaction) {
+                LogTraffic(p.transmitter, reaction, k, options.count);
+            });
+        QObject::connect(&p.link, &PtyLink::received, &p.transmitter,
+                         [&p](const QByteArray& bytes) {
+                             p.transmitter.schedule(p.line.receive(bytes, p.transmitter.now()));
+                         });
+        QObject::connect(&p.transmitter, &Transmitter::bytesDue, &p.link, &PtyLink::write);
+        QObject::connect(&p.transmitter, &Transmitter::hangUpDue, &p.link, [&p, &portFinished] {
+            p.link.close();
+            portFinished(p);
         });
+        QObject::connect(&p.transmitter, &Transmitter::sessionEndDue, &p.link, [&p, &options] {
+            // Quitting at once would hang up on a PC that still has the port open for its pause
+            // after the terminator: wait until it has let go.
+            if (++p.sessions == options.quitAfterSessions)
+                p.link.releaseSlave();
+        });
+        QObject::connect(&p.link, &PtyLink::peerGone, &app,
+                         [&p, &portFinished] { portFinished(p); });
+        QObject::connect(&p.link, &PtyLink::failed, &app, [](const QString& text) {
+            printError(text);
+            QCoreApplication::exit(ExitFailure);
+        });
+        ports.push_back(std::move(port));
     }
 
-    QObject::connect(&link, &PtyLink::received, &transmitter, [&](const QByteArray& bytes) {
-        transmitter.schedule(line.receive(bytes, transmitter.now()));
-    });
-    QObject::connect(&transmitter, &Transmitter::bytesDue, &link, &PtyLink::write);
-    QObject::connect(&transmitter, &Transmitter::hangUpDue, &link, [&link] {
-        link.close();
-        QCoreApplication::exit(ExitOk);
-    });
-    int sessions = 0;
-    QObject::connect(&transmitter, &Transmitter::sessionEndDue, &link, [&] {
-        // Quitting at once would hang up on a PC that still has the port open for its pause
-        // after the terminator: wait until it has let go.
-        if (++sessions == options.quitAfterSessions)
-            link.releaseSlave();
-    });
-    QObject::connect(&link, &PtyLink::peerGone, &app, [] { QCoreApplication::exit(ExitOk); });
-    QObject::connect(&link, &PtyLink::failed, &app, [](const QString& text) {
-        printError(text);
-        QCoreApplication::exit(ExitFailure);
-    });
-
-    std::fprintf(stdout, "%s\n", qPrintable(device));
+    for (const auto& port : ports)
+        std::fprintf(stdout, "%s\n", qPrintable(port->device));
     std::fflush(stdout);
 
     int status = app.exec();
-    link.close();
-    if (!options.link.isEmpty() && QFile::symLinkTarget(options.link) == device)
-        QFile::remove(options.link);
-    if (!options.dump.isEmpty()) {
-        const WriteResult written = WriteDataFile(options.dump, radio.memory());
+    for (const auto& port : ports) {
+        port->link.close();
+        if (!port->linkPath.isEmpty() && QFile::symLinkTarget(port->linkPath) == port->device)
+            QFile::remove(port->linkPath);
+        if (port->dumpPath.isEmpty())
+            continue;
+        const WriteResult written = WriteDataFile(port->dumpPath, port->radio.memory());
         if (!written.ok) {
-            printError(QStringLiteral("cannot save %1: %2").arg(options.dump, written.errorText));
+            printError(QStringLiteral("cannot save %1: %2").arg(port->dumpPath, written.errorText));
             status = ExitFailure;
         }
     }

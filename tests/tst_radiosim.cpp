@@ -220,6 +220,7 @@ private slots:
     void executablePacing();
     void executableHangUp();
     void executableQuitsAfterSessions();
+    void executableRunsSeveralRadios();
     void executableRejectsBadOptions_data();
     void executableRejectsBadOptions();
 #endif
@@ -875,6 +876,42 @@ void TestRadioSim::executableQuitsAfterSessions() {
     QCOMPARE(LoadDataFile(dump).status, LoadStatus::Ok);
 }
 
+void TestRadioSim::executableRunsSeveralRadios() {
+    QTemporaryDir dir;
+    const QString dump = dir.filePath(QStringLiteral("out.dat"));
+    const QString link = dir.filePath(QStringLiteral("radio"));
+    SimProcess sim({QStringLiteral("--fast"), QStringLiteral("--count"), QStringLiteral("3"),
+                    QStringLiteral("--quit-after-sessions"), QStringLiteral("1"),
+                    QStringLiteral("--link"), link, QStringLiteral("--dump"), dump});
+    QStringList devices{sim.device};
+    while (devices.size() < 3 && (sim.process.canReadLine() || sim.process.waitForReadyRead(5000)))
+        devices.append(QString::fromLocal8Bit(sim.process.readLine()).trimmed());
+    QCOMPARE(devices.size(), 3);
+    QCOMPARE(QSet<QString>(devices.cbegin(), devices.cend()).size(), 3);
+    for (int k = 1; k <= 3; ++k) {
+        const QString path = link + QString::number(k);
+        QCOMPARE(QFile::symLinkTarget(path), devices.at(k - 1));
+        Port port(path);
+        QVERIFY(port.isOpen());
+        QCOMPARE(port.exchange(AccessCode, 18), DemoAccessAnswer);
+        // Only the second radio is written to: each radio has a memory of its own.
+        if (k == 2)
+            QCOMPARE(port.exchange(writeRequest(0xA000, bytes({0x55})), 1), bytes({Ack}));
+        QCOMPARE(port.exchange(Terminator, 0), QByteArray());
+        // The others still run: the simulator ends once every radio has had its sessions.
+        if (k < 3)
+            QVERIFY(!sim.process.waitForFinished(200));
+    }
+    QVERIFY(sim.finished());
+    QCOMPARE(sim.process.exitCode(), 0);
+    for (int k = 1; k <= 3; ++k) {
+        const LoadResult memory = LoadDataFile(dir.filePath(QStringLiteral("out%1.dat").arg(k)));
+        QCOMPARE(memory.status, LoadStatus::Ok);
+        QCOMPARE(int(memory.image.at(0x000)), k == 2 ? 0x55 : int(DemoMemory().at(0x000)));
+        QVERIFY(!QFileInfo(link + QString::number(k)).isSymLink());
+    }
+}
+
 void TestRadioSim::executableRejectsBadOptions_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
@@ -886,6 +923,7 @@ void TestRadioSim::executableRejectsBadOptions_data() {
         << QStringList{QStringLiteral("--fault"), QStringLiteral("garbage")} << 2;
     QTest::newRow("band limit beyond what the answer carries")
         << QStringList{QStringLiteral("--band-upper"), QStringLiteral("7000")} << 2;
+    QTest::newRow("no radios") << QStringList{QStringLiteral("--count"), QStringLiteral("0")} << 2;
     QTest::newRow("burst not a number")
         << QStringList{QStringLiteral("--burst"), QStringLiteral("often")} << 2;
     QTest::newRow("latency not a number")
