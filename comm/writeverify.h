@@ -24,7 +24,9 @@ QString VerifyDifferenceList(const VerifyResult& result, int language);
 /// Whether a write in the window reads the radio back afterwards (settings value VerifyWrite;
 /// on unless it was turned off).
 bool VerifyWriteSetting();
+/// Remembers the window's choice for the next write.
 void StoreVerifyWriteSetting(bool verify);
+/// "VerifyWrite", the settings value under the program key.
 QString VerifyWriteValueName();
 
 } // namespace kvm2

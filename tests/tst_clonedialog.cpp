@@ -1,4 +1,5 @@
 #include "cloneexpect.h"
+#include "inprocessradio.h"
 #include "mainwindowsuite.h"
 #include "messageboxhelper.h"
 #include "modaldialoghelper.h"
@@ -151,6 +152,7 @@ private slots:
     void writeBrokenOff();
     void verifyAfterWriting_data();
     void verifyAfterWriting();
+    void verifyReadOnAPortThatWillNotOpen();
     void verifySettingRemembered();
 
 private:
@@ -850,7 +852,8 @@ void TestCloneDialog::writeBrokenOff() {
 }
 
 void TestCloneDialog::verifyAfterWriting_data() {
-    QTest::addColumn<QStringList>("radio"); // the simulator's options after --fast
+    QTest::addColumn<bool>("paced");        // the simulator at the pace of 2400 baud, else --fast
+    QTest::addColumn<QStringList>("radio"); // the simulator's other options
     QTest::addColumn<bool>("verify");       // the check box
     QTest::addColumn<int>("language");
     QTest::addColumn<QList<QMessageBox::StandardButton>>("answers");
@@ -861,36 +864,43 @@ void TestCloneDialog::verifyAfterWriting_data() {
         return LoadText(TextId::VerifyFoundDifferences, language).arg(list) + QLatin1Char('\n') +
                LoadText(TextId::RadioNotAsGrid, language);
     };
-    QTest::newRow("verified") << QStringList() << true << int(English) << Buttons{QMessageBox::Ok}
-                              << int(QMessageBox::Information) << "Writing completed and verified.";
+    QTest::newRow("verified") << false << QStringList() << true << int(English)
+                              << Buttons{QMessageBox::Ok} << int(QMessageBox::Information)
+                              << "Writing completed and verified.";
+    // The read follows the write's "DONE" as closely as the radio's own pace allows.
+    QTest::newRow("verified at the wire's pace")
+        << true << QStringList() << true << int(English) << Buttons{QMessageBox::Ok}
+        << int(QMessageBox::Information) << "Writing completed and verified.";
     QTest::newRow("verified, Chinese")
-        << QStringList() << true << int(Chinese) << Buttons{QMessageBox::Ok}
+        << false << QStringList() << true << int(Chinese) << Buttons{QMessageBox::Ok}
         << int(QMessageBox::Information) << QString::fromUtf8("写入完成并已校验。");
     QTest::newRow("corrupt store in channel 5")
-        << QStringList{"--fault", "corrupt", "--fault-frame", "5"} << true << int(English)
+        << false << QStringList{"--fault", "corrupt", "--fault-frame", "5"} << true << int(English)
         << Buttons{QMessageBox::Ok} << int(QMessageBox::Warning)
         << differences(English, QStringLiteral("channel 5"));
     QTest::newRow("corrupt store in the settings row, Chinese")
-        << QStringList{"--fault", "corrupt", "--fault-frame", "115"} << true << int(Chinese)
-        << Buttons{QMessageBox::Ok} << int(QMessageBox::Warning)
+        << false << QStringList{"--fault", "corrupt", "--fault-frame", "115"} << true
+        << int(Chinese) << Buttons{QMessageBox::Ok} << int(QMessageBox::Warning)
         << differences(Chinese, LoadText(TextId::DifferingSettings, Chinese));
     // The radio ends after one session: a read after the write would fail.
-    QTest::newRow("not verified") << QStringList{"--quit-after-sessions", "1", "--fault", "corrupt",
+    QTest::newRow("not verified") << false
+                                  << QStringList{"--quit-after-sessions", "1", "--fault", "corrupt",
                                                  "--fault-frame",         "5"}
                                   << false << int(English) << Buttons{QMessageBox::Ok}
                                   << int(QMessageBox::Information) << "Writing completed!";
     // Frame 125 comes only in a read: the write itself completes.
     QTest::newRow("read back fails, Retry completes")
-        << QStringList{"--fault", "no-answer", "--fault-frame", "125", "--fault-once"} << true
-        << int(English) << Buttons{QMessageBox::Retry, QMessageBox::Ok}
+        << false << QStringList{"--fault", "no-answer", "--fault-frame", "125", "--fault-once"}
+        << true << int(English) << Buttons{QMessageBox::Retry, QMessageBox::Ok}
         << int(QMessageBox::Information) << "Writing completed and verified.";
     QTest::newRow("read back fails, Cancel")
-        << QStringList{"--fault", "no-answer", "--fault-frame", "125"} << true << int(English)
-        << Buttons{QMessageBox::Cancel, QMessageBox::Ok} << int(QMessageBox::Warning)
-        << LoadText(TextId::WriteNotVerified, English);
+        << false << QStringList{"--fault", "no-answer", "--fault-frame", "125"} << true
+        << int(English) << Buttons{QMessageBox::Cancel, QMessageBox::Ok}
+        << int(QMessageBox::Warning) << LoadText(TextId::WriteNotVerified, English);
 }
 
 void TestCloneDialog::verifyAfterWriting() {
+    QFETCH(bool, paced);
     QFETCH(QStringList, radio);
     QFETCH(bool, verify);
     QFETCH(int, language);
@@ -900,8 +910,9 @@ void TestCloneDialog::verifyAfterWriting() {
     startMainWindow(language);
     const QString memory = Path(QStringLiteral("memory.dat"));
     QVERIFY(SaveImageFile(memory, FullImage(440.0, 'R')));
-    QVERIFY(StartRadio(QStringList{QStringLiteral("--fast"), QStringLiteral("--image"), memory} +
-                       radio));
+    if (!paced)
+        radio.prepend(QStringLiteral("--fast"));
+    QVERIFY(StartRadio(QStringList{QStringLiteral("--image"), memory} + radio));
     // Channel 128 lies above the radio's band of 400-470 MHz and is sent empty: the radio is
     // compared with what was sent, and the band fit is named after the outcome.
     ws_.image = FullImage(467.8, 'P');
@@ -950,6 +961,35 @@ void TestCloneDialog::verifyAfterWriting() {
     QCOMPARE(window_->windowTitle(), title);
     QCOMPARE(replaced.count(), 0);
     QVERIFY(!ws_.lastReadImage);
+}
+
+void TestCloneDialog::verifyReadOnAPortThatWillNotOpen() {
+    startMainWindow();
+    ws_.state.cloneDirection = 1;
+    ws_.image = FullImage(450.0, 'P');
+    window_->channelForm().refreshFromImage();
+    const RadioImage image = ws_.image;
+    auto* radio = new InProcessRadio(sim::DemoMemory(), sim::RadioSettings());
+    CloneDialog dialog(ws_, ImageFrequencies(ws_.image), radio, window_.get());
+    // The port goes away the moment the write has completed: the bar starts over for the read.
+    connect(Progress(dialog), &QProgressBar::valueChanged, &dialog, [&](int value) {
+        if (value == 0)
+            radio->openSucceeds = false;
+    });
+    MessageBoxAnswerer boxes({QMessageBox::Ok, QMessageBox::Ok});
+    dialog.show();
+    QTest::mouseClick(Button(dialog, "startButton"), Qt::LeftButton);
+    QVERIFY(WaitUntilFinished(dialog));
+
+    QCOMPARE(boxes.count(), 2);
+    QCOMPARE(boxes.unexpected(), 0);
+    QCOMPARE(boxes.seen().first().text, radio->openError);
+    QCOMPARE(boxes.last().icon, QMessageBox::Warning);
+    QCOMPARE(boxes.last().text, LoadText(TextId::WriteNotVerified, English));
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    // The write itself went through.
+    QCOMPARE(Record(radio->memory(), 1), Record(image, 1));
+    QVERIFY2(ws_.image == image, qPrintable(FirstDifference(ws_.image, image)));
 }
 
 void TestCloneDialog::verifySettingRemembered() {
