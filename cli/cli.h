@@ -14,9 +14,10 @@ namespace kvm2::cli {
 
 enum ExitCode : int {
     ExitOk = 0,
-    ExitFailure = 1, ///< a file could not be read or written, or is not what it should be
-    ExitUsage = 2,   ///< wrong arguments, or input the command refuses
-    ExitTransfer = 3 ///< a radio transfer failed at a step, retries included
+    ExitFailure = 1,  ///< a file could not be read or written, or is not what it should be
+    ExitUsage = 2,    ///< wrong arguments, or input the command refuses
+    ExitTransfer = 3, ///< a radio transfer failed at a step, retries included
+    ExitDiffers = 4   ///< the radio, read back after a write, holds other data than was sent
 };
 
 /// One subcommand of the program.

@@ -25,7 +25,8 @@ QString programUsage() {
     text += QStringLiteral("\n"
                            "Exit status: 0 done; 1 a file cannot be read or written or is not\n"
                            "a data file, or a port cannot be opened; 2 wrong arguments or a\n"
-                           "refused channel table; 3 a radio transfer failed.\n");
+                           "refused channel table; 3 a radio transfer failed; 4 the radio,\n"
+                           "read back after write --verify, holds other data than was sent.\n");
     return text;
 }
 

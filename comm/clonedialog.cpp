@@ -2,15 +2,16 @@
 
 #include "comm/radiotransport.h"
 #include "comm/transport.h"
+#include "comm/writeverify.h"
 #include "core/appstate.h"
 #include "core/texts.h"
 #include "storage/backups.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -67,6 +68,13 @@ CloneDialog::CloneDialog(Workspace& workspace, const GridFrequencies& grid, Tran
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(percentLabel_);
     layout->addWidget(progressBar_);
+    if (!read) {
+        verifyCheckBox_ = new QCheckBox(LoadText(TextId::VerifyAfterWriting, language_), this);
+        verifyCheckBox_->setObjectName(QStringLiteral("verifyCheckBox"));
+        verifyCheckBox_->setChecked(VerifyWriteSetting());
+        connect(verifyCheckBox_, &QCheckBox::toggled, this, &StoreVerifyWriteSetting);
+        layout->addWidget(verifyCheckBox_);
+    }
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     showProgress(0, session_->progressMaximum());
@@ -99,6 +107,8 @@ void CloneDialog::begin() {
     }
     session_->begin();
     phase_ = Phase::Running;
+    if (verifyCheckBox_)
+        verifyCheckBox_->setEnabled(false);
 }
 
 QString CloneDialog::portName() const {
@@ -128,8 +138,13 @@ void CloneDialog::backUpRead() {
 }
 
 void CloneDialog::showProgress(int value, int maximum) {
-    percentLabel_->setText(LoadText(TextId::Percentage, language_) + QStringLiteral(":  ") +
-                           FormatPercent(value, maximum));
+    QString label = LoadText(TextId::Percentage, language_) + QStringLiteral(":  ") +
+                    FormatPercent(value, maximum);
+    // A write runs in two parts, and the bar starts over for the second.
+    if (direction_ == CloneDirection::Write)
+        label = LoadText(verifying_ ? TextId::Verifying : TextId::Writing, language_) +
+                QStringLiteral(" \u2013 ") + label;
+    percentLabel_->setText(label);
     progressBar_->setRange(0, maximum);
     progressBar_->setValue(value);
 }
@@ -164,19 +179,61 @@ void CloneDialog::onOpenFailed() {
 }
 
 void CloneDialog::onCompleted() {
-    phase_ = Phase::Finished;
-    const bool read = direction_ == CloneDirection::Read;
-    if (read) {
+    if (direction_ == CloneDirection::Read) {
+        phase_ = Phase::Finished;
         ws_.lastReadImage = ws_.image;
         showReadImage();
         backUpRead();
+        QMessageBox box(QMessageBox::Information, ProgramTitle,
+                        LoadText(TextId::ReadCompleted, language_), QMessageBox::Ok, this);
+        box.exec();
+        accept();
+        return;
     }
+    if (!verifying_) {
+        writeFit_ = session_->bandFit();
+        if (verifyCheckBox_->isChecked())
+            startVerify();
+        else
+            finishWrite(QMessageBox::Information, LoadText(TextId::WriteCompleted, language_));
+        return;
+    }
+    const VerifyResult result = VerifyDifferences(sent_, readBack_);
+    if (result.verified())
+        finishWrite(QMessageBox::Information, LoadText(TextId::WriteVerified, language_));
+    else
+        finishWrite(QMessageBox::Warning, LoadText(TextId::VerifyFoundDifferences, language_)
+                                                  .arg(VerifyDifferenceList(result, language_)) +
+                                              QLatin1Char('\n') +
+                                              LoadText(TextId::RadioNotAsGrid, language_));
+}
+
+void CloneDialog::startVerify() {
+    // What went out, as fitted to the radio's band, is what the radio should now hold.
+    sent_ = session_->transferCopy();
+    verifying_ = true;
+    session_->prepareRead(readBack_);
+    showProgress(0, session_->progressMaximum());
+    // The write is done: a port that will not open again only leaves it unverified.
+    phase_ = Phase::Finished;
+    if (!session_->open(RadioPortDevice(ws_.state.portNumber))) {
+        finishWrite(QMessageBox::Warning, LoadText(TextId::WriteNotVerified, language_));
+        return;
+    }
+    phase_ = Phase::Running;
+    session_->begin();
+}
+
+QString CloneDialog::writeEndText(const QString& first) const {
     // A write that had to change channels to fit the radio's band says which.
-    QStringList lines{LoadText(read ? TextId::ReadCompleted : TextId::WriteCompleted, language_)};
-    if (!read)
-        lines += BandFitMessages(session_->bandFit(), language_);
-    QMessageBox box(QMessageBox::Information, ProgramTitle, lines.join(QStringLiteral("\n\n")),
-                    QMessageBox::Ok, this);
+    QStringList lines{first};
+    lines += BandFitMessages(writeFit_, language_);
+    return lines.join(QStringLiteral("\n\n"));
+}
+
+void CloneDialog::finishWrite(QMessageBox::Icon icon, const QString& text) {
+    phase_ = Phase::Finished;
+    QMessageBox box(icon, ProgramTitle, writeEndText(text), QMessageBox::Ok, this);
     box.exec();
     accept();
 }
@@ -202,7 +259,9 @@ void CloneDialog::cancelTransfer() {
         untilCancelled.exec();
     }
     phase_ = Phase::Finished;
-    if (session_->dataSent())
+    if (verifying_)
+        warn(writeEndText(LoadText(TextId::WriteNotVerified, language_)));
+    else if (session_->dataSent())
         warn(backupPath_.isEmpty() ? LoadText(TextId::MixedChannelsNoBackup, language_)
                                    : LoadText(TextId::MixedChannels, language_)
                                          .arg(QDir::toNativeSeparators(backupPath_)));

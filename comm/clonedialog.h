@@ -3,7 +3,9 @@
 #include "comm/clonesession.h"
 
 #include <QDialog>
+#include <QMessageBox>
 
+class QCheckBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -17,8 +19,10 @@ class Workspace;
 /// writes the image to it (1) over the device of port slot portNumber. A completed or
 /// cancelled read refreshes the shadow copy and the band limits and says so (imageRead()). A
 /// completed read is saved as a backup, and so, before a write, is the data it replaces: the
-/// last image read in this run, else the image to be written. The transfer itself is
-/// CloneSession's.
+/// last image read in this run, else the image to be written. A completed write is read back
+/// into a scratch image and compared with what was sent, unless "Verify after writing" is
+/// unchecked (remembered as VerifyWrite); the image and the grid stay as they are. The transfer
+/// itself is CloneSession's.
 class CloneDialog : public QDialog {
     Q_OBJECT
 public:
@@ -47,6 +51,9 @@ private:
     void askRetry();
     void onOpenFailed();
     void onCompleted();
+    void startVerify();
+    QString writeEndText(const QString& first) const;
+    void finishWrite(QMessageBox::Icon icon, const QString& text);
     void cancelTransfer();
     void showReadImage();
     void warn(const QString& message);
@@ -61,9 +68,16 @@ private:
     // Set once the backup before the write was saved or the user chose to go on without it.
     bool writeCleared_ = false;
     QString backupPath_;
+    // Set once a completed write is being read back; the session then runs a read into
+    // readBack_, to be compared with sent_.
+    bool verifying_ = false;
+    RadioImage sent_;
+    RadioImage readBack_;
+    BandFit writeFit_;
 
     QLabel* percentLabel_;
     QProgressBar* progressBar_;
+    QCheckBox* verifyCheckBox_ = nullptr; // a write's only
     QPushButton* startButton_;
     QPushButton* cancelButton_;
 };

@@ -194,6 +194,16 @@
     X(OneSentEmpty, 1557) \
     X(TransmitOnReceive, 1558) \
     X(OneTransmitOnReceive, 1559) \
+    X(VerifyAfterWriting, 1560) \
+    X(Writing, 1561) \
+    X(Verifying, 1562) \
+    X(WriteVerified, 1563) \
+    X(VerifyFoundDifferences, 1564) \
+    X(RadioNotAsGrid, 1565) \
+    X(WriteNotVerified, 1566) \
+    X(DifferingChannels, 1567) \
+    X(OneDifferingChannel, 1568) \
+    X(DifferingSettings, 1569) \
     X(SkippedLine, 1600) \
     X(SkippedLocation, 1601) \
     X(ChangedLine, 1602) \

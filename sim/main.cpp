@@ -107,8 +107,10 @@ int parseOptions(const QCoreApplication& app, Options& options, QString& error) 
                                    QStringLiteral("What goes wrong at frame K: no-answer, "
                                                   "wrong-ack (0x15 for the ACK), garbage "
                                                   "(as many bytes, none of them ACK), short "
-                                                  "(only the first half of the answer) or "
-                                                  "hang-up (close the device and exit)."),
+                                                  "(only the first half of the answer), "
+                                                  "hang-up (close the device and exit) or "
+                                                  "corrupt (acknowledge a write but store its "
+                                                  "first data byte with bit 0 flipped)."),
                                    QStringLiteral("KIND"));
     const QCommandLineOption faultOnce(QStringLiteral("fault-once"),
                                        QStringLiteral("Only in the first session that reaches "
@@ -194,9 +196,11 @@ int parseOptions(const QCoreApplication& app, Options& options, QString& error) 
             options.radio.fault = Fault::ShortAnswer;
         else if (kind == QLatin1String("hang-up"))
             options.radio.fault = Fault::HangUp;
+        else if (kind == QLatin1String("corrupt"))
+            options.radio.fault = Fault::Corrupt;
         else
-            return usage(
-                QStringLiteral("--fault is one of no-answer, wrong-ack, garbage, short, hang-up"));
+            return usage(QStringLiteral(
+                "--fault is one of no-answer, wrong-ack, garbage, short, hang-up, corrupt"));
         options.radio.faultFrame = parser.value(faultFrame).toInt(&ok);
         if (!ok || options.radio.faultFrame < 0)
             return usage(QStringLiteral("--fault-frame needs a frame number from 0"));

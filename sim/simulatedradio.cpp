@@ -134,7 +134,7 @@ void SimulatedRadio::act(const QByteArray& frame, Reaction& reaction) {
         actInSession(frame, storeFrame, reaction);
     }
     if (faultArmed_ && frameNumber_ == settings_.faultFrame)
-        injectFault(reaction);
+        injectFault(frame, reaction);
 }
 
 void SimulatedRadio::actInSession(const QByteArray& frame, bool storeFrame, Reaction& reaction) {
@@ -205,8 +205,9 @@ void SimulatedRadio::actInSession(const QByteArray& frame, bool storeFrame, Reac
     reaction.answer.append(char(value[1]));
 }
 
-void SimulatedRadio::injectFault(Reaction& reaction) {
-    // The radio still acts on the frame: a fault only spoils what goes back on the line.
+void SimulatedRadio::injectFault(const QByteArray& frame, Reaction& reaction) {
+    // The radio still acts on the frame: a fault spoils what goes back on the line, or, for a
+    // corrupt store, what stays in the memory.
     faultArmed_ = !settings_.faultOnce;
     switch (settings_.fault) {
     case Fault::None:
@@ -227,6 +228,13 @@ void SimulatedRadio::injectFault(Reaction& reaction) {
     case Fault::HangUp:
         reaction.answer.clear();
         reaction.hangUp = true;
+        break;
+    case Fault::Corrupt:
+        // Only a write the radio took and acknowledged leaves something to corrupt.
+        if (frame.front() == 'W' && !reaction.answer.isEmpty()) {
+            const int address = radioAddress(frame) - RadioBaseAddress;
+            memory_.set(address, memory_.at(address) ^ 0x01);
+        }
         break;
     }
 }

@@ -18,7 +18,8 @@ constexpr std::uint8_t Nak = 0x15;
 constexpr int RadioBaseAddress = 0xA000;
 
 /// What the radio can be told to get wrong at one frame.
-enum class Fault { None, NoAnswer, WrongAck, Garbage, ShortAnswer, HangUp };
+/// Corrupt acknowledges a write frame but stores its first data byte with bit 0 flipped.
+enum class Fault { None, NoAnswer, WrongAck, Garbage, ShortAnswer, HangUp, Corrupt };
 
 struct RadioSettings {
     std::uint16_t bandLower = 4000; ///< 100 kHz units, as the access-code answer carries it
@@ -55,7 +56,7 @@ private:
     Check check() const;
     void act(const QByteArray& frame, Reaction& reaction);
     void actInSession(const QByteArray& frame, bool storeFrame, Reaction& reaction);
-    void injectFault(Reaction& reaction);
+    void injectFault(const QByteArray& frame, Reaction& reaction);
     QByteArray accessAnswer() const;
     QByteArray garbage(int length);
 

@@ -35,6 +35,9 @@ struct SeenMessageBox {
 class MessageBoxAnswerer : public QObject {
 public:
     explicit MessageBoxAnswerer(std::initializer_list<QMessageBox::StandardButton> presses = {})
+        : MessageBoxAnswerer(QList<QMessageBox::StandardButton>(presses)) {}
+    /// The presses as a list, for a plan from a test's data table.
+    explicit MessageBoxAnswerer(const QList<QMessageBox::StandardButton>& presses)
         : plan_(presses) {
         QObject::connect(&timer_, &QTimer::timeout, this, [this] { answerOpenBox(); });
         timer_.start(10);

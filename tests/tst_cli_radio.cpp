@@ -71,6 +71,8 @@ private slots:
     void portArgument_data();
     void portArgument();
     void write();
+    void writeVerify_data();
+    void writeVerify();
     void failedReadWritesNoFile();
     void retries_data();
     void retries();
@@ -304,6 +306,61 @@ void TestCliRadio::write() {
     // Rows the write does not cover keep the radio's bytes.
     for (int a = 0xEA0; a <= 0xECF; ++a)
         QCOMPARE(written.at(a), radio.at(a));
+}
+
+void TestCliRadio::writeVerify_data() {
+    QTest::addColumn<QStringList>("fault"); // the simulator's fault options
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("result"); // the lines before those of the band fit
+    // Channel 6 is sent empty and channel 7 to transmit on its receive frequency: what the
+    // radio is compared with is what was sent.
+    QTest::newRow("verified") << QStringList() << 0
+                              << QByteArray("Writing completed and verified.\n");
+    QTest::newRow("corrupt store in channel 5")
+        << QStringList{"--fault", "corrupt", "--fault-frame", "5"} << 4
+        << QByteArray("Writing completed.\nkvm2-cli: Verification found differences: channel 5\n");
+    QTest::newRow("corrupt store in the settings row")
+        << QStringList{"--fault", "corrupt", "--fault-frame", "115"} << 4
+        << QByteArray("Writing completed.\nkvm2-cli: Verification found differences: optional "
+                      "features\n");
+    // Frame 125 comes only in a read: the write itself completes.
+    QTest::newRow("read back fails")
+        << QStringList{"--fault", "no-answer", "--fault-frame", "125"} << 3
+        << QByteArray("kvm2-cli: verifying failed at step 125: no "
+                      "answer to the read of channel 125; the "
+                      "transfer was ended with DONE\nkvm2-cli: The "
+                      "write completed but could not be verified: the "
+                      "radio could not be read back.\n");
+}
+
+void TestCliRadio::writeVerify() {
+    QFETCH(QStringList, fault);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, result);
+    RadioImage source;
+    InitImage(source);
+    EncodeChannel(source, 5, Channel(QStringLiteral("446.00625"), QStringLiteral("PMR1")), English);
+    EncodeChannel(source, 6, Channel(QStringLiteral("471.00000"), QStringLiteral("HIGH")), English);
+    ChannelTexts transmitsAbove = Channel(QStringLiteral("465.00000"), QStringLiteral("TXOUT"));
+    transmitsAbove[ColTx] = QStringLiteral("475.00000");
+    EncodeChannel(source, 7, transmitsAbove, English);
+    QVERIFY(SaveImageFile(path(QStringLiteral("in.dat")), source));
+    SimRadio sim;
+    QVERIFY(sim.start(QStringList{QStringLiteral("--fast"), QStringLiteral("--band-lower"),
+                                  QStringLiteral("400"), QStringLiteral("--band-upper"),
+                                  QStringLiteral("470"), QStringLiteral("--image"),
+                                  memoryFile(RandomImage(112))} +
+                      fault));
+    const CliRun run = this->run({QStringLiteral("write"), QStringLiteral("--port"), sim.device(),
+                                  QStringLiteral("--verify"), QStringLiteral("in.dat")});
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.contains("writing: 100%\nverifying: 0%\n"), run.err.constData());
+    const QByteArray fitted =
+        "1 channel lies outside the radio's band 400.0-470.0 MHz and was sent empty: 6\n"
+        "1 channel transmits outside the radio's band 400.0-470.0 MHz and was sent to transmit "
+        "on its receive frequency: 7\n";
+    QVERIFY2(run.err.endsWith(result + fitted), run.err.constData());
+    QVERIFY(!run.err.contains("mix of old and new"));
 }
 
 void TestCliRadio::failedReadWritesNoFile() {

@@ -1,4 +1,5 @@
 #include "cloneexpect.h"
+#include "inprocessradio.h"
 #include "mainwindowsuite.h"
 #include "messageboxhelper.h"
 #include "modaldialoghelper.h"
@@ -18,6 +19,7 @@
 #include "storage/backups.h"
 #include "storage/regkeys.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -148,6 +150,10 @@ private slots:
     void backupThatCannotBeSaved();
     void writeBrokenOff_data();
     void writeBrokenOff();
+    void verifyAfterWriting_data();
+    void verifyAfterWriting();
+    void verifyReadOnAPortThatWillNotOpen();
+    void verifySettingRemembered();
 
 private:
     ChannelTableModel& Model() { return *window_->channelWindow().model(); }
@@ -171,7 +177,7 @@ private:
 };
 
 void TestCloneDialog::init() {
-    for (const char* name : {"Model", "Language"})
+    for (const char* name : {"Model", "Language", "VerifyWrite"})
         QVERIFY(WriteRegValue(RegRoot::LocalMachine, ProgramKeyPath(), QLatin1String(name), {}));
     for (int slot = 1; slot <= PortSlotCount; ++slot)
         QVERIFY(SetPortPin(slot, QString()));
@@ -221,15 +227,20 @@ void TestCloneDialog::captions_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("begin");
     QTest::addColumn<int>("maximum");
+    QTest::addColumn<QString>("label");
     QTest::newRow("read, English") << 0 << int(English) << "Read data from radio"
-                                   << "Read" << 130;
+                                   << "Read" << 130 << "Completion percentage:  0%";
     // The write also sends the end of channel 128's record: one step more.
-    QTest::newRow("write, English") << 1 << int(English) << "Write data to radio"
-                                    << "Write" << 116;
+    QTest::newRow("write, English")
+        << 1 << int(English) << "Write data to radio"
+        << "Write" << 116 << QString::fromUtf8("Writing \u2013 Completion percentage:  0%");
     QTest::newRow("read, Chinese") << 0 << int(Chinese) << LoadText(TextId::ReadCaption, Chinese)
-                                   << LoadText(TextId::Read, Chinese) << 130;
-    QTest::newRow("write, Chinese") << 1 << int(Chinese) << LoadText(TextId::WriteCaption, Chinese)
-                                    << LoadText(TextId::Write, Chinese) << 116;
+                                   << LoadText(TextId::Read, Chinese) << 130
+                                   << LoadText(TextId::Percentage, Chinese) + ":  0%";
+    QTest::newRow("write, Chinese")
+        << 1 << int(Chinese) << LoadText(TextId::WriteCaption, Chinese)
+        << LoadText(TextId::Write, Chinese) << 116
+        << QString::fromUtf8("写入 \u2013 ") + LoadText(TextId::Percentage, Chinese) + ":  0%";
 }
 
 void TestCloneDialog::captions() {
@@ -238,6 +249,7 @@ void TestCloneDialog::captions() {
     QFETCH(QString, caption);
     QFETCH(QString, begin);
     QFETCH(int, maximum);
+    QFETCH(QString, label);
     startMainWindow();
     ws_.state.cloneDirection = quint8(direction);
     ws_.state.languageIndex = quint8(language);
@@ -246,8 +258,14 @@ void TestCloneDialog::captions() {
     QCOMPARE(Button(dialog, "startButton")->text(), begin);
     QVERIFY(Button(dialog, "startButton")->isEnabled());
     QCOMPARE(Button(dialog, "cancelButton")->text(), LoadText(TextId::Cancel, language));
-    QCOMPARE(Percent(dialog)->text(),
-             LoadText(TextId::Percentage, language) + QStringLiteral(":  0%"));
+    QCOMPARE(Percent(dialog)->text(), label);
+    auto* verify = dialog.findChild<QCheckBox*>(QStringLiteral("verifyCheckBox"));
+    QCOMPARE(verify != nullptr, direction == 1);
+    if (verify) {
+        QCOMPARE(verify->text(), LoadText(TextId::VerifyAfterWriting, language));
+        QVERIFY(verify->isChecked());
+        QVERIFY(verify->isEnabled());
+    }
     QCOMPARE(Progress(dialog)->minimum(), 0);
     QCOMPARE(Progress(dialog)->maximum(), maximum);
     QCOMPARE(Progress(dialog)->value(), 0);
@@ -323,11 +341,12 @@ void TestCloneDialog::fullWriteReachesTheRadio() {
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.unexpected(), 0);
     // The channels fitted to the radio's band are named after the completion.
-    QCOMPARE(boxes.last().text,
-             QStringLiteral("Writing completed!\n\n1 channel lies outside the radio's band "
-                            "400.0-470.0 MHz and was sent empty: 57\n\n1 channel transmits "
-                            "outside the radio's band 400.0-470.0 MHz and was sent to transmit on "
-                            "its receive frequency: 100"));
+    QCOMPARE(
+        boxes.last().text,
+        QStringLiteral("Writing completed and verified.\n\n1 channel lies outside the radio's band "
+                       "400.0-470.0 MHz and was sent empty: 57\n\n1 channel transmits "
+                       "outside the radio's band 400.0-470.0 MHz and was sent to transmit on "
+                       "its receive frequency: 100"));
     QCOMPARE(boxes.last().icon, QMessageBox::Information);
     QCOMPARE(boxes.last().title, QStringLiteral("KV-M2"));
     QVERIFY(sim_.stop());
@@ -385,8 +404,8 @@ void TestCloneDialog::faultAsksAndRetryCompletes() {
     QCOMPARE(question.title, QStringLiteral("Error"));
     QCOMPARE(question.icon, QMessageBox::Critical);
     QCOMPARE(question.buttons, QMessageBox::Retry | QMessageBox::Cancel);
-    QCOMPARE(boxes.last().text,
-             QLatin1String(direction == 0 ? "Reading completed!" : "Writing completed!"));
+    QCOMPARE(boxes.last().text, QLatin1String(direction == 0 ? "Reading completed!"
+                                                             : "Writing completed and verified."));
     QVERIFY(sim_.stop());
     if (direction == 0) {
         for (int n = 1; n <= ChannelCount; ++n)
@@ -676,7 +695,7 @@ void TestCloneDialog::writeBacksUpWhatItReplaces() {
     RunTransfer(QStringLiteral("actionWriteToRadio"));
 
     QCOMPARE(boxes.count(), 1);
-    QCOMPARE(boxes.last().text, QStringLiteral("Writing completed!"));
+    QCOMPARE(boxes.last().text, QStringLiteral("Writing completed and verified."));
     QStringList added = FilesIn(BackupDir());
     for (const QString& name : before)
         added.removeOne(name);
@@ -753,7 +772,7 @@ void TestCloneDialog::backupThatCannotBeSaved() {
         QVERIFY2(written == radio, qPrintable(FirstDifference(written, radio)));
     } else {
         QCOMPARE(boxes.count(), 2);
-        QCOMPARE(boxes.last().text, QStringLiteral("Writing completed!"));
+        QCOMPARE(boxes.last().text, QStringLiteral("Writing completed and verified."));
         const RadioImage expected = ExpectedWrite(radio, ws_.image);
         QVERIFY2(written == expected, qPrintable(FirstDifference(written, expected)));
     }
@@ -830,6 +849,174 @@ void TestCloneDialog::writeBrokenOff() {
                   .arg(QDir::toNativeSeparators(QDir(BackupDir()).filePath(backups.value(0))))
             : LoadText(TextId::MixedChannelsNoBackup, English);
     QCOMPARE(warned->text, expected);
+}
+
+void TestCloneDialog::verifyAfterWriting_data() {
+    QTest::addColumn<bool>("paced");        // the simulator at the pace of 2400 baud, else --fast
+    QTest::addColumn<QStringList>("radio"); // the simulator's other options
+    QTest::addColumn<bool>("verify");       // the check box
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QList<QMessageBox::StandardButton>>("answers");
+    QTest::addColumn<int>("icon"); // of the last box
+    QTest::addColumn<QString>("text");
+    using Buttons = QList<QMessageBox::StandardButton>;
+    const auto differences = [](int language, const QString& list) {
+        return LoadText(TextId::VerifyFoundDifferences, language).arg(list) + QLatin1Char('\n') +
+               LoadText(TextId::RadioNotAsGrid, language);
+    };
+    QTest::newRow("verified") << false << QStringList() << true << int(English)
+                              << Buttons{QMessageBox::Ok} << int(QMessageBox::Information)
+                              << "Writing completed and verified.";
+    // The read follows the write's "DONE" as closely as the radio's own pace allows.
+    QTest::newRow("verified at the wire's pace")
+        << true << QStringList() << true << int(English) << Buttons{QMessageBox::Ok}
+        << int(QMessageBox::Information) << "Writing completed and verified.";
+    QTest::newRow("verified, Chinese")
+        << false << QStringList() << true << int(Chinese) << Buttons{QMessageBox::Ok}
+        << int(QMessageBox::Information) << QString::fromUtf8("写入完成并已校验。");
+    QTest::newRow("corrupt store in channel 5")
+        << false << QStringList{"--fault", "corrupt", "--fault-frame", "5"} << true << int(English)
+        << Buttons{QMessageBox::Ok} << int(QMessageBox::Warning)
+        << differences(English, QStringLiteral("channel 5"));
+    QTest::newRow("corrupt store in the settings row, Chinese")
+        << false << QStringList{"--fault", "corrupt", "--fault-frame", "115"} << true
+        << int(Chinese) << Buttons{QMessageBox::Ok} << int(QMessageBox::Warning)
+        << differences(Chinese, LoadText(TextId::DifferingSettings, Chinese));
+    // The radio ends after one session: a read after the write would fail.
+    QTest::newRow("not verified") << false
+                                  << QStringList{"--quit-after-sessions", "1", "--fault", "corrupt",
+                                                 "--fault-frame",         "5"}
+                                  << false << int(English) << Buttons{QMessageBox::Ok}
+                                  << int(QMessageBox::Information) << "Writing completed!";
+    // Frame 125 comes only in a read: the write itself completes.
+    QTest::newRow("read back fails, Retry completes")
+        << false << QStringList{"--fault", "no-answer", "--fault-frame", "125", "--fault-once"}
+        << true << int(English) << Buttons{QMessageBox::Retry, QMessageBox::Ok}
+        << int(QMessageBox::Information) << "Writing completed and verified.";
+    QTest::newRow("read back fails, Cancel")
+        << false << QStringList{"--fault", "no-answer", "--fault-frame", "125"} << true
+        << int(English) << Buttons{QMessageBox::Cancel, QMessageBox::Ok}
+        << int(QMessageBox::Warning) << LoadText(TextId::WriteNotVerified, English);
+}
+
+void TestCloneDialog::verifyAfterWriting() {
+    QFETCH(bool, paced);
+    QFETCH(QStringList, radio);
+    QFETCH(bool, verify);
+    QFETCH(int, language);
+    QFETCH(QList<QMessageBox::StandardButton>, answers);
+    QFETCH(int, icon);
+    QFETCH(QString, text);
+    startMainWindow(language);
+    const QString memory = Path(QStringLiteral("memory.dat"));
+    QVERIFY(SaveImageFile(memory, FullImage(440.0, 'R')));
+    if (!paced)
+        radio.prepend(QStringLiteral("--fast"));
+    QVERIFY(StartRadio(QStringList{QStringLiteral("--image"), memory} + radio));
+    // Channel 128 lies above the radio's band of 400-470 MHz and is sent empty: the radio is
+    // compared with what was sent, and the band fit is named after the outcome.
+    ws_.image = FullImage(467.8, 'P');
+    window_->channelForm().refreshFromImage();
+    const RadioImage image = ws_.image;
+    const bool changed = ws_.imageChanged();
+    const QString title = window_->windowTitle();
+    std::array<ChannelTexts, ChannelCount> grid;
+    for (int n = 1; n <= ChannelCount; ++n)
+        grid[n - 1] = Model().texts(n);
+    QSignalSpy replaced(window_.get(), &MainWindow::imageReplaced);
+    QStringList labels;
+    MessageBoxAnswerer boxes(answers);
+    RunTool(QStringLiteral("actionWriteToRadio"), [&](CloneDialog& d) {
+        auto* box = d.findChild<QCheckBox*>(QStringLiteral("verifyCheckBox"));
+        QVERIFY(box && box->isChecked());
+        box->setChecked(verify);
+        connect(Progress(d), &QProgressBar::valueChanged, &d,
+                [&] { labels.append(Percent(d)->text()); });
+        QTest::mouseClick(Button(d, "startButton"), Qt::LeftButton);
+        QVERIFY(!box->isEnabled());
+    });
+
+    QCOMPARE(boxes.unexpected(), 0);
+    QCOMPARE(boxes.count(), int(answers.size()));
+    if (answers.size() > 1)
+        QCOMPARE(boxes.seen().first().text, LoadText(TextId::RetryOrCancel, language));
+    QCOMPARE(int(boxes.last().icon), icon);
+    QCOMPARE(boxes.last().text, text + QStringLiteral("\n\n") +
+                                    LoadText(TextId::OneSentEmpty, language)
+                                        .arg(QStringLiteral("1"), QStringLiteral("400.0"),
+                                             QStringLiteral("470.0"), QStringLiteral("128")));
+    // The label says which part runs; only a verified write has a second part.
+    const QString writing = LoadText(TextId::Writing, language) + QStringLiteral(" \u2013 ");
+    const QString verifying = LoadText(TextId::Verifying, language) + QStringLiteral(" \u2013 ");
+    QVERIFY(!labels.isEmpty());
+    QVERIFY2(labels.first().startsWith(writing), qPrintable(labels.first()));
+    QCOMPARE(std::any_of(labels.cbegin(), labels.cend(),
+                         [&](const QString& label) { return label.startsWith(verifying); }),
+             verify);
+    // Reading the radio back leaves the program's data alone.
+    QVERIFY2(ws_.image == image, qPrintable(FirstDifference(ws_.image, image)));
+    QCOMPARE(ws_.imageChanged(), changed);
+    for (int n = 1; n <= ChannelCount; ++n)
+        QCOMPARE(Model().texts(n), grid[n - 1]);
+    QCOMPARE(window_->windowTitle(), title);
+    QCOMPARE(replaced.count(), 0);
+    QVERIFY(!ws_.lastReadImage);
+}
+
+void TestCloneDialog::verifyReadOnAPortThatWillNotOpen() {
+    startMainWindow();
+    ws_.state.cloneDirection = 1;
+    ws_.image = FullImage(450.0, 'P');
+    window_->channelForm().refreshFromImage();
+    const RadioImage image = ws_.image;
+    auto* radio = new InProcessRadio(sim::DemoMemory(), sim::RadioSettings());
+    CloneDialog dialog(ws_, ImageFrequencies(ws_.image), radio, window_.get());
+    // The port goes away the moment the write has completed: the bar starts over for the read.
+    connect(Progress(dialog), &QProgressBar::valueChanged, &dialog, [&](int value) {
+        if (value == 0)
+            radio->openSucceeds = false;
+    });
+    MessageBoxAnswerer boxes({QMessageBox::Ok, QMessageBox::Ok});
+    dialog.show();
+    QTest::mouseClick(Button(dialog, "startButton"), Qt::LeftButton);
+    QVERIFY(WaitUntilFinished(dialog));
+
+    QCOMPARE(boxes.count(), 2);
+    QCOMPARE(boxes.unexpected(), 0);
+    QCOMPARE(boxes.seen().first().text, radio->openError);
+    QCOMPARE(boxes.last().icon, QMessageBox::Warning);
+    QCOMPARE(boxes.last().text, LoadText(TextId::WriteNotVerified, English));
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    // The write itself went through.
+    QCOMPARE(Record(radio->memory(), 1), Record(image, 1));
+    QVERIFY2(ws_.image == image, qPrintable(FirstDifference(ws_.image, image)));
+}
+
+void TestCloneDialog::verifySettingRemembered() {
+    startMainWindow();
+    ws_.state.cloneDirection = 1;
+    const auto stored = [] {
+        return ReadRegValue(RegRoot::LocalMachine, ProgramKeyPath(), QStringLiteral("VerifyWrite"));
+    };
+    const auto checkBox = [](CloneDialog& dialog) {
+        return dialog.findChild<QCheckBox*>(QStringLiteral("verifyCheckBox"));
+    };
+    QCOMPARE(stored(), QString());
+    {
+        CloneDialog dialog(ws_, GridFrequencies(), nullptr, window_.get());
+        QVERIFY(checkBox(dialog)->isChecked());
+        QTest::mouseClick(checkBox(dialog), Qt::LeftButton);
+        QVERIFY(!checkBox(dialog)->isChecked());
+        QCOMPARE(stored(), QStringLiteral("0"));
+    }
+    {
+        CloneDialog dialog(ws_, GridFrequencies(), nullptr, window_.get());
+        QVERIFY(!checkBox(dialog)->isChecked());
+        QTest::mouseClick(checkBox(dialog), Qt::LeftButton);
+        QCOMPARE(stored(), QStringLiteral("1"));
+    }
+    CloneDialog dialog(ws_, GridFrequencies(), nullptr, window_.get());
+    QVERIFY(checkBox(dialog)->isChecked());
 }
 
 QTEST_MAIN(TestCloneDialog)

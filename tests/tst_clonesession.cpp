@@ -6,6 +6,7 @@
 
 #include "comm/clonesession.h"
 #include "comm/serialtransport.h"
+#include "comm/writeverify.h"
 #include "core/channelcodec.h"
 #include "core/texts.h"
 
@@ -114,6 +115,10 @@ private slots:
     void transferCopyOfAnImageWithChannels();
     void fitToBand_data();
     void fitToBand();
+    void verifyDifferences_data();
+    void verifyDifferences();
+    void verifyDifferenceList_data();
+    void verifyDifferenceList();
 
     // The session over a simulated radio in this process.
     void fullRead_data();
@@ -127,6 +132,8 @@ private slots:
     void faultThenRetry();
     void cancelAtStep40KeepsChannels1To39();
     void failedWriteNeverCompletes();
+    void readBackAfterAWrite_data();
+    void readBackAfterAWrite();
 
     // Serial ports.
     void busyPort();
@@ -370,6 +377,67 @@ void TestCloneSession::fitToBand() {
     FitTransferCopyToBand(copy, grid, lower, upper);
     QVERIFY2(FirstDifference(copy, expected).isEmpty(),
              qPrintable(FirstDifference(copy, expected)));
+}
+
+void TestCloneSession::verifyDifferences_data() {
+    QTest::addColumn<QList<int>>("changed"); // image addresses whose byte the read brings back
+                                             // changed
+    QTest::addColumn<QList<int>>("channels");
+    QTest::addColumn<bool>("settings");
+    QTest::newRow("the same") << QList<int>{} << QList<int>{} << false;
+    QTest::newRow("first byte of channel 1") << QList{0x000} << QList{1} << false;
+    QTest::newRow("last byte of channel 18") << QList{0x0FB} << QList{18} << false;
+    QTest::newRow("two bytes of one channel") << QList{0x038, 0x045} << QList{5} << false;
+    QTest::newRow("channels 5 and 9") << QList{0x045, 0x070} << QList{5, 9} << false;
+    QTest::newRow("channel 128 in row 0xE1") << QList{0xE1B} << QList{128} << false;
+    QTest::newRow("settings row") << QList{0xE9F} << QList<int>{} << true;
+    QTest::newRow("channel and settings") << QList{0xE00, 0xE90} << QList{127} << true;
+    // Bytes between the records, rows 0xEB and 0xEC and the fixed bytes: no write compares them.
+    QTest::newRow("after channel 18") << QList{0x0FC, 0x0FF} << QList<int>{} << false;
+    QTest::newRow("rows 0xEB and 0xEC") << QList{0xEB0, 0xECF} << QList<int>{} << false;
+    QTest::newRow("fixed bytes") << QList{0xED3} << QList<int>{} << false;
+    QTest::newRow("row 0xEA") << QList{0xEA0} << QList<int>{} << false;
+}
+
+void TestCloneSession::verifyDifferences() {
+    QFETCH(QList<int>, changed);
+    QFETCH(QList<int>, channels);
+    QFETCH(bool, settings);
+    const RadioImage sent = RandomImage(71);
+    RadioImage readBack = sent;
+    for (const int address : changed)
+        readBack.set(address, readBack.at(address) ^ 0x80);
+    const VerifyResult result = VerifyDifferences(sent, readBack);
+    QCOMPARE(result.channels, channels);
+    QCOMPARE(result.settingsDiffer, settings);
+    QCOMPARE(result.verified(), channels.isEmpty() && !settings);
+}
+
+void TestCloneSession::verifyDifferenceList_data() {
+    QTest::addColumn<QList<int>>("channels");
+    QTest::addColumn<bool>("settings");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("verified") << QList<int>{} << false << int(English) << QString();
+    QTest::newRow("one channel") << QList{5} << false << int(English) << "channel 5";
+    QTest::newRow("two channels") << QList{5, 9} << false << int(English) << "channels 5, 9";
+    QTest::newRow("settings only") << QList<int>{} << true << int(English) << "optional features";
+    QTest::newRow("channels and settings")
+        << QList{5, 9} << true << int(English) << "channels 5, 9; optional features";
+    QTest::newRow("Chinese") << QList{5, 9} << true << int(Chinese)
+                             << LoadText(TextId::DifferingChannels, Chinese).arg("5, 9") + "; " +
+                                    LoadText(TextId::DifferingSettings, Chinese);
+}
+
+void TestCloneSession::verifyDifferenceList() {
+    QFETCH(QList<int>, channels);
+    QFETCH(bool, settings);
+    QFETCH(int, language);
+    QFETCH(QString, text);
+    VerifyResult result;
+    result.channels = channels;
+    result.settingsDiffer = settings;
+    QCOMPARE(VerifyDifferenceList(result, language), text);
 }
 
 void TestCloneSession::fullRead_data() {
@@ -685,6 +753,47 @@ void TestCloneSession::failedWriteNeverCompletes() {
     QCOMPARE(run.completed, 0);
     QCOMPARE(run.cancelled, 1);
     QVERIFY(!session.terminatorSent());
+}
+
+void TestCloneSession::readBackAfterAWrite_data() {
+    QTest::addColumn<int>("corruptFrame"); // 0: the radio stores every write as sent
+    QTest::addColumn<QList<int>>("channels");
+    QTest::addColumn<bool>("settings");
+    QTest::newRow("stored as sent") << 0 << QList<int>{} << false;
+    QTest::newRow("corrupt block of channel 5") << 5 << QList{5} << false;
+    QTest::newRow("corrupt end of channel 128") << 114 << QList{128} << false;
+    QTest::newRow("corrupt settings row") << 115 << QList<int>{} << true;
+    QTest::newRow("corrupt fixed bytes") << 116 << QList<int>{} << false;
+}
+
+void TestCloneSession::readBackAfterAWrite() {
+    QFETCH(int, corruptFrame);
+    QFETCH(QList<int>, channels);
+    QFETCH(bool, settings);
+    sim::RadioSettings radioSettings = RadioAt(4000, 4700);
+    if (corruptFrame > 0) {
+        radioSettings.fault = sim::Fault::Corrupt;
+        radioSettings.faultFrame = corruptFrame;
+    }
+    InProcessRadio radio(RandomImage(81), radioSettings);
+    // Channels 57 and 100 lie outside the band: the comparison is with what was sent.
+    const RadioImage source = WriteSource(82);
+    const GridFrequencies grid = ImageFrequencies(source);
+    CloneSession session(radio);
+    session.prepareWrite(BuildTransferCopy(source, grid.rx), grid);
+    QCOMPARE(RunSession(session, QStringLiteral("radio"), Cancel).completed, 1);
+    const RadioImage sent = session.transferCopy();
+    QCOMPARE(session.bandFit().sentEmpty, QList<int>{57});
+
+    RadioImage readBack;
+    session.prepareRead(readBack);
+    const Run verify = RunSession(session, QStringLiteral("radio"), Cancel);
+    QVERIFY2(verify.failedSteps.isEmpty(), qPrintable(verify.reasons.join(QLatin1Char('\n'))));
+    QCOMPARE(verify.completed, 1);
+    QCOMPARE(verify.progressMaxima.last(), 130);
+    const VerifyResult result = VerifyDifferences(sent, readBack);
+    QCOMPARE(result.channels, channels);
+    QCOMPARE(result.settingsDiffer, settings);
 }
 
 void TestCloneSession::busyPort() {

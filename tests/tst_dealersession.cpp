@@ -273,7 +273,8 @@ void TestDealerSession::writeToRadio() {
 
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.unexpected(), 0);
-    QCOMPARE(boxes.last().text, QStringLiteral("Writing completed!"));
+    // The radio was read back and holds what was sent.
+    QCOMPARE(boxes.last().text, QStringLiteral("Writing completed and verified."));
     // The write committed the grid first.
     QCOMPARE(ImageChannels(ws_.image), imported_);
 

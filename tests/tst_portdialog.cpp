@@ -210,7 +210,7 @@ void TestPortDialog::choosingSlot12_data() {
     QTest::newRow("then a read") << "actionReadFromRadio"
                                  << "Reading completed!";
     QTest::newRow("then a write") << "actionWriteToRadio"
-                                  << "Writing completed!";
+                                  << "Writing completed and verified.";
 }
 
 void TestPortDialog::choosingSlot12() {

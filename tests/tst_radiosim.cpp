@@ -468,6 +468,10 @@ void TestRadioSim::faults_data() {
     QTest::newRow("short answer at a read") << Fault::ShortAnswer << 1 << true << QList{1};
     QTest::newRow("hang-up at a read") << Fault::HangUp << 3 << false << QList{3};
     QTest::newRow("frame beyond the session") << Fault::NoAnswer << 9 << false << QList<int>{};
+    // The reads after a corrupt store see it.
+    QTest::newRow("corrupt at a write") << Fault::Corrupt << 2 << false << QList{2, 3, 6};
+    QTest::newRow("corrupt at a read has nothing to store")
+        << Fault::Corrupt << 1 << false << QList<int>{};
 }
 
 void TestRadioSim::faults() {
@@ -513,12 +517,23 @@ void TestRadioSim::faults() {
             QVERIFY(got[i].hangUp);
             QCOMPARE(answer, QByteArray());
             break;
+        case Fault::Corrupt: {
+            // Acknowledged as usual; the byte stored at 0x000 has bit 0 flipped.
+            QByteArray seen = usual;
+            if (i != frame)
+                seen[1] = char(usual.at(1) ^ 0x01);
+            QCOMPARE(answer, seen);
+            break;
+        }
         case Fault::None:
             QFAIL("row without a fault");
         }
     }
-    // A fault spoils only the answer: the write went into the memory all the same.
-    QCOMPARE(int(radio.memory().at(0x000)), 0x55);
+    // Other faults spoil only the answer: the write went into the memory all the same. A
+    // corrupt store keeps the byte with bit 0 flipped.
+    const bool corrupted = fault == Fault::Corrupt && struck.contains(2);
+    QCOMPARE(int(radio.memory().at(0x000)), corrupted ? 0x54 : 0x55);
+    QCOMPARE(radio.memory().toByteArray().mid(1), healthy.memory().toByteArray().mid(1));
 }
 
 void TestRadioSim::echo_data() {

@@ -1,0 +1,64 @@
+#include "comm/writeverify.h"
+
+#include "core/channelcodec.h"
+#include "core/texts.h"
+#include "storage/regkeys.h"
+
+#include <QStringList>
+
+namespace kvm2 {
+
+namespace {
+
+constexpr int SettingsRowLength = 16;
+
+bool SameBytes(const RadioImage& a, const RadioImage& b, int address, int count) {
+    for (int k = 0; k < count; ++k)
+        if (a.at(address + k) != b.at(address + k))
+            return false;
+    return true;
+}
+
+} // namespace
+
+VerifyResult VerifyDifferences(const RadioImage& sent, const RadioImage& readBack) {
+    VerifyResult result;
+    for (int n = 1; n <= ChannelCount; ++n)
+        if (!SameBytes(sent, readBack, ChannelAddress(n), ChannelRecordSize))
+            result.channels.append(n);
+    result.settingsDiffer = !SameBytes(sent, readBack, ImageAddress::FeatureRow, SettingsRowLength);
+    return result;
+}
+
+QString VerifyDifferenceList(const VerifyResult& result, int language) {
+    QStringList parts;
+    if (!result.channels.isEmpty()) {
+        QStringList numbers;
+        for (const int n : result.channels)
+            numbers.append(QString::number(n));
+        parts.append(LoadText(result.channels.size() == 1 ? TextId::OneDifferingChannel
+                                                          : TextId::DifferingChannels,
+                              language)
+                         .arg(numbers.join(QStringLiteral(", "))));
+    }
+    if (result.settingsDiffer)
+        parts.append(LoadText(TextId::DifferingSettings, language));
+    return parts.join(QStringLiteral("; "));
+}
+
+QString VerifyWriteValueName() {
+    return QStringLiteral("VerifyWrite");
+}
+
+bool VerifyWriteSetting() {
+    return ReadRegValue(RegRoot::LocalMachine, ProgramKeyPath(), VerifyWriteValueName())
+               .trimmed() != QLatin1String("0");
+}
+
+void StoreVerifyWriteSetting(bool verify) {
+    // A settings store that cannot be written keeps the old choice; nothing to tell the user.
+    WriteRegValue(RegRoot::LocalMachine, ProgramKeyPath(), VerifyWriteValueName(),
+                  verify ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+} // namespace kvm2
