@@ -916,7 +916,7 @@ void TestCloneDialog::verifyAfterWriting() {
     // Channel 128 lies above the radio's band of 400-470 MHz and is sent empty: the radio is
     // compared with what was sent, and the band fit is named after the outcome.
     ws_.image = FullImage(467.8, 'P');
-    window_->channelForm().refreshFromImage();
+    window_->channelWindow().refreshFromImage();
     const RadioImage image = ws_.image;
     const bool changed = ws_.imageChanged();
     const QString title = window_->windowTitle();
@@ -967,7 +967,7 @@ void TestCloneDialog::verifyReadOnAPortThatWillNotOpen() {
     startMainWindow();
     ws_.state.cloneDirection = 1;
     ws_.image = FullImage(450.0, 'P');
-    window_->channelForm().refreshFromImage();
+    window_->channelWindow().refreshFromImage();
     const RadioImage image = ws_.image;
     auto* radio = new InProcessRadio(sim::DemoMemory(), sim::RadioSettings());
     CloneDialog dialog(ws_, ImageFrequencies(ws_.image), radio, window_.get());
