@@ -15,6 +15,8 @@
 
 #ifdef KVM2_FUZZ_SEED_WRITER
 
+#include "fuzz/seedwriter.h"
+
 #include "core/tonetable.h"
 #include "fuzz/seedimage.h"
 
@@ -22,11 +24,10 @@
 #include <QFile>
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s corpus-directory\n", argv[0]);
+    const std::optional<QDir> corpus = kvm2::fuzz::CorpusFolder(argc, argv);
+    if (!corpus)
         return 2;
-    }
-    const QDir dir(QString::fromLocal8Bit(argv[1]));
+    const QDir& dir = *corpus;
 
     kvm2::RadioImage fresh;
     kvm2::InitImage(fresh);

@@ -16,17 +16,18 @@
 
 #ifdef KVM2_FUZZ_SEED_WRITER
 
+#include "fuzz/seedwriter.h"
+
 #include "fuzz/seedimage.h"
 
 #include <QDir>
 #include <QFile>
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s corpus-directory\n", argv[0]);
+    const std::optional<QDir> corpus = kvm2::fuzz::CorpusFolder(argc, argv);
+    if (!corpus)
         return 2;
-    }
-    const QDir dir(QString::fromLocal8Bit(argv[1]));
+    const QDir& dir = *corpus;
     QFile file(dir.filePath(QStringLiteral("programmed.csv")));
     const QByteArray bytes = kvm2::ChirpCsvText(kvm2::fuzz::SeedImage()).toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {

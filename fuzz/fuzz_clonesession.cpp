@@ -54,6 +54,8 @@ int FrameImageAddress(const QByteArray& frame) {
 
 #ifdef KVM2_FUZZ_SEED_WRITER
 
+#include "fuzz/seedwriter.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -106,11 +108,10 @@ QByteArray Transfer(int mode, bool stray, int firstBurst) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s corpus-directory\n", argv[0]);
+    const std::optional<QDir> corpus = kvm2::fuzz::CorpusFolder(argc, argv);
+    if (!corpus)
         return 2;
-    }
-    const QDir dir(QString::fromLocal8Bit(argv[1]));
+    const QDir& dir = *corpus;
 
     QByteArray noBand(1, static_cast<char>(ModeWrite));
     AppendAnswer(noBand, AccessAnswer(5500, 1000));

@@ -11,16 +11,17 @@
 
 #ifdef KVM2_FUZZ_SEED_WRITER
 
+#include "fuzz/seedwriter.h"
+
 #include "core/radioimage.h"
 
 #include <QDir>
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s corpus-directory\n", argv[0]);
+    const std::optional<QDir> corpus = kvm2::fuzz::CorpusFolder(argc, argv);
+    if (!corpus)
         return 2;
-    }
-    const QDir dir(QString::fromLocal8Bit(argv[1]));
+    const QDir& dir = *corpus;
 
     kvm2::RadioImage erased;
     kvm2::RadioImage fresh;

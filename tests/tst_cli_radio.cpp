@@ -773,7 +773,7 @@ void TestCliRadio::writeBrokenOff() {
     const CliRun result =
         run({QStringLiteral("write"), QStringLiteral("--port"), sim.device(),
              QStringLiteral("--retries"), QStringLiteral("0"), QStringLiteral("in.dat")});
-    QCOMPARE(result.exitCode, 3);
+    QVERIFY2(result.exitCode == 3, result.err.constData());
     const QString backup = BackupLine(result.err);
     QVERIFY(QFile::exists(backup));
     const QByteArray warning =
