@@ -53,8 +53,7 @@ void AnswerReceiver::onDataArrived() {
     received_ += transport_.readAll();
     if (!echoKnown_) {
         // Until a whole frame's worth is in, bytes that repeat its start may still be an echo.
-        const qsizetype n = std::min(received_.size(), frame_.size());
-        if (received_.size() < frame_.size() && received_ == frame_.left(n))
+        if (received_.size() < frame_.size() && frame_.startsWith(received_))
             return;
         echoes_ = received_.startsWith(frame_);
         echoKnown_ = true;

@@ -268,7 +268,6 @@ void CloneSession::resetTransferState() {
     replyLength_ = 0;
     terminatorSent_ = false;
     dataSent_ = false;
-    receiveBlocked_ = false;
     progress_ = 0;
     phase_ = Phase::Idle;
     started_ = false;
@@ -307,7 +306,6 @@ void CloneSession::begin() {
     started_ = true;
     cloneStep_ = 0;
     terminatorSent_ = false;
-    receiveBlocked_ = false;
     progress_ = 0;
     phase_ = Phase::Sending;
     sendTimer_.start();
@@ -331,7 +329,6 @@ void CloneSession::cancel() {
     for (QTimer* timer : {&sendTimer_, &overtimeTimer_, &answerTimer_, &pauseTimer_})
         timer->stop();
     receiver_.stop();
-    receiveBlocked_ = false;
     replyLength_ = 0;
     transport_.close();
     if (!started_) {
@@ -454,7 +451,6 @@ void CloneSession::failStep(const QString& reason) {
     sendTimer_.stop();
     receiver_.stop();
     answerTimer_.stop();
-    receiveBlocked_ = true;
     failureReason_ = reason;
     phase_ = Phase::Failed;
     // Reported from the overtime timer, never from inside a transport signal, so the owner
@@ -473,7 +469,6 @@ void CloneSession::onOvertime() {
     case Phase::Waiting:
         receiver_.stop();
         answerTimer_.stop();
-        receiveBlocked_ = true;
         failureReason_ =
             QStringLiteral("no answer to %1").arg(CloneStepName(direction_, cloneStep_));
         phase_ = Phase::Failed;
@@ -502,7 +497,6 @@ void CloneSession::onPauseTimer() {
     }
     transport_.clear(Transport::Buffers::Both);
     terminatorSent_ = false;
-    receiveBlocked_ = false;
     phase_ = Phase::Sending;
     sendTimer_.start();
 }

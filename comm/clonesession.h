@@ -108,7 +108,7 @@ public:
     /// then on the radio may hold part of the new data.
     bool dataSent() const { return dataSent_; }
     /// Set from a failure until retry() or cancel(): arriving bytes are ignored meanwhile.
-    bool receiveBlocked() const { return receiveBlocked_; }
+    bool receiveBlocked() const { return phase_ == Phase::Failed || phase_ == Phase::Reopening; }
     int progressValue() const { return progress_; }
     int progressMaximum() const { return finalStep_ - 1; }
     /// Band limits of the last access-code answer, 100 kHz units.
@@ -163,7 +163,6 @@ private:
     int replyLength_ = 0;
     bool terminatorSent_ = false;
     bool dataSent_ = false;
-    bool receiveBlocked_ = false;
     int radioBandLower_ = 0;
     int radioBandUpper_ = 0;
     int progress_ = 0;
