@@ -1,7 +1,5 @@
 #include "cli/transfer.h"
 
-#include "comm/clonesession.h"
-
 namespace kvm2::cli {
 
 namespace {
@@ -13,11 +11,13 @@ const char* const details =
     "The image read is also saved as a backup in the backup folder (the settings value\n"
     "BackupFolder, else KV-M2/Backups in the user's data folder); its path goes to standard\n"
     "error.\n"
-    "\n" KVM2_RADIO_OPTIONS_HELP;
+    "\n" KVM2_RADIO_OPTIONS_HELP
+    "Exit status: 0 the whole transfer completed; 1 a file, the port or the log cannot be\n"
+    "opened; 2 wrong arguments; 3 a step failed (the message names it).\n";
 
 int runRead(const QStringList& arguments) {
     CommandParser parser(ReadCommand, details);
-    AddRadioOptions(parser);
+    AddRadioOptions(parser, false);
     const QCommandLineOption base(QStringLiteral("base"),
                                   QStringLiteral("the image the read goes into"),
                                   QStringLiteral("IN.dat"));
@@ -31,7 +31,7 @@ int runRead(const QStringList& arguments) {
     if (outPath.isEmpty())
         return parser.usageError(QStringLiteral("-o OUT.dat is required"));
     RadioArguments radio;
-    if (const int status = ParseRadioOptions(parser, radio); status != ExitOk)
+    if (const int status = ParseRadioOptions(parser, radio, false); status != ExitOk)
         return status;
     const QString basePath = parser.value(base);
     RadioImage image;
@@ -39,10 +39,15 @@ int runRead(const QStringList& arguments) {
         InitImage(image);
     else if (!LoadImage(basePath, image))
         return ExitFailure;
-    const int status = RunTransfer(radio, QStringLiteral("reading"),
-                                   [&image](CloneSession& session) { session.prepareRead(image); });
-    if (status != ExitOk)
-        return status;
+    const std::unique_ptr<RadioJob> job = NewRadioJob(radio, radio.ports.front());
+    if (!job)
+        return ExitFailure;
+    job->prepareRead(image);
+    if (!OpenJobPort(*job, false))
+        return ExitFailure;
+    RunJobs({job.get()});
+    if (job->result() != JobResult::Read)
+        return ExitTransfer;
     // Saved before OUT.dat, so the radio's data is kept even when that file cannot be written;
     // a failed backup leaves the read as good as it was.
     SaveRadioBackup(image, BackupKind::Read);

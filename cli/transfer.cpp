@@ -1,63 +1,175 @@
 #include "cli/transfer.h"
 
-#include "comm/clonesession.h"
 #include "comm/hexdumptransport.h"
 #include "comm/portslots.h"
 #include "comm/serialtransport.h"
 #include "core/texts.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
-
-#include <memory>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 namespace kvm2::cli {
 
 namespace {
 
 constexpr int BarWidth = 30;
+// A table of ports is redrawn at most this often; its end is always drawn.
+constexpr int TableRedrawMs = 100;
 
-// A bar redrawn in place on a terminal; elsewhere a line at every tenth of the way.
-class ProgressView {
+QString StageVerb(RadioJob::Stage stage) {
+    switch (stage) {
+    case RadioJob::Stage::Reading:
+        return QStringLiteral("reading");
+    case RadioJob::Stage::Writing:
+        return QStringLiteral("writing");
+    case RadioJob::Stage::Verifying:
+        break;
+    }
+    return QStringLiteral("verifying");
+}
+
+QString Bar(int value, int maximum) {
+    const int filled = maximum > 0 ? BarWidth * value / maximum : 0;
+    return QStringLiteral("[%1%2] %3")
+        .arg(QString(filled, QLatin1Char('#')), QString(BarWidth - filled, QLatin1Char('.')),
+             FormatPercent(value, maximum).rightJustified(4));
+}
+
+// Progress and messages of the jobs on standard error. One job: a bar redrawn in place on a
+// terminal, elsewhere a line at every tenth of the way, with messages between. Several: on a
+// terminal a line per port kept at the bottom, the messages scrolling above it; elsewhere
+// the same lines as for one job, each led by its port.
+class TransferView {
 public:
-    explicit ProgressView(const QString& verb)
-        : verb_(verb), terminal_(StandardErrorIsTerminal()) {}
+    explicit TransferView(const QList<RadioJob*>& jobs)
+        : jobs_(jobs), several_(jobs.size() > 1), terminal_(StandardErrorIsTerminal()),
+          rows_(jobs.size()) {}
 
-    void show(int value, int maximum) {
-        const int percent = CompletionPercent(value, maximum);
-        if (terminal_) {
-            const int filled = maximum > 0 ? BarWidth * value / maximum : 0;
-            WriteErr(QStringLiteral("\r%1 [%2%3] %4")
-                         .arg(verb_, QString(filled, QLatin1Char('#')),
-                              QString(BarWidth - filled, QLatin1Char('.')),
-                              FormatPercent(value, maximum).rightJustified(4)));
-            barShown_ = true;
-        } else if (percent / 10 != lastTenth_) {
-            lastTenth_ = percent / 10;
-            WriteErr(QStringLiteral("%1: %2\n").arg(verb_, FormatPercent(value, maximum)));
+    void progress(int index, int value, int maximum) {
+        Row& row = rows_[index];
+        row.value = value;
+        row.maximum = maximum;
+        if (several_ && terminal_) {
+            drawTable(false);
+            return;
         }
+        const QString verb = StageVerb(jobs_.at(index)->stage());
+        if (terminal_) {
+            WriteErr(QStringLiteral("\r%1 %2").arg(verb, Bar(value, maximum)));
+            barShown_ = true;
+            return;
+        }
+        const int tenth = CompletionPercent(value, maximum) / 10;
+        if (tenth == row.lastTenth && verb == row.lastVerb)
+            return;
+        row.lastTenth = tenth;
+        row.lastVerb = verb;
+        WriteErr(QStringLiteral("%1%2: %3\n")
+                     .arg(portPrefix(index), verb, FormatPercent(value, maximum)));
     }
 
-    // Ends the bar's line before a message.
+    /// A message about one job: "kvm2-cli: COM3: step 5 failed: ..." (no port for one job).
+    void message(int index, const QString& text) {
+        const QString line = QStringLiteral("kvm2-cli: %1%2\n").arg(portPrefix(index), text);
+        if (several_ && terminal_) {
+            pending_ += line;
+            drawTable(true);
+            return;
+        }
+        breakLine();
+        WriteErr(line);
+    }
+
+    /// A job has ended.
+    void ended(int index) {
+        rows_[index].ended = true;
+        if (several_ && terminal_)
+            drawTable(true);
+        else
+            breakLine();
+    }
+
+private:
+    struct Row {
+        int value = 0;
+        int maximum = 0;
+        int lastTenth = -1;
+        QString lastVerb;
+        bool ended = false;
+    };
+
+    QString portPrefix(int index) const {
+        return several_ ? jobs_.at(index)->portName() + QStringLiteral(": ") : QString();
+    }
+
     void breakLine() {
         if (barShown_)
             WriteErr(QStringLiteral("\n"));
         barShown_ = false;
-        lastTenth_ = -1;
+        for (Row& row : rows_)
+            row.lastTenth = -1;
     }
 
-private:
-    QString verb_;
-    bool terminal_;
+    void drawTable(bool now) {
+        if (!now && drawn_ && sinceDrawn_.elapsed() < TableRedrawMs)
+            return;
+        int width = 0;
+        for (const RadioJob* job : jobs_)
+            width = std::max(width, int(job->portName().size()));
+        // Back to the table's first line, and everything below it cleared.
+        QString text = drawn_ ? QStringLiteral("\x1b[%1A\r\x1b[J").arg(jobs_.size()) : QString();
+        text += pending_;
+        pending_.clear();
+        for (int k = 0; k < jobs_.size(); ++k) {
+            const RadioJob& job = *jobs_.at(k);
+            const Row& row = rows_.at(k);
+            const QString state =
+                row.ended ? QStringLiteral("%1 %2 s %3")
+                                .arg(JobResultName(job.result()))
+                                .arg(job.seconds(), 0, 'f', 1)
+                                .arg(job.detail())
+                          : QStringLiteral("%1 %2").arg(StageVerb(job.stage()).leftJustified(9),
+                                                        Bar(row.value, row.maximum));
+            text += QStringLiteral("%1  %2\n").arg(job.portName().leftJustified(width), state);
+        }
+        WriteErr(text);
+        drawn_ = true;
+        sinceDrawn_.start();
+    }
+
+    const QList<RadioJob*>& jobs_;
+    const bool several_;
+    const bool terminal_;
+    QList<Row> rows_;
     bool barShown_ = false;
-    int lastTenth_ = -1;
+    bool drawn_ = false;
+    QElapsedTimer sinceDrawn_;
+    QString pending_;
 };
+
+// "traffic.log" for port COM3 is "traffic-COM3.log"; a device path gives its file name.
+QString PortLogPath(const QString& logPath, const RadioPort& port) {
+    QString tag = QFileInfo(port.portName).fileName();
+    tag.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.]")), QStringLiteral("_"));
+    const QFileInfo log(logPath);
+    const QString suffix = log.suffix();
+    const QString name = suffix.isEmpty()
+                             ? QStringLiteral("%1-%2").arg(log.fileName(), tag)
+                             : QStringLiteral("%1-%2.%3").arg(log.completeBaseName(), tag, suffix);
+    return log.dir().filePath(name);
+}
 
 } // namespace
 
-void AddRadioOptions(CommandParser& parser) {
+void AddRadioOptions(CommandParser& parser, bool severalPorts) {
     parser.addOptions(
-        {QCommandLineOption(QStringLiteral("port"), QStringLiteral("the radio's port (required)"),
+        {QCommandLineOption(QStringLiteral("port"),
+                            severalPorts ? QStringLiteral("a radio's port (required; give it once "
+                                                          "for every radio)")
+                                         : QStringLiteral("the radio's port (required)"),
                             QStringLiteral("PORT")),
          QCommandLineOption(QStringLiteral("retries"),
                             QStringLiteral("how often a failed step starts the transfer over "
@@ -65,14 +177,23 @@ void AddRadioOptions(CommandParser& parser) {
                                            "(default 2)"),
                             QStringLiteral("N")),
          QCommandLineOption(QStringLiteral("log"),
-                            QStringLiteral("append all traffic on the port, as timestamped hex, "
-                                           "to FILE (default: the file the settings value "
-                                           "TrafficLog names)"),
+                            severalPorts
+                                ? QStringLiteral("append all traffic on the port, as timestamped "
+                                                 "hex, to FILE (default: the file the settings "
+                                                 "value TrafficLog names); with several ports, "
+                                                 "each port's to FILE with the port's name "
+                                                 "added (traffic-COM3.log)")
+                                : QStringLiteral("append all traffic on the port, as timestamped "
+                                                 "hex, to FILE (default: the file the settings "
+                                                 "value TrafficLog names)"),
                             QStringLiteral("FILE"))});
 }
 
-int ParseRadioOptions(const CommandParser& parser, RadioArguments& out) {
-    if (!parser.isSet(QStringLiteral("port")))
+int ParseRadioOptions(const CommandParser& parser, RadioArguments& out, bool severalPorts) {
+    QStringList ports = parser.values(QStringLiteral("port"));
+    if (!severalPorts && ports.size() > 1)
+        ports = ports.mid(ports.size() - 1);
+    if (ports.isEmpty())
         return parser.usageError(QStringLiteral("--port is required"));
     if (parser.isSet(QStringLiteral("retries"))) {
         const QString retries = parser.value(QStringLiteral("retries"));
@@ -84,114 +205,97 @@ int ParseRadioOptions(const CommandParser& parser, RadioArguments& out) {
     }
     out.logPath = parser.isSet(QStringLiteral("log")) ? parser.value(QStringLiteral("log"))
                                                       : TrafficLogPath();
-    const QString port = parser.value(QStringLiteral("port"));
-    QString error;
-    out.device = ResolvePortArgument(port, &error);
-    if (out.device.isEmpty()) {
-        ReportError(QStringLiteral("--port %1").arg(port), error);
-        return ExitFailure;
+    for (const QString& port : ports) {
+        QString error;
+        RadioPort resolved;
+        resolved.device = ResolvePortArgument(port, &error);
+        if (resolved.device.isEmpty()) {
+            ReportError(QStringLiteral("--port %1").arg(port), error);
+            return ExitFailure;
+        }
+        const int slot = PortSlotNumber(port);
+        resolved.portName = slot > 0 ? QStringLiteral("COM%1").arg(slot) : resolved.device;
+        for (const RadioPort& earlier : std::as_const(out.ports))
+            if (earlier.device == resolved.device)
+                return parser.usageError(
+                    QStringLiteral("--port %1 names %2 a second time").arg(port, earlier.device));
+        out.ports.append(resolved);
     }
-    const int slot = PortSlotNumber(port);
-    out.portName = slot > 0 ? QStringLiteral("COM%1").arg(slot) : out.device;
     return ExitOk;
 }
 
-int RunTransfer(const RadioArguments& args, const QString& verb,
-                const std::function<void(CloneSession&)>& prepare,
-                const std::function<bool()>& beforeSending) {
+std::unique_ptr<RadioJob> NewRadioJob(const RadioArguments& args, const RadioPort& port) {
     std::unique_ptr<Transport> transport = std::make_unique<SerialTransport>();
     if (!args.logPath.isEmpty()) {
-        auto dump = std::make_unique<HexDumpTransport>(transport.release(), args.logPath);
+        const QString logPath =
+            args.ports.size() > 1 ? PortLogPath(args.logPath, port) : args.logPath;
+        auto dump = std::make_unique<HexDumpTransport>(transport.release(), logPath);
         if (!dump->logOpen()) {
-            ReportError(args.logPath, dump->logError());
-            return ExitFailure;
+            ReportError(logPath, dump->logError());
+            return nullptr;
         }
         transport = std::move(dump);
     }
-    CloneSession session(*transport);
-    prepare(session);
+    auto job = std::make_unique<RadioJob>(std::move(transport), port.device, port.portName);
+    job->setRetries(args.retries);
+    return job;
+}
 
-    ProgressView view(verb);
-    QEventLoop loop;
-    int status = ExitOk;
-    int retriesLeft = args.retries;
-    bool running = false;
-    bool cancelling = false;
-    bool terminatorLost = false;
-    int failedStep = 0;
-    QString failure;
-
+bool OpenJobPort(RadioJob& job, bool namePort) {
+    if (job.open())
+        return true;
     // A busy port is named as the user named it; other failures are the serial layer's.
-    const auto reportOpenFailure = [&] {
-        if (transport->openFailure() == Transport::OpenFailure::InUse)
-            WriteErr(QStringLiteral("kvm2-cli: %1\n")
-                         .arg(OpenFailureMessage(*transport, args.portName, English)));
-        else
-            ReportError(args.device, transport->errorString());
-    };
-    // A failed step, or a port that would not open again for a retry.
-    const auto giveUpOrRetry = [&] {
-        if (retriesLeft > 0) {
-            --retriesLeft;
-            WriteErr(
-                QStringLiteral("kvm2-cli: starting over from the access code (retry %1 of %2)\n")
-                    .arg(args.retries - retriesLeft)
-                    .arg(args.retries));
-            session.retry();
-            return;
-        }
-        cancelling = true;
-        session.cancel();
-    };
-    QObject::connect(&session, &CloneSession::progressChanged, &loop,
-                     [&](int value, int maximum) { view.show(value, maximum); });
-    QObject::connect(
-        &session, &CloneSession::stepFailed, &loop, [&](int step, const QString& reason) {
-            view.breakLine();
-            WriteErr(QStringLiteral("kvm2-cli: step %1 failed: %2\n").arg(step).arg(reason));
-            failedStep = step;
-            failure = reason;
-            giveUpOrRetry();
-        });
-    QObject::connect(&session, &CloneSession::openFailed, &loop, [&] {
-        if (!running)
-            return;
-        view.breakLine();
-        reportOpenFailure();
-        if (cancelling)
-            terminatorLost = true;
-        else
-            giveUpOrRetry();
-    });
-    QObject::connect(&session, &CloneSession::completed, &loop, [&] {
-        view.breakLine();
-        status = ExitOk;
-        loop.quit();
-    });
-    QObject::connect(&session, &CloneSession::cancelled, &loop, [&] {
-        view.breakLine();
-        WriteErr(QStringLiteral("kvm2-cli: %1 failed at step %2: %3; %4\n")
-                     .arg(verb)
-                     .arg(failedStep)
-                     .arg(failure, terminatorLost
-                                       ? QStringLiteral("DONE could not be sent to end it")
-                                       : QStringLiteral("the transfer was ended with DONE")));
-        status = ExitTransfer;
-        loop.quit();
-    });
+    const QString prefix = namePort ? job.portName() + QStringLiteral(": ") : QString();
+    if (job.openFailure() == Transport::OpenFailure::InUse)
+        WriteErr(QStringLiteral("kvm2-cli: %1%2\n").arg(prefix, job.detail()));
+    else
+        WriteErr(QStringLiteral("kvm2-cli: %1%2: %3\n").arg(prefix, job.device(), job.detail()));
+    return false;
+}
 
-    if (!session.open(args.device)) {
-        reportOpenFailure();
-        return ExitFailure;
+void RunJobs(const QList<RadioJob*>& jobs) {
+    TransferView view(jobs);
+    QEventLoop loop;
+    int running = 0;
+    for (int k = 0; k < jobs.size(); ++k) {
+        RadioJob* job = jobs.at(k);
+        if (job->result() != JobResult::Running)
+            continue;
+        ++running;
+        QObject::connect(job, &RadioJob::progressChanged, &loop,
+                         [&view, k](int value, int maximum) { view.progress(k, value, maximum); });
+        QObject::connect(
+            job, &RadioJob::stepFailed, &loop, [&view, k](int step, const QString& reason) {
+                view.message(k, QStringLiteral("step %1 failed: %2").arg(step).arg(reason));
+            });
+        QObject::connect(job, &RadioJob::retrying, &loop, [&view, k](int retry, int retries) {
+            view.message(k, QStringLiteral("starting over from the access code (retry %1 of %2)")
+                                .arg(retry)
+                                .arg(retries));
+        });
+        QObject::connect(job, &RadioJob::openFailed, &loop, [&view, job, k](const QString& text) {
+            view.message(k, job->openFailure() == Transport::OpenFailure::InUse
+                                ? text
+                                : QStringLiteral("%1: %2").arg(job->device(), text));
+        });
+        QObject::connect(job, &RadioJob::finished, &loop, [&, job, k] {
+            if (job->result() == JobResult::Failed && job->failedStep() >= 0 &&
+                !job->failure().isEmpty())
+                view.message(k, QStringLiteral("%1 failed at step %2: %3; %4")
+                                    .arg(StageVerb(job->stage()))
+                                    .arg(job->failedStep())
+                                    .arg(job->failure(),
+                                         job->terminatorLost()
+                                             ? QStringLiteral("DONE could not be sent to end it")
+                                             : QStringLiteral("the transfer was ended with DONE")));
+            view.ended(k);
+            if (--running == 0)
+                loop.quit();
+        });
+        job->begin();
     }
-    if (beforeSending && !beforeSending()) {
-        session.closePort();
-        return ExitFailure;
-    }
-    session.begin();
-    running = true;
-    loop.exec();
-    return status;
+    if (running > 0)
+        loop.exec();
 }
 
 QString SaveRadioBackup(const RadioImage& image, BackupKind kind) {

@@ -204,6 +204,8 @@
     X(DifferingChannels, 1567) \
     X(OneDifferingChannel, 1568) \
     X(DifferingSettings, 1569) \
+    X(JobCancelled, 1590) \
+    X(ReadBackFailed, 1591) \
     X(SkippedLine, 1600) \
     X(SkippedLocation, 1601) \
     X(ChangedLine, 1602) \
