@@ -153,9 +153,7 @@ int runWrite(const QStringList& arguments) {
     for (const RadioJob* job : std::as_const(jobs)) {
         if (anyOpen)
             ReportEnd(*job, backup, several);
-        const ProductionRecord record{job->endTime(), job->portName(),
-                                      job->device(),  JobResultName(job->result()),
-                                      job->seconds(), job->detail()};
+        const ProductionRecord record = JobRecord(*job);
         WriteOut(QStringLiteral("%1 %2 %3 %4 %5")
                      .arg(record.port, record.device, record.result,
                           QString::number(record.seconds, 'f', 1), record.detail)
@@ -164,6 +162,8 @@ int runWrite(const QStringList& arguments) {
                      .toUtf8());
         records.append(record);
     }
+    if (several && anyOpen)
+        WriteErr(BatchSummary(jobs, English) + QLatin1Char('\n'));
     if (!reportPath.isEmpty()) {
         const QString error = AppendProductionRecords(reportPath, records);
         if (!error.isEmpty()) {

@@ -22,6 +22,41 @@ QString JobResultName(JobResult result) {
     return QStringLiteral("running");
 }
 
+ProductionRecord JobRecord(const RadioJob& job) {
+    return {job.endTime(), job.portName(), job.device(), JobResultName(job.result()),
+            job.seconds(), job.detail()};
+}
+
+QString BatchSummary(const QList<RadioJob*>& jobs, int language) {
+    int good = 0;
+    bool verifying = false;
+    QStringList parts;
+    for (const RadioJob* job : jobs) {
+        verifying = verifying || job->verifies();
+        switch (job->result()) {
+        case JobResult::Read:
+        case JobResult::Written:
+        case JobResult::Verified:
+            ++good;
+            break;
+        case JobResult::Failed:
+            parts.append(
+                LoadText(TextId::BatchPortFailed, language).arg(job->portName(), job->detail()));
+            break;
+        case JobResult::Differs:
+            parts.append(
+                LoadText(TextId::BatchPortDiffers, language).arg(job->portName(), job->detail()));
+            break;
+        case JobResult::Running:
+            break;
+        }
+    }
+    parts.prepend(LoadText(verifying ? TextId::BatchVerified : TextId::BatchWritten, language)
+                      .arg(good)
+                      .arg(jobs.size()));
+    return parts.join(QStringLiteral("; "));
+}
+
 RadioJob::RadioJob(std::unique_ptr<Transport> transport, const QString& device,
                    const QString& portName, QObject* parent)
     : QObject(parent), transport_(std::move(transport)), session_(*transport_), device_(device),

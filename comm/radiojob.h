@@ -3,6 +3,7 @@
 #include "comm/clonesession.h"
 #include "comm/transport.h"
 #include "comm/writeverify.h"
+#include "storage/productionlog.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -26,6 +27,14 @@ enum class JobResult {
 /// "written", "verified", "failed", "differs" ("read" for a read), as production records
 /// name results.
 QString JobResultName(JobResult result);
+
+class RadioJob;
+
+/// A finished job's line in a production record.
+ProductionRecord JobRecord(const RadioJob& job);
+/// What a batch of finished writes came to: "7 of 8 verified; COM5 failed: no answer to the
+/// access code" ("written" for writes without verify).
+QString BatchSummary(const QList<RadioJob*>& jobs, int language);
 
 /// One radio's transfer run to its end without asking anyone: a read, or a write followed, when
 /// asked, by a verify read. A failed step starts over from the access code as often as the
@@ -68,6 +77,8 @@ public:
     const QString& device() const { return device_; }
     const QString& portName() const { return portName_; }
     Stage stage() const { return stage_; }
+    /// Whether a write is read back afterwards.
+    bool verifies() const { return verify_; }
     /// Why the port would not open the last time it did not.
     Transport::OpenFailure openFailure() const;
     CloneSession& session() { return session_; }

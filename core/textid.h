@@ -206,6 +206,10 @@
     X(DifferingSettings, 1569) \
     X(JobCancelled, 1590) \
     X(ReadBackFailed, 1591) \
+    X(BatchVerified, 1592) \
+    X(BatchWritten, 1593) \
+    X(BatchPortFailed, 1594) \
+    X(BatchPortDiffers, 1595) \
     X(SkippedLine, 1600) \
     X(SkippedLocation, 1601) \
     X(ChangedLine, 1602) \
