@@ -131,6 +131,7 @@ private:
                                 .arg(JobResultName(job.result()))
                                 .arg(job.seconds(), 0, 'f', 1)
                                 .arg(job.detail())
+                                .trimmed()
                           : QStringLiteral("%1 %2").arg(StageVerb(job.stage()).leftJustified(9),
                                                         Bar(row.value, row.maximum));
             text += QStringLiteral("%1  %2\n").arg(job.portName().leftJustified(width), state);
