@@ -208,6 +208,8 @@ void RadioJob::onCompleted() {
 }
 
 void RadioJob::onCancelled() {
+    if (stage_ == Stage::Writing)
+        dataSent_ = dataSent_ || session_.dataSent();
     QString detail = userCancelled_ ? LoadText(TextId::JobCancelled, language_) : failure_;
     if (stage_ == Stage::Verifying)
         detail = LoadText(TextId::ReadBackFailed, language_).arg(detail);
