@@ -41,17 +41,18 @@ MainWindow::MainWindow(Workspace& workspace, std::unique_ptr<FileDialogs> dialog
     const QString model = ReadSetting(QStringLiteral("Model"));
     const QString language = ReadSetting(QStringLiteral("Language"));
 
-    const QRect screenArea = screen()->geometry();
-    const int height = screenArea.height() * 3 / 4;
-    resize(std::min(height * 3 / 2, screenArea.width()), height);
     setStatusBar(status_);
     setCentralWidget(mdi_);
+    // A work area too small for its windows scrolls rather than cutting them off.
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     ws_.startUp(model, language);
     retranslateBars();
 
     channels_ = new ChannelWindow(ws_);
     mdi_->addSubWindow(channels_);
+    sizeToScreen();
     channels_->refreshFromImage();
     channels_->show();
     files_ = std::make_unique<FileCommands>(ws_, *channels_, *dialogs_, *this);
@@ -85,6 +86,15 @@ MainWindow::~MainWindow() {
     disconnect(channels_->model()->undoStack(), nullptr, this, nullptr);
     disconnect(channels_, nullptr, this, nullptr);
     disconnect(mdi_, nullptr, this, nullptr);
+}
+
+// Three quarters of the screen's height and half as wide again, or as wide as the channel
+// grid's columns need where the screen has that room.
+void MainWindow::sizeToScreen() {
+    const QRect screenArea = screen()->geometry();
+    const int height = screenArea.height() * 3 / 4;
+    const int gridWidth = channels_->sizeHint().width() + 2 * mdi_->frameWidth();
+    resize(std::min(std::max(height * 3 / 2, gridWidth), screenArea.width()), height);
 }
 
 void MainWindow::retranslateBars() {

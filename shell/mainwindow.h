@@ -52,6 +52,7 @@ private:
     struct CommandDef;
     static const CommandDef Commands[];
 
+    void sizeToScreen();
     void connectCommands();
     void newData();
     void openData();
