@@ -10,6 +10,7 @@
 #include "gridtyping.h"
 #include "mainwindowsuite.h"
 #include "messageboxhelper.h"
+#include "modaldialoghelper.h"
 #include "shell/aboutdialog.h"
 #include "shell/channelprinter.h"
 #include "shell/filecommands.h"
@@ -36,6 +37,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
@@ -194,6 +196,8 @@ private slots:
 
     void aboutWindow_data();
     void aboutWindow();
+    void dialogsAreWideEnoughForTheirTitles_data();
+    void dialogsAreWideEnoughForTheirTitles();
 
     void printsProgrammedChannels_data();
     void printsProgrammedChannels();
@@ -1115,6 +1119,45 @@ void TestMainWindow::aboutWindow() {
     QTest::mouseClick(close, Qt::LeftButton);
     QVERIFY(!about.isVisible());
     QCOMPARE(about.result(), int(QDialog::Accepted));
+}
+
+void TestMainWindow::dialogsAreWideEnoughForTheirTitles_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("tool");
+    for (const char* tool :
+         {"actionAbout", "actionModel", "actionCommunicationPort", "actionReadFromRadio",
+          "actionWriteToRadio", "actionTestMode", "actionImportCsv"}) {
+        QTest::addRow("%s, english", tool) << int(English) << QString::fromLatin1(tool);
+        QTest::addRow("%s, chinese", tool) << int(Chinese) << QString::fromLatin1(tool);
+    }
+}
+
+void TestMainWindow::dialogsAreWideEnoughForTheirTitles() {
+    QFETCH(int, language);
+    QFETCH(QString, tool);
+    startMainWindow(language);
+    const QString csv = Path(QStringLiteral("channels.csv"));
+    WriteFile(csv, "Location,Name,Frequency\n1,A,145.000000\n");
+    dialogs_->openAnswer = csv;
+
+    QString title;
+    int width = 0;
+    test::ModalDialogDriver driver([&](QDialog* dialog) {
+        title = dialog->windowTitle();
+        width = dialog->frameGeometry().width();
+    });
+    window_->bars().action(tool)->trigger();
+    QCOMPARE(driver.driven(), 1);
+
+    // The title in a bold title-bar font larger than the program's, as desktops draw it, and
+    // room for an icon and a few buttons beside it.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.25);
+    const int buttons = 4 * window_->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    QVERIFY(!title.isEmpty());
+    QVERIFY2(width >= QFontMetrics(font).horizontalAdvance(title) + buttons,
+             qPrintable(QStringLiteral("%1: %2 px").arg(title).arg(width)));
 }
 
 // ---------------------------------------------------------------------------------------------
