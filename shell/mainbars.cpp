@@ -69,6 +69,17 @@ constexpr MenuDef Menus[] = {
     {"menuLanguage", TextId::MenuLanguage},
 };
 
+// Each language is named in its own language in both modes, so that a user who switched by
+// mistake finds the way back.
+struct OwnNameDef {
+    const char* action;
+    TextId caption;
+    int language;
+};
+
+constexpr OwnNameDef OwnNames[] = {{"actionEnglish", TextId::LanguageEnglish, English},
+                                   {"actionChinese", TextId::LanguageChinese, Chinese}};
+
 // A plain separator in the lists of actions below.
 constexpr const char* Separator = nullptr;
 // The one separator that is an action of its own: it is shown and hidden with the test mode.
@@ -163,6 +174,8 @@ void MainBars::setCaptions(int language) {
         if (def.tip != TextId::NoText)
             action->setToolTip(LoadText(def.tip, language));
     }
+    for (const OwnNameDef& own : OwnNames)
+        action(QLatin1String(own.action))->setText(LoadText(own.caption, own.language));
 }
 
 } // namespace kvm2

@@ -102,6 +102,7 @@ void MainWindow::sizeToScreen() {
 
 void MainWindow::retranslateBars() {
     const int language = ws_.state.languageIndex;
+    toolkitTexts_.use(language);
     bars_->setCaptions(language);
     bars_->action(QStringLiteral("actionEnglish"))->setChecked(language == English);
     bars_->action(QStringLiteral("actionChinese"))->setChecked(language == Chinese);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/filedialogs.h"
+#include "shell/toolkittexts.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -89,6 +90,7 @@ private:
     void storeSettings();
 
     Workspace& ws_;
+    ToolkitTexts toolkitTexts_;
     std::unique_ptr<FileDialogs> dialogs_;
     MainBars* bars_;
     MainStatusBar* status_;

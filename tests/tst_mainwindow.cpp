@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -189,6 +190,8 @@ private slots:
     void settingsSurviveARestart();
 
     void languageSwitchOverAnOpenGrid();
+    void toolkitTextsFollowTheLanguage_data();
+    void toolkitTextsFollowTheLanguage();
     void channelWindowToggle();
     void hiddenItemGesture_data();
     void hiddenItemGesture();
@@ -351,8 +354,6 @@ void TestMainWindow::captionsInBothLanguages() {
         {"actionTestMode", TextId::MenuTestMode, TextId::NoText},
         {"actionModel", TextId::MenuModel, TextId::NoText},
         {"actionCommunicationPort", TextId::MenuCommunicationPort, TextId::NoText},
-        {"actionEnglish", TextId::LanguageEnglish, TextId::NoText},
-        {"actionChinese", TextId::LanguageChinese, TextId::NoText},
         {"actionAbout", TextId::MenuAbout, TextId::About},
     };
     for (const Caption& c : tools) {
@@ -372,6 +373,9 @@ void TestMainWindow::captionsInBothLanguages() {
                  LoadText(c.caption, language));
     QCOMPARE(Tool("actionEnglish")->isChecked(), language == English);
     QCOMPARE(Tool("actionChinese")->isChecked(), language == Chinese);
+    // Each language goes by its own name in either language.
+    QCOMPARE(Tool("actionEnglish")->text(), QStringLiteral("English"));
+    QCOMPARE(Tool("actionChinese")->text(), QStringLiteral("中文"));
 }
 
 void TestMainWindow::shortcuts_data() {
@@ -989,6 +993,53 @@ void TestMainWindow::languageSwitchOverAnOpenGrid() {
     QCOMPARE(Model().headerData(ColRx, Qt::Horizontal).toString(), QStringLiteral("Rx Freq"));
     QVERIFY(Tool("actionEnglish")->isChecked());
     QVERIFY(!Tool("actionChinese")->isChecked());
+}
+
+void TestMainWindow::toolkitTextsFollowTheLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("ok");
+    QTest::addColumn<QString>("cancel");
+    QTest::addColumn<QString>("yes");
+    QTest::addColumn<QString>("no");
+    QTest::newRow("english") << int(English) << "OK"
+                             << "Cancel"
+                             << "Yes"
+                             << "No";
+    QTest::newRow("chinese") << int(Chinese) << QStringLiteral("确定") << QStringLiteral("取消")
+                             << QStringLiteral("是") << QStringLiteral("否");
+}
+
+void TestMainWindow::toolkitTextsFollowTheLanguage() {
+    QFETCH(int, language);
+    QFETCH(QString, ok);
+    QFETCH(QString, cancel);
+    QFETCH(QString, yes);
+    QFETCH(QString, no);
+    // Switched there from the other language, so the switch is what brings the texts.
+    startMainWindow(language == Chinese ? English : Chinese);
+    Tool(language == Chinese ? "actionChinese" : "actionEnglish")->trigger();
+    const auto plain = [](QString text) { return text.remove(QLatin1Char('&')); };
+
+    MessageBoxAnswerer answer({QMessageBox::Cancel, QMessageBox::Cancel});
+    Tool("actionNew")->trigger();
+    QVERIFY(TypeNewChannel(window_->channelWindow(), 1, QStringLiteral("145")));
+    Tool("actionOpen")->trigger();
+    QCOMPARE(answer.count(), 2);
+    QCOMPARE(answer.unexpected(), 0);
+    const SeenMessageBox& alert = answer.seen().at(0);
+    QCOMPARE(plain(alert.buttonTexts.value(QMessageBox::Ok)), ok);
+    QCOMPARE(plain(alert.buttonTexts.value(QMessageBox::Cancel)), cancel);
+    const SeenMessageBox& changes = answer.seen().at(1);
+    QVERIFY(plain(changes.buttonTexts.value(QMessageBox::Yes)).startsWith(yes));
+    QVERIFY(plain(changes.buttonTexts.value(QMessageBox::No)).startsWith(no));
+    QCOMPARE(plain(changes.buttonTexts.value(QMessageBox::Cancel)), cancel);
+
+    // The toolkit's own dialogs speak the language too.
+    QFileDialog files(window_.get());
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    const auto* buttons = files.findChild<QDialogButtonBox*>();
+    QVERIFY(buttons);
+    QCOMPARE(plain(buttons->button(QDialogButtonBox::Cancel)->text()), cancel);
 }
 
 void TestMainWindow::channelWindowToggle() {
