@@ -31,7 +31,9 @@ void Widen(QDialog& dialog, int width) {
     }
     if (dialog.width() < width)
         dialog.resize(width, dialog.height());
-    dialog.move(dialog.pos() + centre - dialog.geometry().center());
+    // A dialog not placed by its own code is centred by the toolkit once it shows.
+    if (dialog.testAttribute(Qt::WA_Moved))
+        dialog.move(dialog.pos() + centre - dialog.geometry().center());
 }
 
 } // namespace
