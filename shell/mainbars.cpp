@@ -66,7 +66,7 @@ constexpr MenuDef Menus[] = {
     {"menuFile", TextId::MenuFile},         {"menuEdit", TextId::MenuEdit},
     {"menuProgram", TextId::MenuProgram},   {"menuClone", TextId::MenuClone},
     {"menuSetup", TextId::MenuSetup},       {"menuHelp", TextId::MenuHelp},
-    {"menuLanguage", TextId::MenuLanguage},
+    {"menuLanguage", TextId::MenuLanguage}, {"menuRecentFiles", TextId::MenuRecentFiles},
 };
 
 // Each language is named in its own language in both modes, so that a user who switched by
@@ -125,10 +125,13 @@ MainBars::MainBars(QMainWindow& window) : QObject(&window) {
         }
     };
 
-    addActions(addMenu(nullptr, "menuFile"),
-               {"actionNew", "actionOpen", "actionSave", "actionSaveAs", Separator,
-                "actionImportCsv", "actionExportCsv", Separator, "actionOpenBackupFolder",
-                Separator, "actionPrint", "actionPrintPreview", Separator, "actionExit"});
+    QMenu* file = addMenu(nullptr, "menuFile");
+    addActions(file, {"actionNew", "actionOpen"});
+    // Its entries are the recent data files, filled in by the main window.
+    addMenu(file, "menuRecentFiles");
+    addActions(file, {"actionSave", "actionSaveAs", Separator, "actionImportCsv", "actionExportCsv",
+                      Separator, "actionOpenBackupFolder", Separator, "actionPrint",
+                      "actionPrintPreview", Separator, "actionExit"});
     addActions(addMenu(nullptr, "menuEdit"),
                {"actionUndo", "actionRedo", Separator, "actionCut", "actionCopy", "actionPaste",
                 Separator, "actionSelectAll"});

@@ -4,17 +4,26 @@
 #include "channels/channelwindow.h"
 #include "core/appstate.h"
 #include "core/texts.h"
+#include "shell/csvcommands.h"
 #include "shell/dialogtitlefit.h"
 #include "shell/filecommands.h"
 #include "shell/filedialogs.h"
 #include "shell/mainbars.h"
 #include "shell/statusbar.h"
+#include "storage/filehistory.h"
 #include "storage/regkeys.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QScreen>
 #include <QUndoStack>
 
@@ -40,6 +49,7 @@ MainWindow::MainWindow(Workspace& workspace, std::unique_ptr<FileDialogs> dialog
       dialogs_(dialogs ? std::move(dialogs) : std::make_unique<StandardFileDialogs>()),
       bars_(new MainBars(*this)), status_(new MainStatusBar(this)), mdi_(new QMdiArea(this)) {
     setObjectName(QStringLiteral("mainWindow"));
+    setAcceptDrops(true);
     qApp->installEventFilter(new DialogTitleFitter(this));
     const QString model = ReadSetting(QStringLiteral("Model"));
     const QString language = ReadSetting(QStringLiteral("Language"));
@@ -61,6 +71,8 @@ MainWindow::MainWindow(Workspace& workspace, std::unique_ptr<FileDialogs> dialog
     files_ = std::make_unique<FileCommands>(ws_, *channels_, *dialogs_, *this);
     connectCommands();
 
+    connect(bars_->menu(QStringLiteral("menuRecentFiles")), &QMenu::aboutToShow, this,
+            &MainWindow::fillRecentFilesMenu);
     connect(status_, &MainStatusBar::hiddenItemsGesture, this, &MainWindow::toggleTestModeItems);
     QUndoStack* undo = channels_->model()->undoStack();
     connect(undo, &QUndoStack::indexChanged, this, &MainWindow::refreshUndoActions);
@@ -156,6 +168,62 @@ void MainWindow::toggleTestModeItems() {
     const bool show = !testMode->isVisible();
     testMode->setVisible(show);
     bars_->action(QStringLiteral("testModeSeparator"))->setVisible(show);
+}
+
+bool MainWindow::openNamedFile(const QString& path) {
+    channels_->commitGrid();
+    if (!files_->openDataFile(path))
+        return false;
+    emit imageReplaced();
+    return true;
+}
+
+void MainWindow::fillRecentFilesMenu() {
+    QMenu* menu = bars_->menu(QStringLiteral("menuRecentFiles"));
+    menu->clear();
+    const QStringList files = RecentDataFiles();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString path = files.at(i);
+        // An ampersand in a folder name is text, not a shortcut mark.
+        const QString shown = QDir::toNativeSeparators(path).replace(u'&', QStringLiteral("&&"));
+        QAction* entry = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
+        connect(entry, &QAction::triggered, this, [this, path] { openRecentFile(path); });
+    }
+    if (files.isEmpty())
+        menu->addAction(LoadText(TextId::NoRecentFiles, ws_.state.languageIndex))
+            ->setEnabled(false);
+}
+
+void MainWindow::openRecentFile(const QString& path) {
+    channels_->commitEditor();
+    if (!QFileInfo::exists(path)) {
+        RemoveRecentDataFile(path);
+        QMessageBox::warning(this, QStringLiteral("KV-M2"),
+                             LoadText(TextId::RecentFileMissing, ws_.state.languageIndex)
+                                 .arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    openNamedFile(path);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (DroppedFileKind(*event->mimeData()) != DroppedFile::None)
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    QString path;
+    const DroppedFile kind = DroppedFileKind(*event->mimeData(), &path);
+    if (kind == DroppedFile::None)
+        return;
+    event->acceptProposedAction();
+    // Like Open and Import CSV from the menu: an open cell edit ends first, and only Open
+    // commits the grid.
+    channels_->commitEditor();
+    if (kind == DroppedFile::Data)
+        openNamedFile(path);
+    else
+        ImportCsvFile(ws_, *channels_, path, this);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

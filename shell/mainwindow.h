@@ -33,6 +33,11 @@ public:
     /// Every caption, tooltip and language check mark in the current language; the port panel.
     void retranslateBars();
 
+    /// Opens a data file named outside the program's dialogs (the command line, a drop, the
+    /// recent list) as Open does, asking about unsaved changes first; a file that cannot be
+    /// read is reported. True when the image was replaced.
+    bool openNamedFile(const QString& path);
+
     MainBars& bars() const { return *bars_; }
     ChannelWindow& channelWindow() const { return *channels_; }
     QMdiArea& mdiArea() const { return *mdi_; }
@@ -48,6 +53,9 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    /// A .dat file dragged here is opened, a .csv file imported.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     struct CommandDef;
@@ -87,6 +95,8 @@ private:
     void toggleTestModeItems();
     void refreshUndoActions();
     void refreshChannelEditActions();
+    void fillRecentFilesMenu();
+    void openRecentFile(const QString& path);
     void storeSettings();
 
     Workspace& ws_;

@@ -18,6 +18,7 @@
 #include "shell/mainbars.h"
 #include "shell/mainwindow.h"
 #include "storage/datafile.h"
+#include "storage/filehistory.h"
 #include "storage/regkeys.h"
 
 #include <QAction>
@@ -225,6 +226,11 @@ void TestMainWindow::init() {
     WriteSetting(QStringLiteral("Language"), QString());
     dir_ = std::make_unique<CurrentTemporaryDir>();
     QVERIFY(dir_->isValid());
+    // The file questions start in the test's folder, and no earlier file is recent.
+    WriteSetting(QStringLiteral("DataFolder"), dir_->path());
+    WriteSetting(QStringLiteral("CsvFolder"), dir_->path());
+    for (int slot = 1; slot <= RecentFileLimit; ++slot)
+        WriteSetting(QStringLiteral("RecentFile%1").arg(slot), QString());
 }
 
 void TestMainWindow::cleanup() {
@@ -573,7 +579,7 @@ void TestMainWindow::saveOpenRoundTrip() {
     dialogs_->saveAnswer = file;
     w.bars().action(QStringLiteral("actionSave"))->trigger();
     QCOMPARE(dialogs_->saveCalls, 1);
-    QCOMPARE(dialogs_->proposed, QStringLiteral("Untitled.dat"));
+    QCOMPARE(dialogs_->proposed, Path(QStringLiteral("Untitled.dat")));
     QCOMPARE(dialogs_->saveFilter, QStringLiteral("FPU Data Files (*.dat)"));
     QVERIFY(QFile::exists(file));
     QVERIFY(!ws_.imageChanged());
@@ -669,8 +675,8 @@ void TestMainWindow::saveDialogAddsTheSuffix() {
     });
     MessageBoxAnswerer boxes({QMessageBox::Yes});
     StandardFileDialogs dialogs;
-    const QString answer = dialogs.getSaveFileName(nullptr, QStringLiteral("Untitled.dat"),
-                                                   FileCommands::dataFileFilter());
+    const QString answer = dialogs.getSaveFileName(
+        nullptr, QString(), QStringLiteral("Untitled.dat"), FileCommands::dataFileFilter());
     QCOMPARE(typeName.seen.size(), 1);
     QCOMPARE(typeName.seen.first().first, QStringLiteral("QFileDialog"));
     QCOMPARE(filters, QStringList{FileCommands::dataFileFilter()});
