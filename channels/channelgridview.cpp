@@ -5,15 +5,14 @@
 #include "core/texts.h"
 #include "core/tonetable.h"
 
-#include <QApplication>
+#include <QAbstractButton>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionHeader>
-#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <array>
@@ -22,34 +21,6 @@
 namespace kvm2 {
 
 namespace {
-
-// Paints the channel-number column as header sections, so it reads as a fixed column.
-class HeaderColumnDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        QStyleOptionHeader header;
-        header.rect = option.rect;
-        header.palette = option.palette;
-        header.fontMetrics = option.fontMetrics;
-        header.direction = option.direction;
-        header.state = option.state & QStyle::State_Enabled;
-        if (option.state & QStyle::State_Selected)
-            header.state |= QStyle::State_Sunken;
-        header.orientation = Qt::Vertical;
-        header.position = QStyleOptionHeader::Middle;
-        header.text = index.data().toString();
-        header.textAlignment = Qt::AlignCenter;
-        const QWidget* widget = option.widget;
-        QStyle* style = widget ? widget->style() : QApplication::style();
-        // The style leaves its clip and pen behind; the cells painted next must not inherit them.
-        painter->save();
-        style->drawControl(QStyle::CE_Header, &header, painter, widget);
-        painter->restore();
-    }
-};
 
 // Relative column widths; only the proportions matter, the pixel size of a width unit follows
 // the grid's font so that every header and word fits.
@@ -120,31 +91,62 @@ bool isNavigationKey(const QKeyEvent& event) {
 
 } // namespace
 
-ChannelGridView::ChannelGridView(QWidget* parent) : QTableView(parent) {
+ChannelGridView::ChannelGridView(QWidget* parent) : QTableView(parent), cornerLabel_(new QLabel) {
     setEditTriggers(NoEditTriggers);
     setSelectionMode(SingleSelection);
     setSelectionBehavior(SelectItems);
     setWordWrap(false);
-    setCornerButtonEnabled(false);
-    verticalHeader()->hide();
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // The corner selects every channel, as Select All does.
+    setCornerButtonEnabled(true);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    setItemDelegateForColumn(ColChannel, new HeaderColumnDelegate(this));
+    // The channel numbers are the vertical header, so they stay in sight however far the grid
+    // scrolls sideways; the channel-number column itself is hidden. The header's clicks are
+    // this view's own (see eventFilter), not the toolkit's row selection.
+    QHeaderView* numbers = verticalHeader();
+    numbers->setSectionResizeMode(QHeaderView::Fixed);
+    numbers->setSectionsClickable(false);
+    numbers->setDefaultAlignment(Qt::AlignCenter);
+    numbers->viewport()->installEventFilter(this);
+
+    // The corner above the numbers carries the channel-number column's header.
+    if (auto* corner = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+        auto* layout = new QHBoxLayout(corner);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(cornerLabel_);
+    }
+    cornerLabel_->setObjectName(QStringLiteral("channelNumberHeader"));
+    cornerLabel_->setAlignment(Qt::AlignCenter);
+    cornerLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void ChannelGridView::setModel(QAbstractItemModel* model) {
+    if (this->model())
+        disconnect(this->model(), nullptr, this, nullptr);
+    QTableView::setModel(model);
+    setColumnHidden(ColChannel, true);
+    connect(model, &QAbstractItemModel::headerDataChanged, this,
+            &ChannelGridView::refreshCornerText);
+    refreshCornerText();
 }
 
 double ChannelGridView::fitColumnsToTexts() {
     const double unit = pixelsPerUnit(*this);
-    for (int c = 0; c < GridColumnCount; ++c)
-        setColumnWidth(c, int(std::ceil(ColumnWidthUnits[static_cast<std::size_t>(c)] * unit)));
+    const auto width = [unit](int column) {
+        return int(std::ceil(ColumnWidthUnits[static_cast<std::size_t>(column)] * unit));
+    };
+    // The numbers take the hidden column's place and width.
+    verticalHeader()->setFixedWidth(width(ColChannel));
+    for (int c = ColRx; c < GridColumnCount; ++c)
+        setColumnWidth(c, width(c));
     return unit;
 }
 
 QSize ChannelGridView::sizeForRows(int rows, int rowHeight) const {
-    int columnsWidth = 0;
-    for (int c = 0; c < GridColumnCount; ++c)
+    int columnsWidth = verticalHeader()->width();
+    for (int c = ColRx; c < GridColumnCount; ++c)
         columnsWidth += columnWidth(c);
     const int frame = 2 * frameWidth();
     const bool scrolls = model()->rowCount() > rows;
@@ -153,6 +155,44 @@ QSize ChannelGridView::sizeForRows(int rows, int rowHeight) const {
                 : 0;
     return QSize(columnsWidth + frame + scrollBar,
                  horizontalHeader()->sizeHint().height() + rows * rowHeight + frame);
+}
+
+QSize ChannelGridView::sizeHint() const {
+    return sizeForRows(NaturalRows, verticalHeader()->defaultSectionSize());
+}
+
+void ChannelGridView::refreshCornerText() {
+    cornerLabel_->setText(model()->headerData(ColChannel, Qt::Horizontal).toString());
+}
+
+// A channel number is clicked like the cell it stands for in the hidden column.
+bool ChannelGridView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != verticalHeader()->viewport())
+        return QTableView::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+        type != QEvent::MouseButtonDblClick)
+        return QTableView::eventFilter(watched, event);
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const int row = verticalHeader()->logicalIndexAt(mouse->position().toPoint());
+    if (mouse->button() != Qt::LeftButton || row < 0)
+        return true;
+    const QModelIndex number = model()->index(row, ColChannel);
+    if (type == QEvent::MouseButtonRelease) {
+        if (!shiftPressed_)
+            emit leftButtonReleased();
+        shiftPressed_ = false;
+        return true;
+    }
+    setFocus(Qt::MouseFocusReason);
+    shiftPressed_ = mouse->modifiers() & Qt::ShiftModifier;
+    if (shiftPressed_) {
+        extendTo(number);
+    } else {
+        setCurrentIndex(number);
+        collapseToCurrent();
+    }
+    return true;
 }
 
 std::optional<std::pair<int, int>> ChannelGridView::selectedRowRange() const {

@@ -2,30 +2,42 @@
 
 #include <QTableView>
 
+class QLabel;
+
 #include <optional>
 #include <utility>
 
 namespace kvm2 {
 
-/// The channel grid: a table whose first column looks like a header, whose cells are never
-/// edited by the view itself, and which hands typed characters, Enter and left clicks to the
-/// channel window instead of searching or editing.
+/// The channel grid: a table whose channel numbers are its vertical header (the model's
+/// channel-number column is hidden), whose cells are never edited by the view itself, and which
+/// hands typed characters, Enter and left clicks to the channel window instead of searching or
+/// editing.
 ///
 /// Plain clicks and moves select the current cell alone. Shift with a click or with Up, Down,
 /// PageUp, PageDown, Home or End selects whole rows from the anchor (the row of the last plain
-/// click or move) to the new current row; Select All (Ctrl+A) selects every row.
+/// click or move) to the new current row; Select All (Ctrl+A) selects every row. A click on a
+/// channel number is a click on the channel-number cell of its row.
 class ChannelGridView : public QTableView {
     Q_OBJECT
 public:
+    /// Channel rows of the size hint: the grid's size when the window has room for it.
+    static constexpr int NaturalRows = 16;
+
     explicit ChannelGridView(QWidget* parent = nullptr);
 
+    /// Hides the model's channel-number column; its header names the numbers in the corner.
+    void setModel(QAbstractItemModel* model) override;
+
     /// Sets the column widths in their designed proportions, at the smallest scale at which
-    /// every column fits its texts and header in both languages; returns the scale in pixels
-    /// per width unit of the column proportions.
+    /// every column fits its texts and header in both languages (the channel numbers' width is
+    /// the vertical header's); returns the scale in pixels per width unit of the proportions.
     double fitColumnsToTexts();
     /// The size that shows every column and the given number of rows of a height, with room
     /// for the vertical scroll bar when the model has more rows.
     QSize sizeForRows(int rows, int rowHeight) const;
+    /// Every column and NaturalRows rows of the current row height.
+    QSize sizeHint() const override;
 
     /// First and last row (0-based) of the selected range of whole rows; none while a single
     /// cell is selected.
@@ -44,6 +56,7 @@ signals:
     void leftButtonReleased();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -55,6 +68,9 @@ private:
     bool extendByKey(const QKeyEvent& event);
     void extendTo(const QModelIndex& index);
     void collapseToCurrent();
+    void refreshCornerText();
+
+    QLabel* cornerLabel_;
 
     int anchorRow_ = 0;
     bool extending_ = false;    ///< the current cell moves with the range: the anchor stays

@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -20,7 +21,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
-#include <QStyle>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <array>
@@ -29,15 +30,6 @@ namespace kvm2 {
 
 namespace {
 
-// Layout of the window in the grid's width units (see ChannelGridView::fitColumnsToTexts), so
-// that margins and gaps grow with the grid's font.
-constexpr double WindowExtraWidth = 300;
-constexpr double GridMargin = 90;
-constexpr double ButtonGap = 120;
-constexpr double RightAllowance = 200;
-constexpr double ShrinkAllowance = 350;
-constexpr int RowsInNaturalHeight = 16;
-constexpr double ShareOfMdiHeight = 0.95;
 constexpr int FrequencyMaxLength = 9;
 
 // The first list holds the tones, the second two words and the third three words.
@@ -84,23 +76,23 @@ public:
     int editRow = 1;
     int editCol = ColRx;
 
-    double unit = 1;
-    QSize natural;
     bool initialSizeSet = false;
+    // The window follows the main window's work area until the user moves or resizes it.
+    bool fillsArea = false;
+    bool fitting = false;
     bool exiting = false;
     bool messageShown = false;
     bool deactivationCommitHeld = false;
 
     int language() const { return ws.state.languageIndex; }
-    int units(double widthUnits) const { return qRound(widthUnits * unit); }
     int currentRow() const { return qBound(1, int(ws.state.currentRow), model->channelCount()); }
     int currentCol() const { return qBound(0, int(ws.state.currentCol), GridColumnCount - 1); }
 
     void buildWidgets();
     void connectHandlers();
     void sizeGrid();
-    void layoutContents();
-    int initialHeight() const;
+    void fitToArea();
+    void noteUserPlacement();
 
     void takeCurrentCell(const QModelIndex& index);
     void moveTo(int row, int column);
@@ -204,11 +196,21 @@ void ChannelWindow::Private::buildWidgets() {
     downButton->setObjectName(QStringLiteral("downButton"));
     deleteButton = new QPushButton(picture);
     deleteButton->setObjectName(QStringLiteral("deleteButton"));
+
+    // The grid takes whatever room the window has; the buttons keep theirs below it.
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(upButton);
+    buttons->addWidget(downButton);
+    buttons->addWidget(deleteButton);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(picture);
+    layout->addWidget(grid, 1);
+    layout->addLayout(buttons);
 }
 
-// Column widths, row height and the natural grid size, all from the fonts in use.
+// Column widths and row height, all from the fonts in use.
 void ChannelWindow::Private::sizeGrid() {
-    unit = grid->fitColumnsToTexts();
+    grid->fitColumnsToTexts();
     // Rows tall enough for a list laid over a cell.
     QHeaderView* rows = grid->verticalHeader();
     int rowHeight = rows->defaultSectionSize();
@@ -217,46 +219,24 @@ void ChannelWindow::Private::sizeGrid() {
         rowHeight = std::max(rowHeight, list->sizeHint().height());
     rows->setDefaultSectionSize(rowHeight);
     rows->setMinimumSectionSize(rowHeight);
-    natural = grid->sizeForRows(RowsInNaturalHeight, rowHeight);
+    grid->updateGeometry();
 }
 
-// The grid keeps its natural size while the window has room for it and the buttons below;
-// a smaller window shrinks it in proportion.
-void ChannelWindow::Private::layoutContents() {
-    const int margin = units(GridMargin);
-    const int gap = units(ButtonGap);
-    int buttonWidth = 0;
-    int buttonHeight = 0;
-    for (QPushButton* button : {upButton, downButton, deleteButton}) {
-        buttonWidth = std::max(buttonWidth, button->sizeHint().width());
-        buttonHeight = std::max(buttonHeight, button->sizeHint().height());
-    }
-    const int windowWidth = q->width();
-    const int windowHeight = q->height();
-    const int frameHeight = windowHeight - picture->height();
-
-    int gridWidth = natural.width();
-    if (margin + natural.width() + units(RightAllowance) > windowWidth)
-        gridWidth = std::max(0, qRound((windowWidth - units(ShrinkAllowance)) * 0.97));
-    int gridHeight = natural.height();
-    if (margin + natural.height() + gap + buttonHeight + margin + frameHeight > windowHeight)
-        gridHeight = std::max(0, qRound((windowHeight - units(ShrinkAllowance)) * 0.8));
-    grid->setGeometry(margin, margin, gridWidth, gridHeight);
-
-    int x = margin;
-    const int y = margin + gridHeight + gap;
-    for (QPushButton* button : {upButton, downButton, deleteButton}) {
-        button->setGeometry(x, y, buttonWidth, buttonHeight);
-        x += buttonWidth + gap;
-    }
+// The whole work area, but never less than the window needs to show its buttons: a smaller
+// area scrolls.
+void ChannelWindow::Private::fitToArea() {
+    const QMdiArea* area = q->mdiArea();
+    if (!area || !fillsArea || q->isMaximized() || q->isMinimized())
+        return;
+    fitting = true;
+    q->setGeometry(QRect(QPoint(0, 0), area->viewport()->size().expandedTo(q->minimumSizeHint())));
+    fitting = false;
 }
 
-int ChannelWindow::Private::initialHeight() const {
-    if (const QMdiArea* area = q->mdiArea())
-        return qRound(ShareOfMdiHeight * area->viewport()->height());
-    const int titleBar = q->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, q);
-    return titleBar + 2 * units(GridMargin) + natural.height() + units(ButtonGap) +
-           upButton->sizeHint().height();
+// A move or resize while the left button is held is the user dragging the window's frame.
+void ChannelWindow::Private::noteUserPlacement() {
+    if (!fitting && (QGuiApplication::mouseButtons() & Qt::LeftButton))
+        fillsArea = false;
 }
 
 void ChannelWindow::Private::takeCurrentCell(const QModelIndex& index) {
@@ -534,8 +514,9 @@ bool ChannelWindow::Private::eventFilter(QObject* watched, QEvent* event) {
     if (watched == picture) {
         if (type == QEvent::MouseButtonPress)
             q->commitEditor();
-        else if (type == QEvent::Resize)
-            layoutContents();
+    } else if (q->mdiArea() && watched == q->mdiArea()->viewport()) {
+        if (type == QEvent::Resize)
+            fitToArea();
     } else if (watched == textEditor) {
         if (type == QEvent::KeyPress)
             return filterTextEditorKey(static_cast<QKeyEvent*>(event));
@@ -565,7 +546,6 @@ ChannelWindow::ChannelWindow(Workspace& workspace, QWidget* parent)
     d->connectHandlers();
     retranslate();
     d->sizeGrid();
-    d->layoutContents();
     d->moveTo(1, ColRx);
     fillGrid();
 }
@@ -584,7 +564,6 @@ void ChannelWindow::retranslate() {
     d->downButton->setText(LoadText(TextId::ChannelDown, language));
     d->deleteButton->setText(LoadText(TextId::ChannelDelete, language));
     d->model->setLanguage(language);
-    d->layoutContents();
 }
 
 void ChannelWindow::fillGrid() {
@@ -645,7 +624,7 @@ QTableView* ChannelWindow::grid() const {
 }
 
 QSize ChannelWindow::naturalGridSize() const {
-    return d->natural;
+    return d->grid->sizeHint();
 }
 
 void ChannelWindow::closeEvent(QCloseEvent* event) {
@@ -676,11 +655,23 @@ void ChannelWindow::showEvent(QShowEvent* event) {
     if (d->initialSizeSet)
         return;
     d->initialSizeSet = true;
-    int width = d->natural.width() + d->units(WindowExtraWidth);
-    // On a small screen the window starts inside the frame; the grid then scrolls sideways.
-    if (const QMdiArea* area = mdiArea())
-        width = qMin(width, area->viewport()->width());
-    resize(width, d->initialHeight());
+    if (QMdiArea* area = mdiArea()) {
+        area->viewport()->installEventFilter(d.get());
+        d->fillsArea = true;
+        d->fitToArea();
+    } else {
+        adjustSize();
+    }
+}
+
+void ChannelWindow::moveEvent(QMoveEvent* event) {
+    QMdiSubWindow::moveEvent(event);
+    d->noteUserPlacement();
+}
+
+void ChannelWindow::resizeEvent(QResizeEvent* event) {
+    QMdiSubWindow::resizeEvent(event);
+    d->noteUserPlacement();
 }
 
 void ChannelWindow::hideEvent(QHideEvent* event) {

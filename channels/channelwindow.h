@@ -61,7 +61,9 @@ public:
 
     ChannelTableModel* model() const;
     QTableView* grid() const;
-    /// The grid's size when the window has room for it: all columns and 16 channel rows.
+    /// The grid's size when the window has room for it: all columns and 16 channel rows. In the
+    /// main window's work area the window fills the area instead, and follows it until the
+    /// user moves or resizes the window.
     QSize naturalGridSize() const;
 
 signals:
@@ -74,6 +76,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:

@@ -1,9 +1,11 @@
-# kvm2_add_test(NAME [SOURCES file...] LIBS lib... [SPLIT function...]): one Qt Test executable
-# registered with CTest, run headless with a settings folder and a data folder (backups) of its
-# own. SOURCES defaults to NAME.cpp. With SPLIT, each listed test function is a CTest test of its
-# own (NAME_function), so that long suites run side by side.
+# kvm2_add_test(NAME [SOURCES file...] LIBS lib... [SPLIT function...] [SCREENS WxH...]): one Qt
+# Test executable registered with CTest, run headless with a settings folder and a data folder
+# (backups) of its own. SOURCES defaults to NAME.cpp. With SPLIT, each listed test function is a
+# CTest test of its own (NAME_function), so that long suites run side by side. With SCREENS, the
+# whole suite runs once per screen size (NAME_WxH) on an offscreen screen of that size, described
+# in data/screens/WxH.json.
 function(kvm2_add_test name)
-    cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV;SPLIT" ${ARGN})
+    cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV;SPLIT;SCREENS" ${ARGN})
     if(NOT T_SOURCES)
         set(T_SOURCES ${name}.cpp)
     endif()
@@ -15,6 +17,12 @@ function(kvm2_add_test name)
         foreach(function IN LISTS T_SPLIT)
             list(APPEND tests ${name}_${function})
             add_test(NAME ${name}_${function} COMMAND ${name} ${function})
+        endforeach()
+    elseif(T_SCREENS)
+        foreach(screen IN LISTS T_SCREENS)
+            list(APPEND tests ${name}_${screen})
+            add_test(NAME ${name}_${screen} COMMAND ${name} -platform
+                offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/data/screens/${screen}.json)
         endforeach()
     else()
         set(tests ${name})

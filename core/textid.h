@@ -204,6 +204,12 @@
     X(DifferingChannels, 1567) \
     X(OneDifferingChannel, 1568) \
     X(DifferingSettings, 1569) \
+    X(SaveAsTitle, 1570) \
+    X(ExportCsvTitle, 1571) \
+    X(MenuRecentFiles, 1572) \
+    X(NoRecentFiles, 1573) \
+    X(RecentFileMissing, 1574) \
+    X(FileCannotBeOpened, 1575) \
     X(JobCancelled, 1590) \
     X(ReadBackFailed, 1591) \
     X(BatchVerified, 1592) \

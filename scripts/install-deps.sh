@@ -5,7 +5,9 @@
 #   install-deps.sh fuzz     the same as build, and clang with the libFuzzer and sanitizer runtimes
 set -euo pipefail
 
-packages=(g++ make cmake qt6-base-dev qt6-serialport-dev)
+# qt6-translations-l10n: the toolkit's own texts (standard buttons, file and print dialogs) in
+# Chinese; the tests check them.
+packages=(g++ make cmake qt6-base-dev qt6-serialport-dev qt6-translations-l10n)
 case "${1:-build}" in
 build) ;;
 # The X11 platform plugin comes with libqt6gui6, which qt6-base-dev pulls in.

@@ -7,6 +7,7 @@
 #include "shell/filedialogs.h"
 #include "shell/importreportdialog.h"
 #include "storage/datafile.h"
+#include "storage/filehistory.h"
 
 #include <QDir>
 #include <QFile>
@@ -166,9 +167,19 @@ bool ImportCsv(const Workspace& workspace, ChannelWindow& channels, FileDialogs&
                QWidget* parent) {
     const int language = workspace.state.languageIndex;
     const DeactivationCommitHold hold(channels);
-    const QString path = dialogs.getOpenFileName(parent, CsvImportFilters(language));
+    const QString path =
+        dialogs.getOpenFileName(parent, LoadText(TextId::ImportCsvTitle, language),
+                                StartFolder(FileKind::Csv), CsvImportFilters(language));
     if (path.isEmpty())
         return false;
+    return ImportCsvFile(workspace, channels, path, parent);
+}
+
+bool ImportCsvFile(const Workspace& workspace, ChannelWindow& channels, const QString& path,
+                   QWidget* parent) {
+    const int language = workspace.state.languageIndex;
+    const DeactivationCommitHold hold(channels);
+    RememberFolder(FileKind::Csv, path);
     QFile file(path);
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly))
@@ -193,9 +204,10 @@ bool ImportCsv(const Workspace& workspace, ChannelWindow& channels, FileDialogs&
 bool ExportCsv(const Workspace& workspace, FileDialogs& dialogs, QWidget* parent) {
     const int language = workspace.state.languageIndex;
     QString chosenFilter;
-    QString path =
-        dialogs.getSaveFileNameAndFilter(parent, ExportCsvName(workspace.state.dataFilePath),
-                                         CsvExportFilters(language), chosenFilter);
+    QString path = dialogs.getSaveFileNameAndFilter(
+        parent, LoadText(TextId::ExportCsvTitle, language),
+        ProposedPath(FileKind::Csv, ExportCsvName(workspace.state.dataFilePath)),
+        CsvExportFilters(language), chosenFilter);
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).suffix().isEmpty())
@@ -204,9 +216,12 @@ bool ExportCsv(const Workspace& workspace, FileDialogs& dialogs, QWidget* parent
                              ? ChannelCsvText(workspace.image, language)
                              : ChirpCsvText(workspace.image);
     const WriteResult written = SaveFileBytes(path, text.toUtf8());
-    if (!written.ok)
+    if (!written.ok) {
         Warn(parent, LoadText(TextId::CannotWrite, language).arg(written.errorText));
-    return written.ok;
+        return false;
+    }
+    RememberFolder(FileKind::Csv, path);
+    return true;
 }
 
 } // namespace kvm2

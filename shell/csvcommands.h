@@ -63,6 +63,9 @@ QString ExportCsvName(const QString& dataFilePath);
 /// are reported in a message box. True when the grid was written.
 bool ImportCsv(const Workspace& workspace, ChannelWindow& channels, FileDialogs& dialogs,
                QWidget* parent);
+/// Import CSV of a file named without the file question (a drop).
+bool ImportCsvFile(const Workspace& workspace, ChannelWindow& channels, const QString& path,
+                   QWidget* parent);
 
 /// File > Export CSV: asks for a name and a form (CHIRP list or channel table) and writes
 /// the image's channels in UTF-8; callers commit the grid first. A failure is reported in a

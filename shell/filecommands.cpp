@@ -5,14 +5,32 @@
 #include "core/texts.h"
 #include "shell/filedialogs.h"
 #include "storage/datafile.h"
+#include "storage/filehistory.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QUrl>
 #include <QWidget>
 
 namespace kvm2 {
 
-namespace {} // namespace
+DroppedFile DroppedFileKind(const QMimeData& mime, QString* path) {
+    const QList<QUrl> urls = mime.urls();
+    if (urls.size() != 1 || !urls.first().isLocalFile())
+        return DroppedFile::None;
+    const QString file = urls.first().toLocalFile();
+    const QString suffix = QFileInfo(file).suffix();
+    DroppedFile kind = DroppedFile::None;
+    if (suffix.compare(QLatin1String("dat"), Qt::CaseInsensitive) == 0)
+        kind = DroppedFile::Data;
+    else if (suffix.compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0)
+        kind = DroppedFile::Csv;
+    if (kind != DroppedFile::None && path)
+        *path = file;
+    return kind;
+}
 
 FileCommands::FileCommands(Workspace& workspace, ChannelWindow& channels, FileDialogs& dialogs,
                            QWidget& window)
@@ -37,19 +55,42 @@ bool FileCommands::newData() {
 bool FileCommands::openData() {
     if (!saveChangesIfWanted())
         return false;
-    const QString path = dialogs_.getOpenFileName(&window_, dataFileFilter());
+    const QString path =
+        dialogs_.getOpenFileName(&window_, LoadText(TextId::TipOpen, ws_.state.languageIndex),
+                                 StartFolder(FileKind::Data), dataFileFilter());
     if (path.isEmpty())
         return false;
+    return loadDataFile(path, ReadFailure::Silent);
+}
+
+bool FileCommands::openDataFile(const QString& path) {
+    if (!saveChangesIfWanted())
+        return false;
+    return loadDataFile(path, ReadFailure::Reported);
+}
+
+// A file the user picked in the dialog existed a moment ago: Open stays silent when it cannot
+// be read. A file named elsewhere may be long gone, and the user must learn why nothing opened.
+bool FileCommands::loadDataFile(const QString& path, ReadFailure readFailure) {
+    const int language = ws_.state.languageIndex;
     const LoadResult loaded = LoadDataFile(path);
+    const bool reported = readFailure == ReadFailure::Reported;
     switch (loaded.status) {
     case LoadStatus::Ok:
         break;
+    case LoadStatus::Empty:
+        if (!reported)
+            return false;
+        [[fallthrough]];
     case LoadStatus::IncorrectFileType:
         QMessageBox::critical(&window_, QStringLiteral("Error"),
-                              LoadText(TextId::IncorrectFileType, ws_.state.languageIndex));
+                              LoadText(TextId::IncorrectFileType, language));
         return false;
     case LoadStatus::ReadError:
-    case LoadStatus::Empty:
+        if (reported)
+            QMessageBox::warning(&window_, QStringLiteral("KV-M2"),
+                                 LoadText(TextId::FileCannotBeOpened, language)
+                                     .arg(QDir::toNativeSeparators(path), loaded.errorText));
         return false;
     }
     ws_.image = loaded.image;
@@ -57,6 +98,8 @@ bool FileCommands::openData() {
     channels_.refreshFromImage();
     ws_.copyImageToShadow();
     ws_.state.dataFilePath = QDir::toNativeSeparators(path);
+    AddRecentDataFile(path);
+    RememberFolder(FileKind::Data, path);
     refreshTitle();
     return true;
 }
@@ -68,8 +111,9 @@ bool FileCommands::saveData() {
 }
 
 bool FileCommands::saveDataAs() {
-    const QString path =
-        dialogs_.getSaveFileName(&window_, ws_.state.dataFilePath, dataFileFilter());
+    const QString path = dialogs_.getSaveFileName(
+        &window_, LoadText(TextId::SaveAsTitle, ws_.state.languageIndex),
+        ProposedPath(FileKind::Data, ws_.state.dataFilePath), dataFileFilter());
     if (path.isEmpty())
         return false;
     ws_.state.dataFilePath = QDir::toNativeSeparators(path);
@@ -83,6 +127,8 @@ bool FileCommands::writeDataFile() {
         return false;
     }
     ws_.copyImageToShadow();
+    AddRecentDataFile(ws_.state.dataFilePath);
+    RememberFolder(FileKind::Data, ws_.state.dataFilePath);
     refreshTitle();
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QMimeData;
 class QWidget;
 
 namespace kvm2 {
@@ -9,6 +10,13 @@ namespace kvm2 {
 class ChannelWindow;
 class FileDialogs;
 class Workspace;
+
+/// What a drop on the main window brings: one local data file, one local CSV file, or
+/// nothing the program takes.
+enum class DroppedFile { None, Data, Csv };
+
+/// The kind of a drop and, unless None, the file's path.
+DroppedFile DroppedFileKind(const QMimeData& mime, QString* path = nullptr);
 
 /// New, Open, Save and Save As on the program's image. Callers commit the channel grid first
 /// where edits must reach the file.
@@ -26,6 +34,10 @@ public:
     /// Offers to save unsaved changes, then loads a chosen data file. True when the image was
     /// replaced.
     bool openData();
+    /// Open without the file question, for a file named outside the program (the command
+    /// line, a drop, the recent list): a file that cannot be read is reported too. True when
+    /// the image was replaced.
+    bool openDataFile(const QString& path);
     /// Writes to the current file, or asks for a name while the image is untitled.
     /// True when the file was written.
     bool saveData();
@@ -38,6 +50,8 @@ public:
     bool saveChangesIfWanted();
 
 private:
+    enum class ReadFailure { Silent, Reported };
+    bool loadDataFile(const QString& path, ReadFailure readFailure);
     void refreshTitle();
 
     Workspace& ws_;

@@ -36,30 +36,33 @@ void PrepareSave(QFileDialog& dialog, const QString& proposed, const QString& su
 
 } // namespace
 
-QString FileDialogs::getSaveFileNameAndFilter(QWidget* parent, const QString& proposed,
-                                              const QString& filters, QString& chosenFilter) {
+QString FileDialogs::getSaveFileNameAndFilter(QWidget* parent, const QString& title,
+                                              const QString& proposed, const QString& filters,
+                                              QString& chosenFilter) {
     chosenFilter = FirstFilter(filters);
-    return getSaveFileName(parent, proposed, filters);
+    return getSaveFileName(parent, title, proposed, filters);
 }
 
-QString StandardFileDialogs::getOpenFileName(QWidget* parent, const QString& filter) {
-    QFileDialog dialog(parent, QString(), QString(), filter);
+QString StandardFileDialogs::getOpenFileName(QWidget* parent, const QString& title,
+                                             const QString& folder, const QString& filter) {
+    QFileDialog dialog(parent, title, folder, filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     return ChosenFile(dialog);
 }
 
-QString StandardFileDialogs::getSaveFileName(QWidget* parent, const QString& proposed,
-                                             const QString& filter) {
-    QFileDialog dialog(parent, QString(), QString(), filter);
+QString StandardFileDialogs::getSaveFileName(QWidget* parent, const QString& title,
+                                             const QString& proposed, const QString& filter) {
+    QFileDialog dialog(parent, title, QString(), filter);
     PrepareSave(dialog, proposed, QStringLiteral("dat"));
     return ChosenFile(dialog);
 }
 
-QString StandardFileDialogs::getSaveFileNameAndFilter(QWidget* parent, const QString& proposed,
+QString StandardFileDialogs::getSaveFileNameAndFilter(QWidget* parent, const QString& title,
+                                                      const QString& proposed,
                                                       const QString& filters,
                                                       QString& chosenFilter) {
-    QFileDialog dialog(parent, QString(), QString(), filters);
+    QFileDialog dialog(parent, title, QString(), filters);
     PrepareSave(dialog, proposed, FilterSuffix(FirstFilter(filters)));
     const QString file = ChosenFile(dialog);
     chosenFilter = dialog.selectedNameFilter();

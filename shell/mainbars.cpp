@@ -66,8 +66,19 @@ constexpr MenuDef Menus[] = {
     {"menuFile", TextId::MenuFile},         {"menuEdit", TextId::MenuEdit},
     {"menuProgram", TextId::MenuProgram},   {"menuClone", TextId::MenuClone},
     {"menuSetup", TextId::MenuSetup},       {"menuHelp", TextId::MenuHelp},
-    {"menuLanguage", TextId::MenuLanguage},
+    {"menuLanguage", TextId::MenuLanguage}, {"menuRecentFiles", TextId::MenuRecentFiles},
 };
+
+// Each language is named in its own language in both modes, so that a user who switched by
+// mistake finds the way back.
+struct OwnNameDef {
+    const char* action;
+    TextId caption;
+    int language;
+};
+
+constexpr OwnNameDef OwnNames[] = {{"actionEnglish", TextId::LanguageEnglish, English},
+                                   {"actionChinese", TextId::LanguageChinese, Chinese}};
 
 // A plain separator in the lists of actions below.
 constexpr const char* Separator = nullptr;
@@ -114,10 +125,13 @@ MainBars::MainBars(QMainWindow& window) : QObject(&window) {
         }
     };
 
-    addActions(addMenu(nullptr, "menuFile"),
-               {"actionNew", "actionOpen", "actionSave", "actionSaveAs", Separator,
-                "actionImportCsv", "actionExportCsv", Separator, "actionOpenBackupFolder",
-                Separator, "actionPrint", "actionPrintPreview", Separator, "actionExit"});
+    QMenu* file = addMenu(nullptr, "menuFile");
+    addActions(file, {"actionNew", "actionOpen"});
+    // Its entries are the recent data files, filled in by the main window.
+    addMenu(file, "menuRecentFiles");
+    addActions(file, {"actionSave", "actionSaveAs", Separator, "actionImportCsv", "actionExportCsv",
+                      Separator, "actionOpenBackupFolder", Separator, "actionPrint",
+                      "actionPrintPreview", Separator, "actionExit"});
     addActions(addMenu(nullptr, "menuEdit"),
                {"actionUndo", "actionRedo", Separator, "actionCut", "actionCopy", "actionPaste",
                 Separator, "actionSelectAll"});
@@ -163,6 +177,8 @@ void MainBars::setCaptions(int language) {
         if (def.tip != TextId::NoText)
             action->setToolTip(LoadText(def.tip, language));
     }
+    for (const OwnNameDef& own : OwnNames)
+        action(QLatin1String(own.action))->setText(LoadText(own.caption, own.language));
 }
 
 } // namespace kvm2

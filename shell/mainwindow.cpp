@@ -4,15 +4,26 @@
 #include "channels/channelwindow.h"
 #include "core/appstate.h"
 #include "core/texts.h"
+#include "shell/csvcommands.h"
+#include "shell/dialogtitlefit.h"
 #include "shell/filecommands.h"
 #include "shell/filedialogs.h"
 #include "shell/mainbars.h"
 #include "shell/statusbar.h"
+#include "storage/filehistory.h"
 #include "storage/regkeys.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QScreen>
 #include <QUndoStack>
 
@@ -38,25 +49,30 @@ MainWindow::MainWindow(Workspace& workspace, std::unique_ptr<FileDialogs> dialog
       dialogs_(dialogs ? std::move(dialogs) : std::make_unique<StandardFileDialogs>()),
       bars_(new MainBars(*this)), status_(new MainStatusBar(this)), mdi_(new QMdiArea(this)) {
     setObjectName(QStringLiteral("mainWindow"));
+    setAcceptDrops(true);
+    qApp->installEventFilter(new DialogTitleFitter(this));
     const QString model = ReadSetting(QStringLiteral("Model"));
     const QString language = ReadSetting(QStringLiteral("Language"));
 
-    const QRect screenArea = screen()->geometry();
-    const int height = screenArea.height() * 3 / 4;
-    resize(std::min(height * 3 / 2, screenArea.width()), height);
     setStatusBar(status_);
     setCentralWidget(mdi_);
+    // A work area too small for its windows scrolls rather than cutting them off.
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     ws_.startUp(model, language);
     retranslateBars();
 
     channels_ = new ChannelWindow(ws_);
     mdi_->addSubWindow(channels_);
+    sizeToScreen();
     channels_->refreshFromImage();
     channels_->show();
     files_ = std::make_unique<FileCommands>(ws_, *channels_, *dialogs_, *this);
     connectCommands();
 
+    connect(bars_->menu(QStringLiteral("menuRecentFiles")), &QMenu::aboutToShow, this,
+            &MainWindow::fillRecentFilesMenu);
     connect(status_, &MainStatusBar::hiddenItemsGesture, this, &MainWindow::toggleTestModeItems);
     QUndoStack* undo = channels_->model()->undoStack();
     connect(undo, &QUndoStack::indexChanged, this, &MainWindow::refreshUndoActions);
@@ -87,8 +103,18 @@ MainWindow::~MainWindow() {
     disconnect(mdi_, nullptr, this, nullptr);
 }
 
+// Three quarters of the screen's height and half as wide again, or as wide as the channel
+// grid's columns need where the screen has that room.
+void MainWindow::sizeToScreen() {
+    const QRect screenArea = screen()->geometry();
+    const int height = screenArea.height() * 3 / 4;
+    const int gridWidth = channels_->sizeHint().width() + 2 * mdi_->frameWidth();
+    resize(std::min(std::max(height * 3 / 2, gridWidth), screenArea.width()), height);
+}
+
 void MainWindow::retranslateBars() {
     const int language = ws_.state.languageIndex;
+    toolkitTexts_.use(language);
     bars_->setCaptions(language);
     bars_->action(QStringLiteral("actionEnglish"))->setChecked(language == English);
     bars_->action(QStringLiteral("actionChinese"))->setChecked(language == Chinese);
@@ -142,6 +168,62 @@ void MainWindow::toggleTestModeItems() {
     const bool show = !testMode->isVisible();
     testMode->setVisible(show);
     bars_->action(QStringLiteral("testModeSeparator"))->setVisible(show);
+}
+
+bool MainWindow::openNamedFile(const QString& path) {
+    channels_->commitGrid();
+    if (!files_->openDataFile(path))
+        return false;
+    emit imageReplaced();
+    return true;
+}
+
+void MainWindow::fillRecentFilesMenu() {
+    QMenu* menu = bars_->menu(QStringLiteral("menuRecentFiles"));
+    menu->clear();
+    const QStringList files = RecentDataFiles();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString path = files.at(i);
+        // An ampersand in a folder name is text, not a shortcut mark.
+        const QString shown = QDir::toNativeSeparators(path).replace(u'&', QStringLiteral("&&"));
+        QAction* entry = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
+        connect(entry, &QAction::triggered, this, [this, path] { openRecentFile(path); });
+    }
+    if (files.isEmpty())
+        menu->addAction(LoadText(TextId::NoRecentFiles, ws_.state.languageIndex))
+            ->setEnabled(false);
+}
+
+void MainWindow::openRecentFile(const QString& path) {
+    channels_->commitEditor();
+    if (!QFileInfo::exists(path)) {
+        RemoveRecentDataFile(path);
+        QMessageBox::warning(this, QStringLiteral("KV-M2"),
+                             LoadText(TextId::RecentFileMissing, ws_.state.languageIndex)
+                                 .arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    openNamedFile(path);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (DroppedFileKind(*event->mimeData()) != DroppedFile::None)
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    QString path;
+    const DroppedFile kind = DroppedFileKind(*event->mimeData(), &path);
+    if (kind == DroppedFile::None)
+        return;
+    event->acceptProposedAction();
+    // Like Open and Import CSV from the menu: an open cell edit ends first, and only Open
+    // commits the grid.
+    channels_->commitEditor();
+    if (kind == DroppedFile::Data)
+        openNamedFile(path);
+    else
+        ImportCsvFile(ws_, *channels_, path, this);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/filedialogs.h"
+#include "shell/toolkittexts.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -32,6 +33,11 @@ public:
     /// Every caption, tooltip and language check mark in the current language; the port panel.
     void retranslateBars();
 
+    /// Opens a data file named outside the program's dialogs (the command line, a drop, the
+    /// recent list) as Open does, asking about unsaved changes first; a file that cannot be
+    /// read is reported. True when the image was replaced.
+    bool openNamedFile(const QString& path);
+
     MainBars& bars() const { return *bars_; }
     ChannelWindow& channelWindow() const { return *channels_; }
     QMdiArea& mdiArea() const { return *mdi_; }
@@ -47,11 +53,15 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    /// A .dat file dragged here is opened, a .csv file imported.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     struct CommandDef;
     static const CommandDef Commands[];
 
+    void sizeToScreen();
     void connectCommands();
     void newData();
     void openData();
@@ -85,9 +95,12 @@ private:
     void toggleTestModeItems();
     void refreshUndoActions();
     void refreshChannelEditActions();
+    void fillRecentFilesMenu();
+    void openRecentFile(const QString& path);
     void storeSettings();
 
     Workspace& ws_;
+    ToolkitTexts toolkitTexts_;
     std::unique_ptr<FileDialogs> dialogs_;
     MainBars* bars_;
     MainStatusBar* status_;

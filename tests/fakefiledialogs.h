@@ -27,28 +27,38 @@ public:
     /// Questions asked so far.
     int openCalls = 0;
     int saveCalls = 0;
-    /// What the last questions passed: the filter of the open question, the filter (or the
-    /// filters separated by ";;") of the save question, and the name it proposed.
+    /// What the last questions passed: the title, folder and filter of the open question, the
+    /// title, the filter (or the filters separated by ";;") of the save question, and the name
+    /// it proposed.
+    QString openTitle;
+    QString openFolder;
     QString openFilter;
+    QString saveTitle;
     QString saveFilter;
     QString proposed;
 
-    QString getOpenFileName(QWidget*, const QString& filter) override {
+    QString getOpenFileName(QWidget*, const QString& title, const QString& folder,
+                            const QString& filter) override {
         ++openCalls;
+        openTitle = title;
+        openFolder = folder;
         openFilter = filter;
         return openAnswer;
     }
 
-    QString getSaveFileName(QWidget*, const QString& proposedName, const QString& filter) override {
+    QString getSaveFileName(QWidget*, const QString& title, const QString& proposedName,
+                            const QString& filter) override {
         ++saveCalls;
+        saveTitle = title;
         proposed = proposedName;
         saveFilter = filter;
         return saveAnswer;
     }
 
-    QString getSaveFileNameAndFilter(QWidget*, const QString& proposedName, const QString& filters,
-                                     QString& chosen) override {
+    QString getSaveFileNameAndFilter(QWidget*, const QString& title, const QString& proposedName,
+                                     const QString& filters, QString& chosen) override {
         ++saveCalls;
+        saveTitle = title;
         proposed = proposedName;
         saveFilter = filters;
         const QStringList offered = filters.split(QStringLiteral(";;"));

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QList>
+#include <QMap>
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
@@ -19,6 +20,8 @@ struct SeenMessageBox {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
+    /// The caption each standard button showed.
+    QMap<QMessageBox::StandardButton, QString> buttonTexts;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     QMessageBox::StandardButton pressed = QMessageBox::NoButton;
 };
@@ -62,6 +65,8 @@ private:
         seen.text = box->text();
         seen.icon = box->icon();
         seen.buttons = box->standardButtons();
+        for (QAbstractButton* button : box->buttons())
+            seen.buttonTexts.insert(box->standardButton(button), button->text());
         if (QPushButton* defaultButton = box->defaultButton())
             seen.defaultButton = box->standardButton(defaultButton);
 

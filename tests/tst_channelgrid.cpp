@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -187,6 +188,15 @@ void TstChannelGrid::selectCell(int channel, int column) {
 void TstChannelGrid::clickCell(int channel, int column) {
     const QModelIndex index = model()->cell(channel, column);
     grid()->scrollTo(index);
+    // The channel numbers are the grid's vertical header.
+    if (column == ColChannel) {
+        QHeaderView* numbers = grid()->verticalHeader();
+        const int row = channel - 1;
+        const QPoint centre(numbers->width() / 2,
+                            numbers->sectionViewportPosition(row) + numbers->sectionSize(row) / 2);
+        QTest::mouseClick(numbers->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+        return;
+    }
     QTest::mouseClick(grid()->viewport(), Qt::LeftButton, Qt::NoModifier,
                       grid()->visualRect(index).center());
 }
@@ -234,7 +244,13 @@ void TstChannelGrid::freshImageShowsOnlyChannelNumbers() {
 }
 
 void TstChannelGrid::gridLayout() {
-    QVERIFY(!grid()->verticalHeader()->isVisible());
+    // The channel numbers are the vertical header, with the number column's header above them.
+    QHeaderView* numbers = grid()->verticalHeader();
+    QVERIFY(numbers->isVisible());
+    QVERIFY(grid()->isColumnHidden(ColChannel));
+    QCOMPARE(model()->headerData(4, Qt::Vertical).toString(), QStringLiteral("5"));
+    QCOMPARE(grid()->findChild<QLabel*>(QStringLiteral("channelNumberHeader"))->text(),
+             LoadText(TextId::CH, English));
     const auto centred = QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
     QCOMPARE(model()->cell(7, ColDec).data(Qt::TextAlignmentRole), centred);
     QCOMPARE(model()->headerData(ColName, Qt::Horizontal, Qt::TextAlignmentRole), centred);
@@ -245,9 +261,11 @@ void TstChannelGrid::gridLayout() {
                                                     900, 1080, 900, 900,  900,  900};
     int sum = 0;
     for (int c = 0; c < GridColumnCount; ++c) {
-        QVERIFY2(qAbs(grid()->columnWidth(c) - units[std::size_t(c)] * perUnit) <= 1.0,
+        // The hidden number column's width is the vertical header's.
+        const int width = c == ColChannel ? numbers->width() : grid()->columnWidth(c);
+        QVERIFY2(qAbs(width - units[std::size_t(c)] * perUnit) <= 1.0,
                  qPrintable(QStringLiteral("column %1").arg(c)));
-        sum += grid()->columnWidth(c);
+        sum += width;
     }
     // The widest texts fit their columns in both languages.
     const QFontMetrics metrics(grid()->font());
@@ -257,9 +275,10 @@ void TstChannelGrid::gridLayout() {
 
     const QSize natural = form->naturalGridSize();
     QVERIFY(natural.width() > sum);
-    QCOMPARE(grid()->size(), natural);
-    QCOMPARE(form->height(), qRound(0.95 * area->viewport()->height()));
-    QVERIFY(form->width() > natural.width());
+    // The window fills the work area, and the grid the window above the buttons.
+    QCOMPARE(form->geometry(), area->viewport()->rect());
+    QVERIFY(grid()->width() > natural.width());
+    QVERIFY(grid()->height() > natural.height());
     // The buttons sit under the grid, inside the window.
     for (const char* name : {"upButton", "downButton", "deleteButton"}) {
         const QRect r = button(name)->geometry();
@@ -275,7 +294,15 @@ void TstChannelGrid::cellsArePainted() {
     program(1, texts);
     selectCell(3, ColRx);
     const QImage shot = grid()->viewport()->grab().toImage();
-    for (int c = 0; c < GridColumnCount; ++c) {
+    const QImage numbers = grid()->verticalHeader()->viewport()->grab().toImage();
+    const QRect first(0, 0, numbers.width(), grid()->verticalHeader()->sectionSize(0));
+    const QRgb numberBackground = numbers.pixel(first.center().x(), 2);
+    int numberInked = 0;
+    for (int y = first.top() + 2; y < first.bottom() - 2; ++y)
+        for (int x = 2; x < first.right() - 2; ++x)
+            numberInked += numbers.pixel(x, y) != numberBackground;
+    QVERIFY2(numberInked > 0, "channel number 1 is blank");
+    for (int c = ColRx; c < GridColumnCount; ++c) {
         const QRect r = grid()->visualRect(model()->cell(1, c)).adjusted(2, 2, -2, -2);
         const QRgb background = shot.pixel(r.topLeft());
         int inked = 0;
@@ -304,9 +331,13 @@ void TstChannelGrid::smallWindowShrinksGrid() {
     QVERIFY(grid()->height() < natural.height());
     QVERIFY(grid()->geometry().right() < form->widget()->width());
     QVERIFY(button("deleteButton")->geometry().bottom() < form->widget()->height());
+    QVERIFY(grid()->horizontalScrollBar()->isVisible());
 
+    // A larger window gives the grid all of its room.
     form->resize(natural.width() * 2, natural.height() * 2);
-    QCOMPARE(grid()->size(), natural);
+    QVERIFY(grid()->width() > natural.width());
+    QVERIFY(grid()->height() > natural.height());
+    QTRY_VERIFY(!grid()->horizontalScrollBar()->isVisible());
 }
 
 void TstChannelGrid::typingIntoEmptyChannel_data() {

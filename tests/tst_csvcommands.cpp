@@ -16,6 +16,7 @@
 #include "shell/mainwindow.h"
 #include "storage/channelcsv.h"
 #include "storage/chirpcsv.h"
+#include "storage/filehistory.h"
 #include "storage/regkeys.h"
 
 #include <QAction>
@@ -54,8 +55,11 @@ using test::TypeNewChannel;
 // Only the questions every file dialog seam must answer.
 class PlainDialogs : public FileDialogs {
 public:
-    QString getOpenFileName(QWidget*, const QString&) override { return QString(); }
-    QString getSaveFileName(QWidget*, const QString&, const QString& filter) override {
+    QString getOpenFileName(QWidget*, const QString&, const QString&, const QString&) override {
+        return QString();
+    }
+    QString getSaveFileName(QWidget*, const QString&, const QString&,
+                            const QString& filter) override {
         return filter;
     }
 };
@@ -284,6 +288,11 @@ void TestCsvCommands::init() {
     WriteSetting(QStringLiteral("Language"), QString());
     dir_ = std::make_unique<CurrentTemporaryDir>();
     QVERIFY(dir_->isValid());
+    // The file questions start in the test's folder, and no earlier file is recent.
+    WriteSetting(QStringLiteral("DataFolder"), dir_->path());
+    WriteSetting(QStringLiteral("CsvFolder"), dir_->path());
+    for (int slot = 1; slot <= RecentFileLimit; ++slot)
+        WriteSetting(QStringLiteral("RecentFile%1").arg(slot), QString());
 }
 
 void TestCsvCommands::cleanup() {
@@ -700,7 +709,7 @@ void TestCsvCommands::exportThenImport() {
     MessageBoxAnswerer boxes;
     window_->bars().action(QStringLiteral("actionExportCsv"))->trigger();
     QCOMPARE(boxes.count(), 0);
-    QCOMPARE(dialogs_->proposed, QStringLiteral("Untitled.csv"));
+    QCOMPARE(dialogs_->proposed, Path(QStringLiteral("Untitled.csv")));
     QCOMPARE(dialogs_->saveFilter, LoadText(TextId::ChirpFilter, exportLanguage) +
                                        QStringLiteral(";;") +
                                        LoadText(TextId::TableFilter, exportLanguage));
@@ -749,7 +758,8 @@ void TestCsvCommands::exportProposesTheDataFileName() {
     MessageBoxAnswerer boxes;
     // An empty answer is a cancelled question: nothing is written.
     window_->bars().action(QStringLiteral("actionExportCsv"))->trigger();
-    QCOMPARE(dialogs_->proposed, proposed);
+    // A name without a folder goes into the folder of the last CSV file.
+    QCOMPARE(dialogs_->proposed, QDir::isAbsolutePath(proposed) ? proposed : Path(proposed));
     QCOMPARE(boxes.count(), 0);
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList());
 }
@@ -796,8 +806,8 @@ void TestCsvCommands::saveQuestionReportsTheChosenFilter() {
     });
     StandardFileDialogs dialogs;
     QString chosen;
-    const QString path =
-        dialogs.getSaveFileNameAndFilter(nullptr, QStringLiteral("radio.csv"), filters, chosen);
+    const QString path = dialogs.getSaveFileNameAndFilter(
+        nullptr, QString(), QStringLiteral("radio.csv"), filters, chosen);
     QCOMPARE(answer.answered, 1);
     QCOMPARE(offered, filters.split(QStringLiteral(";;")));
     QCOMPARE(proposedName, QStringLiteral("radio.csv"));
@@ -810,8 +820,8 @@ void TestCsvCommands::saveQuestionReportsTheChosenFilter() {
 void TestCsvCommands::seamWithoutFilterChoiceOffersTheFirst() {
     PlainDialogs dialogs;
     QString chosen;
-    const QString answer = dialogs.getSaveFileNameAndFilter(nullptr, QStringLiteral("radio.csv"),
-                                                            CsvExportFilters(Chinese), chosen);
+    const QString answer = dialogs.getSaveFileNameAndFilter(
+        nullptr, QString(), QStringLiteral("radio.csv"), CsvExportFilters(Chinese), chosen);
     QCOMPARE(answer, CsvExportFilters(Chinese));
     QCOMPARE(chosen, LoadText(TextId::ChirpFilter, Chinese));
 }

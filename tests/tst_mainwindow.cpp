@@ -10,6 +10,7 @@
 #include "gridtyping.h"
 #include "mainwindowsuite.h"
 #include "messageboxhelper.h"
+#include "modaldialoghelper.h"
 #include "shell/aboutdialog.h"
 #include "shell/channelprinter.h"
 #include "shell/filecommands.h"
@@ -17,10 +18,12 @@
 #include "shell/mainbars.h"
 #include "shell/mainwindow.h"
 #include "storage/datafile.h"
+#include "storage/filehistory.h"
 #include "storage/regkeys.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -36,6 +39,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
@@ -187,6 +191,8 @@ private slots:
     void settingsSurviveARestart();
 
     void languageSwitchOverAnOpenGrid();
+    void toolkitTextsFollowTheLanguage_data();
+    void toolkitTextsFollowTheLanguage();
     void channelWindowToggle();
     void hiddenItemGesture_data();
     void hiddenItemGesture();
@@ -194,6 +200,8 @@ private slots:
 
     void aboutWindow_data();
     void aboutWindow();
+    void dialogsAreWideEnoughForTheirTitles_data();
+    void dialogsAreWideEnoughForTheirTitles();
 
     void printsProgrammedChannels_data();
     void printsProgrammedChannels();
@@ -218,6 +226,11 @@ void TestMainWindow::init() {
     WriteSetting(QStringLiteral("Language"), QString());
     dir_ = std::make_unique<CurrentTemporaryDir>();
     QVERIFY(dir_->isValid());
+    // The file questions start in the test's folder, and no earlier file is recent.
+    WriteSetting(QStringLiteral("DataFolder"), dir_->path());
+    WriteSetting(QStringLiteral("CsvFolder"), dir_->path());
+    for (int slot = 1; slot <= RecentFileLimit; ++slot)
+        WriteSetting(QStringLiteral("RecentFile%1").arg(slot), QString());
 }
 
 void TestMainWindow::cleanup() {
@@ -347,8 +360,6 @@ void TestMainWindow::captionsInBothLanguages() {
         {"actionTestMode", TextId::MenuTestMode, TextId::NoText},
         {"actionModel", TextId::MenuModel, TextId::NoText},
         {"actionCommunicationPort", TextId::MenuCommunicationPort, TextId::NoText},
-        {"actionEnglish", TextId::LanguageEnglish, TextId::NoText},
-        {"actionChinese", TextId::LanguageChinese, TextId::NoText},
         {"actionAbout", TextId::MenuAbout, TextId::About},
     };
     for (const Caption& c : tools) {
@@ -368,6 +379,9 @@ void TestMainWindow::captionsInBothLanguages() {
                  LoadText(c.caption, language));
     QCOMPARE(Tool("actionEnglish")->isChecked(), language == English);
     QCOMPARE(Tool("actionChinese")->isChecked(), language == Chinese);
+    // Each language goes by its own name in either language.
+    QCOMPARE(Tool("actionEnglish")->text(), QStringLiteral("English"));
+    QCOMPARE(Tool("actionChinese")->text(), QStringLiteral("中文"));
 }
 
 void TestMainWindow::shortcuts_data() {
@@ -565,7 +579,7 @@ void TestMainWindow::saveOpenRoundTrip() {
     dialogs_->saveAnswer = file;
     w.bars().action(QStringLiteral("actionSave"))->trigger();
     QCOMPARE(dialogs_->saveCalls, 1);
-    QCOMPARE(dialogs_->proposed, QStringLiteral("Untitled.dat"));
+    QCOMPARE(dialogs_->proposed, Path(QStringLiteral("Untitled.dat")));
     QCOMPARE(dialogs_->saveFilter, QStringLiteral("FPU Data Files (*.dat)"));
     QVERIFY(QFile::exists(file));
     QVERIFY(!ws_.imageChanged());
@@ -661,8 +675,8 @@ void TestMainWindow::saveDialogAddsTheSuffix() {
     });
     MessageBoxAnswerer boxes({QMessageBox::Yes});
     StandardFileDialogs dialogs;
-    const QString answer = dialogs.getSaveFileName(nullptr, QStringLiteral("Untitled.dat"),
-                                                   FileCommands::dataFileFilter());
+    const QString answer = dialogs.getSaveFileName(
+        nullptr, QString(), QStringLiteral("Untitled.dat"), FileCommands::dataFileFilter());
     QCOMPARE(typeName.seen.size(), 1);
     QCOMPARE(typeName.seen.first().first, QStringLiteral("QFileDialog"));
     QCOMPARE(filters, QStringList{FileCommands::dataFileFilter()});
@@ -987,6 +1001,53 @@ void TestMainWindow::languageSwitchOverAnOpenGrid() {
     QVERIFY(!Tool("actionChinese")->isChecked());
 }
 
+void TestMainWindow::toolkitTextsFollowTheLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("ok");
+    QTest::addColumn<QString>("cancel");
+    QTest::addColumn<QString>("yes");
+    QTest::addColumn<QString>("no");
+    QTest::newRow("english") << int(English) << "OK"
+                             << "Cancel"
+                             << "Yes"
+                             << "No";
+    QTest::newRow("chinese") << int(Chinese) << QStringLiteral("确定") << QStringLiteral("取消")
+                             << QStringLiteral("是") << QStringLiteral("否");
+}
+
+void TestMainWindow::toolkitTextsFollowTheLanguage() {
+    QFETCH(int, language);
+    QFETCH(QString, ok);
+    QFETCH(QString, cancel);
+    QFETCH(QString, yes);
+    QFETCH(QString, no);
+    // Switched there from the other language, so the switch is what brings the texts.
+    startMainWindow(language == Chinese ? English : Chinese);
+    Tool(language == Chinese ? "actionChinese" : "actionEnglish")->trigger();
+    const auto plain = [](QString text) { return text.remove(QLatin1Char('&')); };
+
+    MessageBoxAnswerer answer({QMessageBox::Cancel, QMessageBox::Cancel});
+    Tool("actionNew")->trigger();
+    QVERIFY(TypeNewChannel(window_->channelWindow(), 1, QStringLiteral("145")));
+    Tool("actionOpen")->trigger();
+    QCOMPARE(answer.count(), 2);
+    QCOMPARE(answer.unexpected(), 0);
+    const SeenMessageBox& alert = answer.seen().at(0);
+    QCOMPARE(plain(alert.buttonTexts.value(QMessageBox::Ok)), ok);
+    QCOMPARE(plain(alert.buttonTexts.value(QMessageBox::Cancel)), cancel);
+    const SeenMessageBox& changes = answer.seen().at(1);
+    QVERIFY(plain(changes.buttonTexts.value(QMessageBox::Yes)).startsWith(yes));
+    QVERIFY(plain(changes.buttonTexts.value(QMessageBox::No)).startsWith(no));
+    QCOMPARE(plain(changes.buttonTexts.value(QMessageBox::Cancel)), cancel);
+
+    // The toolkit's own dialogs speak the language too.
+    QFileDialog files(window_.get());
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    const auto* buttons = files.findChild<QDialogButtonBox*>();
+    QVERIFY(buttons);
+    QCOMPARE(plain(buttons->button(QDialogButtonBox::Cancel)->text()), cancel);
+}
+
 void TestMainWindow::channelWindowToggle() {
     MainWindow& w = startMainWindow();
     ChannelWindow& form = w.channelWindow();
@@ -1115,6 +1176,45 @@ void TestMainWindow::aboutWindow() {
     QTest::mouseClick(close, Qt::LeftButton);
     QVERIFY(!about.isVisible());
     QCOMPARE(about.result(), int(QDialog::Accepted));
+}
+
+void TestMainWindow::dialogsAreWideEnoughForTheirTitles_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("tool");
+    for (const char* tool :
+         {"actionAbout", "actionModel", "actionCommunicationPort", "actionReadFromRadio",
+          "actionWriteToRadio", "actionTestMode", "actionImportCsv"}) {
+        QTest::addRow("%s, english", tool) << int(English) << QString::fromLatin1(tool);
+        QTest::addRow("%s, chinese", tool) << int(Chinese) << QString::fromLatin1(tool);
+    }
+}
+
+void TestMainWindow::dialogsAreWideEnoughForTheirTitles() {
+    QFETCH(int, language);
+    QFETCH(QString, tool);
+    startMainWindow(language);
+    const QString csv = Path(QStringLiteral("channels.csv"));
+    WriteFile(csv, "Location,Name,Frequency\n1,A,145.000000\n");
+    dialogs_->openAnswer = csv;
+
+    QString title;
+    int width = 0;
+    test::ModalDialogDriver driver([&](QDialog* dialog) {
+        title = dialog->windowTitle();
+        width = dialog->frameGeometry().width();
+    });
+    window_->bars().action(tool)->trigger();
+    QCOMPARE(driver.driven(), 1);
+
+    // The title in a bold title-bar font larger than the program's, as desktops draw it, and
+    // room for an icon and a few buttons beside it.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.25);
+    const int buttons = 4 * window_->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    QVERIFY(!title.isEmpty());
+    QVERIFY2(width >= QFontMetrics(font).horizontalAdvance(title) + buttons,
+             qPrintable(QStringLiteral("%1: %2 px").arg(title).arg(width)));
 }
 
 // ---------------------------------------------------------------------------------------------
