@@ -221,6 +221,7 @@
     X(BadLocation, 1618) \
     X(LocationNoChannel, 1619) \
     X(ChannelTaken, 1620) \
+    X(NameRepeats, 1621) \
     X(NameChanged, 1630) \
     X(Snapped, 1631) \
     X(ChirpRx, 1632) \
@@ -233,6 +234,7 @@
     X(PriorityScan, 1639) \
     X(BadSkip, 1640) \
     X(BadPower, 1641) \
+    X(PowerNearest, 1642) \
     X(EncodeTone, 1645) \
     X(DecodeTone, 1646) \
     X(BothTone, 1647) \
