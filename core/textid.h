@@ -180,6 +180,8 @@
     X(CannotWrite, 1539) \
     X(NothingToImport, 1540) \
     X(NotAsItStands, 1541) \
+    X(CsvTooLarge, 1542) \
+    X(MoreReportLines, 1543) \
     X(NoChannelsToPaste, 1545) \
     X(ReplaceProgrammed, 1546) \
     X(OnlySomeFit, 1547) \

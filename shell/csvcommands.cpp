@@ -9,7 +9,6 @@
 #include "storage/datafile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QStringList>
@@ -169,21 +168,18 @@ bool ImportCsv(const Workspace& workspace, ChannelWindow& channels, FileDialogs&
     const QString path = dialogs.getOpenFileName(parent, CsvImportFilters(language));
     if (path.isEmpty())
         return false;
-    QFile file(path);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        Warn(parent, LoadText(TextId::CannotImport, language).arg(file.errorString()));
+    const CsvFile file = ReadCsvFile(path, language);
+    if (file.status != CsvFile::Status::Ok) {
+        Warn(parent, LoadText(TextId::CannotImport, language).arg(file.errorText));
         return false;
     }
     ChannelTableModel& grid = *channels.model();
-    const CsvImportPlan plan = PlanCsvImport(bytes, language, grid.channelCount());
+    const CsvImportPlan plan = PlanCsvImport(file.bytes, language, grid.channelCount());
     if (!plan.ok) {
         Warn(parent, LoadText(TextId::CannotImport, language).arg(plan.error));
         return false;
     }
-    ImportReportDialog dialog(bytes, plan, grid, language, parent);
+    ImportReportDialog dialog(file.bytes, plan, grid, language, parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     ApplyCsvRows(grid, dialog.plan().rows);

@@ -58,9 +58,10 @@ QString CsvExportFilters(int language);
 /// The name Export CSV proposes: the data file's, with ".csv" for its extension.
 QString ExportCsvName(const QString& dataFilePath);
 
-/// File > Import CSV: asks for a file, shows what it brings in the import dialog and, on
-/// OK, writes its rows into the grid; the image follows at the grid's next commit. Faults
-/// are reported in a message box. True when the grid was written.
+/// File > Import CSV: asks for a file, shows what it brings in the import dialog (at most
+/// ShownReportEntries report lines, then how many more) and, on OK, writes its rows into the
+/// grid; the image follows at the grid's next commit. Faults, a file larger than
+/// MaxCsvFileSize among them, are reported in a message box. True when the grid was written.
 bool ImportCsv(const Workspace& workspace, ChannelWindow& channels, FileDialogs& dialogs,
                QWidget* parent);
 

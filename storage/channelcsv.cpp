@@ -5,6 +5,7 @@
 #include "core/textvalue.h"
 #include "core/tonetable.h"
 
+#include <QFile>
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -383,6 +384,37 @@ bool DecodeCsvBytes(const QByteArray& bytes, QString& text, CsvError& error) {
         start = i + 1;
     }
     return true;
+}
+
+CsvFile ReadCsvFile(const QString& path, int language) {
+    CsvFile out;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        out.errorText = file.errorString();
+        return out;
+    }
+    // Reading stops one byte past the limit, so that no file can take more memory than that.
+    bool tooLarge = !file.isSequential() && file.size() > MaxCsvFileSize;
+    while (!tooLarge) {
+        const QByteArray chunk = file.read(MaxCsvFileSize + 1 - out.bytes.size());
+        if (chunk.isEmpty())
+            break;
+        out.bytes += chunk;
+        tooLarge = out.bytes.size() > MaxCsvFileSize;
+    }
+    if (tooLarge) {
+        out.bytes.clear();
+        out.status = CsvFile::Status::TooLarge;
+        out.errorText = LoadText(TextId::CsvTooLarge, language).arg(MaxCsvFileSize / (1024 * 1024));
+        return out;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        out.bytes.clear();
+        out.errorText = file.errorString();
+        return out;
+    }
+    out.status = CsvFile::Status::Ok;
+    return out;
 }
 
 ChannelCsvParse ParseChannelCsvBytes(const QByteArray& bytes, int language) {

@@ -46,6 +46,25 @@ CsvParse ParseCsvRecords(const QString& text);
 /// the line of the first one that is not UTF-8, otherwise.
 bool DecodeCsvBytes(const QByteArray& bytes, QString& text, CsvError& error);
 
+/// The largest CSV file read: more than a thousand times a full channel list.
+constexpr qint64 MaxCsvFileSize = 4 * 1024 * 1024;
+
+/// A CSV file read whole.
+struct CsvFile {
+    enum class Status {
+        Ok,
+        TooLarge, ///< larger than MaxCsvFileSize: refused unread, or read no further than that
+        ReadError ///< the file could not be opened or read
+    };
+    Status status = Status::ReadError;
+    QByteArray bytes;  ///< the whole file when Ok
+    QString errorText; ///< why not, when not Ok: the system's reason, or the size in the language
+};
+
+/// Reads a CSV file for an import; one larger than MaxCsvFileSize is refused before it is
+/// read, or, when its size is not known beforehand (a pipe), once a byte more has come in.
+CsvFile ReadCsvFile(const QString& path, int language);
+
 /// The 13 grid headers in the given language.
 QStringList ChannelCsvHeader(int language);
 

@@ -61,6 +61,9 @@ struct ChirpImport {
     bool hasSkipped() const;
 };
 
+/// The most report entries shown, in the window and on the command line; "and N more" follows.
+constexpr int ShownReportEntries = 200;
+
 /// The 21 column names of a current CHIRP file, in CHIRP's order.
 QStringList ChirpCsvHeader();
 

@@ -68,6 +68,15 @@ QByteArray compressed(QByteArray plain) {
 const QString englishHeader = QStringLiteral(
     "CH.,Rx Freq,Tx Freq,Dec.,Enc.,TX Power,W/N,Scan Add,Beat Shift,BCL,VOX,OPTION,Alias\r\n");
 
+// A channel list of the given form padded to exactly size bytes: blank lines after a grid
+// table, a comment line after a CHIRP list.
+QByteArray paddedList(bool chirp, qsizetype size) {
+    QByteArray list = chirp ? QByteArray("Location,Frequency\r\n1,146.52\r\n#")
+                            : englishHeader.toUtf8() + "5,145.50000,,,,,,,,,,,\r\n";
+    list.append(size - list.size(), chirp ? 'x' : '\n');
+    return list;
+}
+
 } // namespace
 
 class TestCli : public QObject {
@@ -96,6 +105,10 @@ private slots:
     void chirpImportReport();
     void chirpImportRefusals_data();
     void chirpImportRefusals();
+    void chirpReportIsCut();
+    void largeCsvIsRefused_data();
+    void largeCsvIsRefused();
+    void largeCsvFromAPipeIsRefused();
     void usageErrors_data();
     void usageErrors();
     void help_data();
@@ -443,8 +456,9 @@ void TestCli::chirpImport_data() {
     QTest::newRow("FRS and GMRS") << "us-frs-gmrs.csv" << QStringList() << 0 << 0 << 43 + 1;
     QTest::newRow("MURS from channel 100")
         << "us-murs.csv" << QStringList{"--start=100"} << 100 << 0 << 5 + 1;
+    // 58 + 128 + 25 entries: the first 200, "and 11 more", the count.
     QTest::newRow("railroad from channel 1 runs out of channels")
-        << "us-railroad.csv" << QStringList{"--start", "1"} << 1 << 0 << 58 + 128 + 25 + 1;
+        << "us-railroad.csv" << QStringList{"--start", "1"} << 1 << 0 << 200 + 1 + 1;
     QTest::newRow("--strict refuses a list with a report")
         << "generic.csv" << QStringList{"--strict"} << 0 << 2 << 86 + 2;
 }
@@ -536,6 +550,97 @@ void TestCli::chirpImportRefusals() {
     QVERIFY(imported.out.isEmpty());
     QVERIFY2(imported.err.startsWith("kvm2-cli: bad.csv: " + message), imported.err.constData());
     QVERIFY(!QFile::exists(path(QStringLiteral("out.dat"))));
+}
+
+void TestCli::chirpReportIsCut() {
+    writeFile(QStringLiteral("radio.dat"), dataFileBytes(sampleImage()));
+    QByteArray list = "Location,Frequency,Mode\r\n";
+    for (int row = 1; row <= 250; ++row)
+        list += QByteArray::number(row) + ",121.5,AM\r\n";
+    writeFile(QStringLiteral("list.csv"), list);
+    const Run imported = run({"import", "radio.dat", "list.csv", "out.dat", "--format", "chirp"});
+    QCOMPARE(imported.exitCode, 0);
+    const QByteArrayList lines = imported.err.split('\n');
+    QCOMPARE(lines.size(), 200 + 2 + 1);
+    QCOMPARE(lines[0], QByteArray("kvm2-cli: list.csv: line 2, location 1: skipped: mode AM cannot "
+                                  "be stored: the radio has FM and NFM only"));
+    QVERIFY2(lines[199].startsWith("kvm2-cli: list.csv: line 201, location 200: skipped: "),
+             lines[199].constData());
+    QCOMPARE(lines[200], QByteArray("kvm2-cli: list.csv: and 50 more"));
+    QCOMPARE(lines[201],
+             QByteArray("kvm2-cli: list.csv: 0 of 250 rows imported, 0 of them changed; 250 "
+                        "skipped"));
+
+    const Run chinese =
+        run({"import", "radio.dat", "list.csv", "out.dat", "--format", "chirp", "--lang", "zh"});
+    QCOMPARE(chinese.err.split('\n').at(200),
+             QStringLiteral("kvm2-cli: list.csv: 另有 50 条").toUtf8());
+}
+
+void TestCli::largeCsvIsRefused_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("chirp");
+    QTest::addColumn<qsizetype>("size");
+    QTest::addColumn<bool>("refused");
+    const qsizetype limit = 4 * 1024 * 1024;
+    QTest::newRow("table, 4 MiB") << QStringList() << false << limit << false;
+    QTest::newRow("table, 4 MiB and a byte") << QStringList() << false << limit + 1 << true;
+    QTest::newRow("CHIRP list, 4 MiB")
+        << QStringList{"--format", "chirp"} << true << limit << false;
+    QTest::newRow("CHIRP list, 4 MiB and a byte")
+        << QStringList{"--format", "chirp"} << true << limit + 1 << true;
+    QTest::newRow("CHIRP list, 50 MB")
+        << QStringList{"--format", "chirp", "--strict"} << true << qsizetype(50000000) << true;
+    QTest::newRow("CHIRP list, 4 MiB and a byte, Chinese")
+        << QStringList{"--format", "chirp", "--lang", "zh"} << true << limit + 1 << true;
+}
+
+void TestCli::largeCsvIsRefused() {
+    QFETCH(QStringList, options);
+    QFETCH(bool, chirp);
+    QFETCH(qsizetype, size);
+    QFETCH(bool, refused);
+    writeFile(QStringLiteral("radio.dat"), dataFileBytes(sampleImage()));
+    writeFile(QStringLiteral("big.csv"), paddedList(chirp, size));
+    const Run imported = run(QStringList{"import", "radio.dat", "big.csv", "out.dat"} + options);
+    if (!refused) {
+        QCOMPARE(imported.exitCode, 0);
+        QVERIFY(imported.err.isEmpty());
+        QCOMPARE(DecodeChannel(loadImage(QStringLiteral("out.dat")), chirp ? 1 : 5, English)
+                     .texts[ColRx],
+                 chirp ? QStringLiteral("146.52000") : QStringLiteral("145.50000"));
+        return;
+    }
+    QCOMPARE(imported.exitCode, 2);
+    QVERIFY(imported.out.isEmpty());
+    const int language = options.contains("zh") ? Chinese : English;
+    QCOMPARE(
+        imported.err,
+        ("kvm2-cli: big.csv: " + LoadText(TextId::CsvTooLarge, language).arg(4) + "\n").toUtf8());
+    QVERIFY(!QFile::exists(path(QStringLiteral("out.dat"))));
+}
+
+void TestCli::largeCsvFromAPipeIsRefused() {
+#ifdef Q_OS_UNIX
+    writeFile(QStringLiteral("radio.dat"), dataFileBytes(sampleImage()));
+    QProcess process;
+    process.setWorkingDirectory(dir_->path());
+    process.start(QStringLiteral(KVM2_CLI_PATH),
+                  {"import", "radio.dat", "/dev/stdin", "out.dat", "--format", "chirp"});
+    QVERIFY(process.waitForStarted());
+    // More than the limit, and the reading stops past it: the rest is never taken in.
+    process.write(paddedList(true, 6 * 1024 * 1024));
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 2);
+    QCOMPARE(
+        process.readAllStandardError(),
+        ("kvm2-cli: /dev/stdin: " + LoadText(TextId::CsvTooLarge, English).arg(4) + "\n").toUtf8());
+    QVERIFY(!QFile::exists(path(QStringLiteral("out.dat"))));
+#else
+    QSKIP("needs /dev/stdin");
+#endif
 }
 
 void TestCli::usageErrors_data() {
