@@ -7,9 +7,18 @@
 #include "core/channelcodec.h"
 #include "core/texts.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
 
 using namespace kvm2;
 using Run = test::CliRun;
@@ -77,6 +86,33 @@ QByteArray paddedList(bool chirp, qsizetype size) {
     return list;
 }
 
+#ifdef Q_OS_UNIX
+// Runs kvm2-cli in a folder with a limit on the size of the files it writes: a disk that
+// fills up there. With stop, going past the limit ends the run as it would a killed one;
+// without, the write that goes past it fails, as on a full disk.
+test::CliRun RunCliWithFileSizeLimit(const QString& folder, const QStringList& args, rlim_t limit,
+                                     bool stop, QProcess::ExitStatus& status) {
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.setChildProcessModifier([limit, stop] {
+        rlimit limited{};
+        getrlimit(RLIMIT_FSIZE, &limited);
+        limited.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &limited);
+        std::signal(SIGXFSZ, stop ? SIG_DFL : SIG_IGN);
+    });
+    process.start(QStringLiteral(KVM2_CLI_PATH), args);
+    test::CliRun result;
+    if (!process.waitForFinished(30000))
+        return result;
+    status = process.exitStatus();
+    result.exitCode = status == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+#endif
+
 } // namespace
 
 class TestCli : public QObject {
@@ -98,6 +134,10 @@ private slots:
     void unwritableOutput_data();
     void unwritableOutput();
     void exportToAFullDevice();
+    void exportToAFile_data();
+    void exportToAFile();
+    void exportToAFullDisk_data();
+    void exportToAFullDisk();
     void chirpExport_data();
     void chirpExport();
     void chirpImport_data();
@@ -419,6 +459,67 @@ void TestCli::exportToAFullDevice() {
     QVERIFY(process.readAllStandardError().startsWith("kvm2-cli: standard output: "));
 }
 
+void TestCli::exportToAFile_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("output");
+    QTest::addColumn<bool>("existing");
+    QTest::newRow("table, a new file") << QStringList() << QStringList{"-o", "out.csv"} << false;
+    QTest::newRow("table over an older one")
+        << QStringList() << QStringList{"--output=out.csv"} << true;
+    QTest::newRow("CHIRP list, Chinese")
+        << QStringList{"--format", "chirp", "--lang", "zh"} << QStringList{"-o", "out.csv"} << true;
+    QTest::newRow("table, Chinese")
+        << QStringList{"--lang", "zh"} << QStringList{"--output", "out.csv"} << true;
+}
+
+void TestCli::exportToAFile() {
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, output);
+    QFETCH(bool, existing);
+    writeFile(QStringLiteral("radio.dat"), dataFileBytes(sampleImage()));
+    if (existing)
+        writeFile(QStringLiteral("out.csv"), QByteArray(20000, 'x'));
+    const Run printed = run(QStringList{"export", "radio.dat"} + options);
+    QCOMPARE(printed.exitCode, 0);
+
+    const Run written = run(QStringList{"export", "radio.dat"} + options + output);
+    QCOMPARE(written.exitCode, 0);
+    QVERIFY(written.out.isEmpty());
+    QVERIFY(written.err.isEmpty());
+    QCOMPARE(readFile(QStringLiteral("out.csv")), printed.out);
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"out.csv", "radio.dat"}));
+}
+
+void TestCli::exportToAFullDisk_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("table") << QStringList();
+    QTest::newRow("CHIRP list") << QStringList{"--format", "chirp"};
+}
+
+void TestCli::exportToAFullDisk() {
+#ifdef Q_OS_UNIX
+    QFETCH(QStringList, options);
+    writeFile(QStringLiteral("radio.dat"), dataFileBytes(sampleImage()));
+    const QByteArray old = "the list of yesterday\r\n";
+    writeFile(QStringLiteral("out.csv"), old);
+    // Past 100 bytes the disk is full; the new list is longer.
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    const Run result = RunCliWithFileSizeLimit(
+        dir_->path(), QStringList{"export", "radio.dat", "-o", "out.csv"} + options, 100, false,
+        status);
+    QCOMPARE(status, QProcess::NormalExit);
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY(result.out.isEmpty());
+    QCOMPARE(result.err, "kvm2-cli: out.csv: " + QByteArray(std::strerror(EFBIG)) + "\n");
+    QCOMPARE(readFile(QStringLiteral("out.csv")), old);
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"out.csv", "radio.dat"}));
+#else
+    QSKIP("needs a POSIX file size limit");
+#endif
+}
+
 void TestCli::chirpExport_data() {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<bool>("chirp");
@@ -661,7 +762,7 @@ void TestCli::usageErrors_data() {
         << QByteArray("Usage: kvm2-cli unpack IN.dat OUT.bin");
     QTest::newRow("export, no file") << QStringList{"export"} << QByteArray("takes 1 file names")
                                      << QByteArray("Usage: kvm2-cli export IN.dat [--format "
-                                                   "grid|chirp] [--lang en|zh]");
+                                                   "grid|chirp] [--lang en|zh] [-o FILE]");
     QTest::newRow("import, two files")
         << QStringList{"import", "a.dat", "b.csv"} << QByteArray("takes 3 file names, not 2")
         << QByteArray("Usage: kvm2-cli import IN.dat CHANNELS.csv OUT.dat");
@@ -712,6 +813,9 @@ void TestCli::usageErrors_data() {
     QTest::newRow("--strict on export")
         << QStringList{"export", "a.dat", "--format=chirp", "--strict"}
         << QByteArray("unknown option \"--strict\"") << QByteArray("Usage: kvm2-cli export");
+    QTest::newRow("-o without value")
+        << QStringList{"export", "a.dat", "-o"} << QByteArray("Missing value after '-o'")
+        << QByteArray("Usage: kvm2-cli export");
     QTest::newRow("--start on export")
         << QStringList{"export", "a.dat", "--format=chirp", "--start", "3"}
         << QByteArray("unknown option \"--start\"") << QByteArray("Usage: kvm2-cli export");
@@ -754,8 +858,10 @@ void TestCli::help_data() {
                             << QByteArrayList{"  IN.dat", "  OUT.bin"};
     QTest::newRow("export") << QStringList{"export", "--help"}
                             << QByteArray("Usage: kvm2-cli export IN.dat [--format grid|chirp] "
-                                          "[--lang en|zh]\n")
-                            << QByteArrayList{"  --format <grid|chirp>", "  --lang <en|zh>"};
+                                          "[--lang en|zh] [-o FILE]\n")
+                            << QByteArrayList{"  --format <grid|chirp>", "  --lang <en|zh>",
+                                              "  -o, --output <FILE>",
+                                              "-o FILE is the way to write a file"};
     QTest::newRow("import")
         << QStringList{"import", "--help"}
         << QByteArray("Usage: kvm2-cli import IN.dat CHANNELS.csv OUT.dat [--format grid|chirp "
