@@ -138,6 +138,8 @@ private slots:
     void exportToAFile();
     void exportToAFullDisk_data();
     void exportToAFullDisk();
+    void exportAfterAKilledExport_data();
+    void exportAfterAKilledExport();
     void chirpExport_data();
     void chirpExport();
     void chirpImport_data();
@@ -515,6 +517,62 @@ void TestCli::exportToAFullDisk() {
     QCOMPARE(readFile(QStringLiteral("out.csv")), old);
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden),
              (QStringList{"out.csv", "radio.dat"}));
+#else
+    QSKIP("needs a POSIX file size limit");
+#endif
+}
+
+void TestCli::exportAfterAKilledExport_data() {
+    QTest::addColumn<QString>("lookAlike"); // a file of the form of the save's temporary file
+    QTest::addColumn<bool>("killed");       // an export was killed before
+    QTest::addColumn<bool>("madeBefore");   // the file was there before that export
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("left by the killed export") << "out.csv.QwErTy" << true << false << 500 << true;
+    QTest::newRow("there before the killed export")
+        << "out.csv.backup" << true << true << 500 << false;
+    QTest::newRow("larger than what the killed export wrote")
+        << "out.csv.QwErTy" << true << false << 20000 << false;
+    QTest::newRow("no export was killed") << "out.csv.QwErTy" << false << false << 500 << false;
+    QTest::newRow("another target's") << "old.csv.QwErTy" << true << false << 500 << false;
+}
+
+void TestCli::exportAfterAKilledExport() {
+#ifdef Q_OS_UNIX
+    QFETCH(QString, lookAlike);
+    QFETCH(bool, killed);
+    QFETCH(bool, madeBefore);
+    QFETCH(int, size);
+    QFETCH(bool, removed);
+    writeFile(QStringLiteral("radio.dat"), dataFileBytes(sampleImage()));
+    const QByteArray old = "the list of yesterday\r\n";
+    writeFile(QStringLiteral("out.csv"), old);
+    const QByteArray lookAlikeBytes(size, 'x');
+    if (madeBefore)
+        writeFile(lookAlike, lookAlikeBytes);
+    const QStringList args{"export", "radio.dat", "-o", "out.csv"};
+    if (killed) {
+        // The export is killed as soon as it writes past 100 bytes, in the middle of its save.
+        QProcess::ExitStatus status = QProcess::NormalExit;
+        RunCliWithFileSizeLimit(dir_->path(), args, 100, true, status);
+        QCOMPARE(status, QProcess::CrashExit);
+        QCOMPARE(readFile(QStringLiteral("out.csv")), old);
+    }
+    // Where a killed save's temporary file has a name, it is one of this form.
+    if (!madeBefore)
+        writeFile(lookAlike, lookAlikeBytes);
+
+    const Run result = run(args);
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY(result.err.isEmpty());
+    QCOMPARE(readFile(QStringLiteral("out.csv")), ChannelCsvText(sampleImage(), English).toUtf8());
+    QStringList expected{"out.csv", "radio.dat"};
+    if (!removed)
+        expected << lookAlike;
+    expected.sort();
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), expected);
+    if (!removed)
+        QCOMPARE(readFile(lookAlike), lookAlikeBytes);
 #else
     QSKIP("needs a POSIX file size limit");
 #endif
