@@ -87,9 +87,9 @@ int readChirpRows(const ImportArguments& args, const QByteArray& csv, QList<Chan
         if (e.severity() == ChirpReportEntry::Severity::Changed)
             changed.insert(e.channel);
     }
-    if (list.report.size() > ShownReportEntries)
+    if (list.reportCount() > ShownReportEntries)
         ReportError(csvPath, LoadText(TextId::MoreReportLines, args.language)
-                                 .arg(list.report.size() - ShownReportEntries));
+                                 .arg(list.reportCount() - ShownReportEntries));
     ReportError(csvPath, QStringLiteral("%1 of %2 rows imported, %3 of them changed; %4 skipped")
                              .arg(list.rows.size())
                              .arg(list.rowCount)

@@ -95,6 +95,7 @@ CsvImportPlan PlanCsvImport(const QByteArray& bytes, int language, int channelCo
         plan.rowCount = list.rowCount;
         plan.rows = list.rows;
         plan.report = list.report;
+        plan.unlistedSkips = list.unlistedSkips;
     }
     plan.rows.removeIf(
         [channelCount](const ChannelCsvRow& row) { return row.channel > channelCount; });

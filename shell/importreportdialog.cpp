@@ -115,9 +115,9 @@ void ImportReportDialog::showPlan() {
         const bool skip = entry.severity() == ChirpReportEntry::Severity::Skipped;
         new QListWidgetItem(skip ? skipped : changed, entry.text(), report_);
     }
-    if (plan_.report.size() > shown)
-        new QListWidgetItem(
-            LoadText(TextId::MoreReportLines, language_).arg(plan_.report.size() - shown), report_);
+    const qsizetype more = plan_.report.size() + plan_.unlistedSkips - shown;
+    if (more > 0)
+        new QListWidgetItem(LoadText(TextId::MoreReportLines, language_).arg(more), report_);
     buttons_->button(QDialogButtonBox::Ok)->setEnabled(!plan_.rows.isEmpty());
 }
 

@@ -39,6 +39,28 @@ struct CsvParse {
 /// One CSV line without its line end; fields with a comma, a quote, CR or LF are quoted.
 QString FormatCsvRecord(const QStringList& fields);
 
+/// The records of a CSV text one after the other, as ParseCsvRecords splits them, for a text
+/// too long to hold all its records at once.
+class CsvRecordReader {
+public:
+    explicit CsvRecordReader(const QString& text);
+
+    /// The next record; false at the end of the text, or at an unclosed or a stray quote.
+    bool next(CsvRecord& record);
+    /// True once next() met a quoting fault; error() says where and why.
+    bool failed() const { return failed_; }
+    const CsvError& error() const { return error_; }
+
+private:
+    bool fail(int line, int column, const QString& reason);
+
+    const QString text_;
+    qsizetype i_ = 0;
+    int line_ = 1;
+    bool failed_ = false;
+    CsvError error_;
+};
+
 /// Splits a CSV text into records; refuses unclosed quotes and stray quotes.
 CsvParse ParseCsvRecords(const QString& text);
 

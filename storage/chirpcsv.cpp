@@ -241,7 +241,11 @@ public:
         changes_.clear();
         ChannelCsvRow row;
         if (!readRow(row)) {
-            out.report.append(entry_);
+            // Changed rows are as many as the channels at most; skipped ones as the file has.
+            if (out.report.size() < ShownReportEntries)
+                out.report.append(entry_);
+            else
+                ++out.unlistedSkips;
             return;
         }
         for (ChirpReportEntry& change : changes_)
@@ -650,6 +654,8 @@ QString ChirpReportEntry::text() const {
 }
 
 bool ChirpImport::hasSkipped() const {
+    if (unlistedSkips > 0)
+        return true;
     for (const ChirpReportEntry& e : report)
         if (e.severity() == ChirpReportEntry::Severity::Skipped)
             return true;
@@ -666,24 +672,37 @@ QStringList ChirpCsvHeader() {
 ChirpImport ParseChirpCsv(const QString& text, int language, int startChannel) {
     ChirpImport out;
     const QString body = text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
-    const CsvParse csv = ParseCsvRecords(withoutComments(body));
-    if (!csv.ok) {
-        out.error = csv.error;
-        return out;
-    }
-    if (csv.records.isEmpty()) {
+    // Record by record, so that a long list holds no more than one record at a time beside
+    // the rows; a quoting fault anywhere still refuses the whole file.
+    CsvRecordReader reader(withoutComments(body));
+    const auto csvFault = [&reader] {
+        ChirpImport refused;
+        refused.error = reader.error();
+        return refused;
+    };
+    CsvRecord header;
+    if (!reader.next(header)) {
+        if (reader.failed())
+            return csvFault();
         out.error = {1, 0, QString(), LoadText(TextId::NoHeader, language)};
         return out;
     }
-    const CsvRecord& header = csv.records.first();
     RowImporter importer(header.fields, language, startChannel);
+    CsvRecord record;
     if (!importer.hasFrequency()) {
+        while (reader.next(record)) {
+        }
+        if (reader.failed())
+            return csvFault();
         out.error = {header.line, 0, QString(), LoadText(TextId::NoFrequencyColumn, language)};
         return out;
     }
-    for (qsizetype r = 1; r < csv.records.size(); ++r)
-        importer.importRow(csv.records[r], out);
-    out.rowCount = int(csv.records.size() - 1);
+    while (reader.next(record)) {
+        importer.importRow(record, out);
+        ++out.rowCount;
+    }
+    if (reader.failed())
+        return csvFault();
     out.ok = true;
     return out;
 }

@@ -110,14 +110,17 @@ QString issueNames(const QList<ChirpReportEntry>& report) {
     return names.join(u',');
 }
 
-// "Issue=count" for each issue present, in the order of the enumeration.
-QString issueCounts(const QList<ChirpReportEntry>& report) {
+// "Issue=count" for each issue present in the report, in the order of the enumeration, then
+// "unlisted=count" for skipped rows past the report's room.
+QString issueCounts(const ChirpImport& result) {
     QMap<int, int> counts;
-    for (const ChirpReportEntry& e : report)
+    for (const ChirpReportEntry& e : result.report)
         ++counts[int(e.issue)];
     QStringList out;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         out << QStringLiteral("%1=%2").arg(issueName(Issue(it.key()))).arg(it.value());
+    if (result.unlistedSkips > 0)
+        out << QStringLiteral("unlisted=%1").arg(result.unlistedSkips);
     return out.join(u' ');
 }
 
@@ -179,6 +182,8 @@ private slots:
     void nameCollisions_data();
     void nameCollisions();
     void leadingBlankRoundTrip();
+    void longReport_data();
+    void longReport();
     void repeatedLocation();
     void startChannel_data();
     void startChannel();
@@ -784,6 +789,41 @@ void TestChirpCsv::leadingBlankRoundTrip() {
     QCOMPARE(imported.rows[1].texts[ColName], QStringLiteral("  A"));
 }
 
+void TestChirpCsv::longReport_data() {
+    QTest::addColumn<int>("skippedRows");
+    QTest::addColumn<int>("listed");
+    QTest::addColumn<int>("unlisted");
+    QTest::newRow("room for all") << 200 << 200 << 0;
+    QTest::newRow("one skipped row more") << 201 << 200 << 1;
+    QTest::newRow("many") << 5000 << 200 << 4800;
+}
+
+void TestChirpCsv::longReport() {
+    QFETCH(int, skippedRows);
+    QFETCH(int, listed);
+    QFETCH(int, unlisted);
+    // AM rows the radio cannot hold, then one whose name is shortened.
+    QString text = QStringLiteral("Location,Frequency,Mode,Name\n");
+    for (int row = 1; row <= skippedRows; ++row)
+        text += QStringLiteral("%1,121.5,AM,\n").arg(row);
+    text += QStringLiteral("7,146.52,FM,CALL 1\n");
+    const ChirpImport result = ParseChirpCsv(text, English);
+    QVERIFY(result.ok);
+    QCOMPARE(result.rowCount, skippedRows + 1);
+    QCOMPARE(result.rows.size(), 1);
+    QCOMPARE(result.unlistedSkips, unlisted);
+    QCOMPARE(result.reportCount(), skippedRows + 1);
+    QVERIFY(result.hasSkipped());
+    // The skipped rows listed are the first ones; a changed row is listed wherever it stands.
+    QCOMPARE(result.report.size(), listed + 1);
+    for (int i = 0; i < listed; ++i) {
+        QCOMPARE(result.report[i].issue, Issue::Mode);
+        QCOMPARE(result.report[i].line, i + 2);
+    }
+    QCOMPARE(result.report.last().issue, Issue::Name);
+    QCOMPARE(result.report.last().line, skippedRows + 2);
+}
+
 void TestChirpCsv::repeatedLocation() {
     const QString text = fullHeader + "\n" + chirpLine({{"Location", "5"}, {"Name", "A"}}) + "\n" +
                          chirpLine({{"Location", "6"}}) + "\n" +
@@ -925,8 +965,9 @@ void TestChirpCsv::fixtures_data() {
     QTest::newRow("us-frs-gmrs") << "us-frs-gmrs.csv" << 52 << 52 << "Name=43";
     QTest::newRow("us-marine") << "us-marine.csv" << 50 << 50 << "Name=48";
     QTest::newRow("us-murs") << "us-murs.csv" << 5 << 5 << "Name=5";
+    // 211 entries: the skipped rows past the first 200 are counted.
     QTest::newRow("us-railroad") << "us-railroad.csv" << 186 << 128
-                                 << "Location=58 Name=128 Snapped=25";
+                                 << "Location=47 Name=128 Snapped=25 unlisted=11";
 }
 
 void TestChirpCsv::fixtures() {
@@ -938,7 +979,7 @@ void TestChirpCsv::fixtures() {
     QVERIFY2(result.ok, qPrintable(result.error.text()));
     QCOMPARE(result.rowCount, rowCount);
     QCOMPARE(int(result.rows.size()), imported);
-    QCOMPARE(issueCounts(result.report), counts);
+    QCOMPARE(issueCounts(result), counts);
 
     // Every row is imported or stands in the report as skipped, never both.
     int skipped = 0;
@@ -956,7 +997,7 @@ void TestChirpCsv::fixtures() {
             QCOMPARE(e.location, QString::number(e.channel));
         }
     }
-    QCOMPARE(imported + skipped, rowCount);
+    QCOMPARE(imported + skipped + result.unlistedSkips, rowCount);
 }
 
 void TestChirpCsv::fixtureChannels_data() {

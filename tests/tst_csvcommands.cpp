@@ -747,7 +747,7 @@ void TestCsvCommands::longReportIsCut() {
         Click(Button(d, QDialogButtonBox::Cancel));
     }));
     const ChirpImport parsed = ParseChirpCsvBytes(list, language);
-    QCOMPARE(parsed.report.size(), airRows);
+    QCOMPARE(parsed.reportCount(), airRows);
     QStringList expected = ReportTexts(parsed.report).mid(0, 200);
     if (!last.isEmpty())
         expected << last;
