@@ -23,7 +23,7 @@ struct CsvImportPlan {
     bool channelTable = false;      ///< the program's own channel table; otherwise a CHIRP list
     QList<ChannelCsvRow> rows;      ///< in file order, grid texts in the language of the plan
     QList<ChirpReportEntry> report; ///< what did not come across as it stands; CHIRP only
-    int unlistedSkips = 0;          ///< skipped rows counted but not in report (ChirpImport)
+    int unlistedSkips = 0;          ///< skipped rows past the report's room, only counted
     int rowCount = 0;               ///< data rows in the file
 };
 

@@ -80,7 +80,7 @@ struct CsvFile {
     };
     Status status = Status::ReadError;
     QByteArray bytes;  ///< the whole file when Ok
-    QString errorText; ///< why not, when not Ok: the system's reason, or the size in the language
+    QString errorText; ///< why not: the system's reason, or the size limit in the language
 };
 
 /// Reads a CSV file for an import; one larger than MaxCsvFileSize is refused before it is
