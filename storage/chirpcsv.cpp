@@ -333,9 +333,11 @@ private:
             if (duplex != u"+" && duplex != u"-" && duplex != u"split")
                 return skip(Issue::Unreadable, field(FDuplex),
                             text(TextId::BadDuplex).arg(field(FDuplex)));
+            // Without an Offset column CHIRP takes 0, which a split channel transmits on.
             const QString offset = field(FOffset);
             qint64 offsetHz = 0;
-            if ((duplex == u"split" || !offset.isEmpty()) && !parseMegahertz(offset, offsetHz))
+            if (hasColumn(FOffset) && (duplex == u"split" || !offset.isEmpty()) &&
+                !parseMegahertz(offset, offsetHz))
                 return skip(Issue::Unreadable, offset, text(TextId::BadOffset).arg(offset));
             txHz = duplex == u"+" ? rxHz + offsetHz : duplex == u"-" ? rxHz - offsetHz : offsetHz;
             if (!inBand(txHz))

@@ -415,6 +415,15 @@ void TestChirpCsv::mapping_data() {
         << QStringLiteral("433.5,7,Abc,Tone,88.5")
         << QStringLiteral("7|433.50000|433.50000|None|88.5|High|Wide|Yes|ABC")
         << QStringLiteral("Name");
+    QTest::newRow("no Offset column: offset 0")
+        << QStringLiteral("Location,Frequency,Duplex") << QStringLiteral("1,146.52,+")
+        << "1|146.52000|146.52000|None|None" + plain << QString();
+    QTest::newRow("no Offset column, split: Tx 0 MHz")
+        << QStringLiteral("Location,Frequency,Duplex") << QStringLiteral("1,146.52,split")
+        << QString() << QStringLiteral("TxOutOfBand");
+    QTest::newRow("no Duplex column: simplex")
+        << QStringLiteral("Location,Frequency,Offset") << QStringLiteral("1,146.52,0.6")
+        << "1|146.52000|146.52000|None|None" + plain << QString();
     QTest::newRow("columns CHIRP does not know")
         << QStringLiteral("Location,Frequency,Bank,Power") << QStringLiteral("3,145.5,B1,Low")
         << QStringLiteral("3|145.50000|145.50000|None|None|Low|Wide|Yes|") << QString();
