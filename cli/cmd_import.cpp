@@ -26,25 +26,34 @@ const char* const details =
     "not touched.\n"
     "\n"
     "--format chirp reads a channel list of the CHIRP programming tool instead (--format\n"
-    "grid, the default, is the table above). Its columns are found by their header names,\n"
-    "in any order and any of CHIRP's column sets; lines starting with # are comments. Each\n"
-    "row goes to the channel of its Location; with --start N the imported rows go in file\n"
-    "order to channels N, N+1, ... Rows are committed like channels typed into the grid:\n"
-    "Frequency snapped to the raster, Tx from Duplex and Offset (+, - or split), Dec and Enc\n"
-    "from Tone, rToneFreq, cToneFreq, DtcsCode, DtcsPolarity, RxDtcsCode and CrossMode, NFM\n"
-    "as Narrow, Skip S as scan No, Power by name (High, Mid, Low) or watts (4 W and more\n"
-    "High, 2 W and more Mid, less Low), the name in capitals with up to 5 name characters\n"
-    "(blanks are dropped first when it is longer); the other cells take the new-channel\n"
-    "values.\n"
+    "grid, the default, is the table above), the way CHIRP reads it. Its columns are found by\n"
+    "their header names, in any order and any of CHIRP's column sets; lines starting with #\n"
+    "are comments. A column the file lacks takes CHIRP's value: rToneFreq and cToneFreq the\n"
+    "other one's tone (88.5 without either), DtcsCode 023, DtcsPolarity NN, RxDtcsCode the\n"
+    "DtcsCode, CrossMode Tone->Tone, Mode FM, no Duplex, Offset, Skip or name. Each row goes\n"
+    "to the channel of its Location; with --start N the imported rows go in file order to\n"
+    "channels N, N+1, ... Rows are committed like channels typed into the grid: Frequency\n"
+    "snapped to the raster (MHz, also written 146.94 MHz; an Offset may be 0.6 MHz or\n"
+    "600 kHz), Tx from Duplex and Offset (+, - or split), Dec and Enc from Tone, rToneFreq,\n"
+    "cToneFreq, DtcsCode, DtcsPolarity, RxDtcsCode and CrossMode, NFM as Narrow, Skip S as\n"
+    "scan No, Power by name (High, Mid, Low) or in watts (5W, 500mW, or a bare number such\n"
+    "as 5) as the nearest of 0.5, 2 and 5 W, the name in capitals with up to 5 name\n"
+    "characters, its leading blanks kept and its trailing ones dropped (blanks are dropped\n"
+    "first when it is longer); the other cells take the new-channel values.\n"
     "\n"
     "A row is skipped when the radio cannot hold it: a mode other than FM and NFM, Duplex\n"
     "off, Rx or Tx outside 100-550 MHz, no channel 1-128 for it (or an earlier row took its\n"
-    "channel). A row is changed when its name, a frequency (snapped to the raster), a tone\n"
-    "or code the radio lacks (dropped), a decode tone without encode tone (67.0 Hz is sent),\n"
-    "a priority Skip or an unknown power label does not come across as written. Standard\n"
-    "error lists every skipped and changed row with its line, then a count. With --strict\n"
-    "any such row makes the exit status 2 and OUT.dat is not written; a file that is not a\n"
-    "CHIRP list (no Frequency column, broken quotes, not UTF-8) always does.\n";
+    "channel: of rows with the same Location the first is kept). A row is changed when its\n"
+    "name (also one shortened to the name of an earlier row, which is named), a frequency\n"
+    "(snapped to the raster), a tone or code the radio lacks (dropped), a decode tone\n"
+    "without encode tone (67.0 Hz is sent), a priority Skip, an unknown power label or a\n"
+    "bare number of watts that is no level does not come across as written. Standard error\n"
+    "lists the first 200 skipped and changed rows with their lines (\"and N more\" counts the\n"
+    "rest), then a count. With --strict any such row makes the exit status 2 and OUT.dat is\n"
+    "not written; a file that is not a CHIRP list (no Frequency column, broken quotes, not\n"
+    "UTF-8) always does.\n"
+    "\n"
+    "A CSV file larger than 4 MiB is refused unread, exit status 2.\n";
 
 // What the command line asks for.
 struct ImportArguments {
@@ -71,11 +80,16 @@ int readChirpRows(const ImportArguments& args, const QByteArray& csv, QList<Chan
         return ExitOk;
     }
     QSet<int> changed;
-    for (const ChirpReportEntry& e : list.report) {
-        ReportError(csvPath, e.text());
+    for (qsizetype i = 0; i < list.report.size(); ++i) {
+        const ChirpReportEntry& e = list.report[i];
+        if (i < ShownReportEntries)
+            ReportError(csvPath, e.text());
         if (e.severity() == ChirpReportEntry::Severity::Changed)
             changed.insert(e.channel);
     }
+    if (list.reportCount() > ShownReportEntries)
+        ReportError(csvPath, LoadText(TextId::MoreReportLines, args.language)
+                                 .arg(list.reportCount() - ShownReportEntries));
     ReportError(csvPath, QStringLiteral("%1 of %2 rows imported, %3 of them changed; %4 skipped")
                              .arg(list.rows.size())
                              .arg(list.rowCount)
@@ -139,15 +153,17 @@ int runImport(const QStringList& arguments) {
     RadioImage image;
     if (!LoadImage(args.inPath, image))
         return ExitFailure;
-    QByteArray csv;
-    if (!ReadWholeFile(csvPath, csv))
-        return ExitFailure;
+    const CsvFile csv = ReadCsvFile(csvPath, args.language);
+    if (csv.status != CsvFile::Status::Ok) {
+        ReportError(csvPath, csv.errorText);
+        return csv.status == CsvFile::Status::TooLarge ? ExitUsage : ExitFailure;
+    }
     QList<ChannelCsvRow> rows;
     if (args.chirp) {
-        if (const int status = readChirpRows(args, csv, rows); status != ExitOk)
+        if (const int status = readChirpRows(args, csv.bytes, rows); status != ExitOk)
             return status;
     } else {
-        const ChannelCsvParse table = ParseChannelCsvBytes(csv, args.language);
+        const ChannelCsvParse table = ParseChannelCsvBytes(csv.bytes, args.language);
         if (!table.ok) {
             ReportError(csvPath, table.error.text());
             return ExitUsage;

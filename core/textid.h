@@ -180,6 +180,8 @@
     X(CannotWrite, 1539) \
     X(NothingToImport, 1540) \
     X(NotAsItStands, 1541) \
+    X(CsvTooLarge, 1542) \
+    X(MoreReportLines, 1543) \
     X(NoChannelsToPaste, 1545) \
     X(ReplaceProgrammed, 1546) \
     X(OnlySomeFit, 1547) \
@@ -233,6 +235,7 @@
     X(BadLocation, 1618) \
     X(LocationNoChannel, 1619) \
     X(ChannelTaken, 1620) \
+    X(NameRepeats, 1621) \
     X(NameChanged, 1630) \
     X(Snapped, 1631) \
     X(ChirpRx, 1632) \
@@ -245,6 +248,7 @@
     X(PriorityScan, 1639) \
     X(BadSkip, 1640) \
     X(BadPower, 1641) \
+    X(PowerNearest, 1642) \
     X(EncodeTone, 1645) \
     X(DecodeTone, 1646) \
     X(BothTone, 1647) \

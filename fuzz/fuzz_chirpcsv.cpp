@@ -89,7 +89,10 @@ void CheckImport(const QByteArray& bytes, int language, int startChannel) {
             Fail("a changed row has no imported channel");
         }
     }
-    if (import.rows.size() + skipped != import.rowCount)
+    if (import.unlistedSkips < 0 ||
+        (import.unlistedSkips > 0 && import.report.size() < kvm2::ShownReportEntries))
+        Fail("skipped rows left out of a report that had room for them");
+    if (import.rows.size() + skipped + import.unlistedSkips != import.rowCount)
         Fail("a row is neither imported nor skipped");
 
     // The rows are what the grid would commit: a channel table of them reads unchanged.

@@ -10,7 +10,6 @@
 #include "storage/filehistory.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QStringList>
@@ -97,6 +96,7 @@ CsvImportPlan PlanCsvImport(const QByteArray& bytes, int language, int channelCo
         plan.rowCount = list.rowCount;
         plan.rows = list.rows;
         plan.report = list.report;
+        plan.unlistedSkips = list.unlistedSkips;
     }
     plan.rows.removeIf(
         [channelCount](const ChannelCsvRow& row) { return row.channel > channelCount; });
@@ -180,21 +180,18 @@ bool ImportCsvFile(const Workspace& workspace, ChannelWindow& channels, const QS
     const int language = workspace.state.languageIndex;
     const DeactivationCommitHold hold(channels);
     RememberFolder(FileKind::Csv, path);
-    QFile file(path);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        Warn(parent, LoadText(TextId::CannotImport, language).arg(file.errorString()));
+    const CsvFile file = ReadCsvFile(path, language);
+    if (file.status != CsvFile::Status::Ok) {
+        Warn(parent, LoadText(TextId::CannotImport, language).arg(file.errorText));
         return false;
     }
     ChannelTableModel& grid = *channels.model();
-    const CsvImportPlan plan = PlanCsvImport(bytes, language, grid.channelCount());
+    const CsvImportPlan plan = PlanCsvImport(file.bytes, language, grid.channelCount());
     if (!plan.ok) {
         Warn(parent, LoadText(TextId::CannotImport, language).arg(plan.error));
         return false;
     }
-    ImportReportDialog dialog(bytes, plan, grid, language, parent);
+    ImportReportDialog dialog(file.bytes, plan, grid, language, parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     ApplyCsvRows(grid, dialog.plan().rows);

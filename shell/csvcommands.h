@@ -23,6 +23,7 @@ struct CsvImportPlan {
     bool channelTable = false;      ///< the program's own channel table; otherwise a CHIRP list
     QList<ChannelCsvRow> rows;      ///< in file order, grid texts in the language of the plan
     QList<ChirpReportEntry> report; ///< what did not come across as it stands; CHIRP only
+    int unlistedSkips = 0;          ///< skipped rows past the report's room, only counted
     int rowCount = 0;               ///< data rows in the file
 };
 
@@ -58,9 +59,10 @@ QString CsvExportFilters(int language);
 /// The name Export CSV proposes: the data file's, with ".csv" for its extension.
 QString ExportCsvName(const QString& dataFilePath);
 
-/// File > Import CSV: asks for a file, shows what it brings in the import dialog and, on
-/// OK, writes its rows into the grid; the image follows at the grid's next commit. Faults
-/// are reported in a message box. True when the grid was written.
+/// File > Import CSV: asks for a file, shows what it brings in the import dialog (at most
+/// ShownReportEntries report lines, then how many more) and, on OK, writes its rows into the
+/// grid; the image follows at the grid's next commit. Faults, a file larger than
+/// MaxCsvFileSize among them, are reported in a message box. True when the grid was written.
 bool ImportCsv(const Workspace& workspace, ChannelWindow& channels, FileDialogs& dialogs,
                QWidget* parent);
 /// Import CSV of a file named without the file question (a drop).

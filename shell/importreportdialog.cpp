@@ -109,10 +109,15 @@ void ImportReportDialog::showPlan() {
     report_->clear();
     const QIcon skipped = style()->standardIcon(QStyle::SP_MessageBoxWarning);
     const QIcon changed = style()->standardIcon(QStyle::SP_MessageBoxInformation);
-    for (const ChirpReportEntry& entry : plan_.report) {
+    const qsizetype shown = std::min<qsizetype>(plan_.report.size(), ShownReportEntries);
+    for (qsizetype i = 0; i < shown; ++i) {
+        const ChirpReportEntry& entry = plan_.report[i];
         const bool skip = entry.severity() == ChirpReportEntry::Severity::Skipped;
         new QListWidgetItem(skip ? skipped : changed, entry.text(), report_);
     }
+    const qsizetype more = plan_.report.size() + plan_.unlistedSkips - shown;
+    if (more > 0)
+        new QListWidgetItem(LoadText(TextId::MoreReportLines, language_).arg(more), report_);
     buttons_->button(QDialogButtonBox::Ok)->setEnabled(!plan_.rows.isEmpty());
 }
 

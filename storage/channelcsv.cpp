@@ -5,6 +5,7 @@
 #include "core/textvalue.h"
 #include "core/tonetable.h"
 
+#include <QFile>
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -247,69 +248,83 @@ QString FormatCsvRecord(const QStringList& fields) {
     return out.join(u',');
 }
 
-CsvParse ParseCsvRecords(const QString& text) {
-    CsvParse out;
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    int line = 1;
-    const auto fail = [&out](int atLine, int column, const QString& reason) {
-        out.records.clear();
-        out.error = {atLine, column, QString(), reason};
-        return out;
-    };
+CsvRecordReader::CsvRecordReader(const QString& text) : text_(text) {}
 
-    while (i < n) {
-        if (const int end = lineEndLength(text, i)) {
-            i += end;
-            ++line;
+bool CsvRecordReader::fail(int line, int column, const QString& reason) {
+    failed_ = true;
+    error_ = {line, column, QString(), reason};
+    return false;
+}
+
+bool CsvRecordReader::next(CsvRecord& record) {
+    const QString& text = text_;
+    const qsizetype n = text.size();
+    if (failed_)
+        return false;
+    while (const int end = lineEndLength(text, i_)) {
+        i_ += end;
+        ++line_;
+    }
+    if (i_ >= n)
+        return false;
+    record.line = line_;
+    record.fields.clear();
+    for (;;) {
+        const int column = int(record.fields.size()) + 1;
+        QString field;
+        if (i_ < n && text[i_] == u'"') {
+            const int openedOn = line_;
+            bool closed = false;
+            for (++i_; i_ < n; ++i_) {
+                if (text[i_] == u'"') {
+                    if (i_ + 1 < n && text[i_ + 1] == u'"') {
+                        field += u'"';
+                        ++i_;
+                        continue;
+                    }
+                    closed = true;
+                    ++i_;
+                    break;
+                }
+                if (lineEndLength(text, i_) == 1)
+                    ++line_;
+                field += text[i_];
+            }
+            if (!closed)
+                return fail(openedOn, column, QStringLiteral("the quoted field is not closed"));
+            if (i_ < n && text[i_] != u',' && !lineEndLength(text, i_))
+                return fail(line_, column,
+                            QStringLiteral("the quoted field goes on after its closing quote"));
+        } else {
+            for (; i_ < n && text[i_] != u',' && !lineEndLength(text, i_); ++i_) {
+                if (text[i_] == u'"')
+                    return fail(line_, column,
+                                QStringLiteral("a quote inside a field that is not quoted"));
+                field += text[i_];
+            }
+        }
+        record.fields.append(field);
+        if (i_ < n && text[i_] == u',') {
+            ++i_;
             continue;
         }
-        CsvRecord record;
-        record.line = line;
-        for (;;) {
-            const int column = int(record.fields.size()) + 1;
-            QString field;
-            if (i < n && text[i] == u'"') {
-                const int openedOn = line;
-                bool closed = false;
-                for (++i; i < n; ++i) {
-                    if (text[i] == u'"') {
-                        if (i + 1 < n && text[i + 1] == u'"') {
-                            field += u'"';
-                            ++i;
-                            continue;
-                        }
-                        closed = true;
-                        ++i;
-                        break;
-                    }
-                    if (lineEndLength(text, i) == 1)
-                        ++line;
-                    field += text[i];
-                }
-                if (!closed)
-                    return fail(openedOn, column, QStringLiteral("the quoted field is not closed"));
-                if (i < n && text[i] != u',' && !lineEndLength(text, i))
-                    return fail(line, column,
-                                QStringLiteral("the quoted field goes on after its closing quote"));
-            } else {
-                for (; i < n && text[i] != u',' && !lineEndLength(text, i); ++i) {
-                    if (text[i] == u'"')
-                        return fail(line, column,
-                                    QStringLiteral("a quote inside a field that is not quoted"));
-                    field += text[i];
-                }
-            }
-            record.fields.append(field);
-            if (i < n && text[i] == u',') {
-                ++i;
-                continue;
-            }
-            break;
-        }
-        i += lineEndLength(text, i);
-        ++line;
+        break;
+    }
+    i_ += lineEndLength(text, i_);
+    ++line_;
+    return true;
+}
+
+CsvParse ParseCsvRecords(const QString& text) {
+    CsvParse out;
+    CsvRecordReader reader(text);
+    CsvRecord record;
+    while (reader.next(record))
         out.records.append(record);
+    if (reader.failed()) {
+        out.records.clear();
+        out.error = reader.error();
+        return out;
     }
     out.ok = true;
     return out;
@@ -333,26 +348,37 @@ QString ChannelCsvText(const RadioImage& image, int language) {
 
 ChannelCsvParse ParseChannelCsv(const QString& text, int language) {
     ChannelCsvParse out;
-    const CsvParse csv = ParseCsvRecords(text);
-    if (!csv.ok) {
-        out.error = csv.error;
+    // Record by record, so that a long text holds no more than one record at a time beside
+    // the rows; a quoting fault anywhere still refuses the whole text.
+    CsvRecordReader reader(text);
+    const auto csvFault = [&out, &reader, language] {
+        out.rows.clear();
+        out.error = reader.error();
         out.error.columnName = ChannelCsvHeader(language).value(out.error.column - 1);
         return out;
-    }
-    if (csv.records.isEmpty()) {
+    };
+    CsvRecord record;
+    if (!reader.next(record)) {
+        if (reader.failed())
+            return csvFault();
         out.error = {1, 0, QString(), QStringLiteral("the header line is missing")};
         return out;
     }
     RowChecker checker(language);
-    if (!checker.checkHeader(csv.records.first(), out.error))
-        return out;
-    for (qsizetype r = 1; r < csv.records.size(); ++r) {
+    bool checked = checker.checkHeader(record, out.error);
+    while (reader.next(record)) {
+        if (!checked)
+            continue;
         ChannelCsvRow row;
-        if (!checker.check(csv.records[r], row, out.error)) {
-            out.rows.clear();
-            return out;
-        }
-        out.rows.append(row);
+        checked = checker.check(record, row, out.error);
+        if (checked)
+            out.rows.append(row);
+    }
+    if (reader.failed())
+        return csvFault();
+    if (!checked) {
+        out.rows.clear();
+        return out;
     }
     out.ok = true;
     return out;
@@ -383,6 +409,37 @@ bool DecodeCsvBytes(const QByteArray& bytes, QString& text, CsvError& error) {
         start = i + 1;
     }
     return true;
+}
+
+CsvFile ReadCsvFile(const QString& path, int language) {
+    CsvFile out;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        out.errorText = file.errorString();
+        return out;
+    }
+    // Reading stops one byte past the limit, so that no file can take more memory than that.
+    bool tooLarge = !file.isSequential() && file.size() > MaxCsvFileSize;
+    while (!tooLarge) {
+        const QByteArray chunk = file.read(MaxCsvFileSize + 1 - out.bytes.size());
+        if (chunk.isEmpty())
+            break;
+        out.bytes += chunk;
+        tooLarge = out.bytes.size() > MaxCsvFileSize;
+    }
+    if (tooLarge) {
+        out.bytes.clear();
+        out.status = CsvFile::Status::TooLarge;
+        out.errorText = LoadText(TextId::CsvTooLarge, language).arg(MaxCsvFileSize / (1024 * 1024));
+        return out;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        out.bytes.clear();
+        out.errorText = file.errorString();
+        return out;
+    }
+    out.status = CsvFile::Status::Ok;
+    return out;
 }
 
 ChannelCsvParse ParseChannelCsvBytes(const QByteArray& bytes, int language) {

@@ -58,24 +58,29 @@ constexpr qint64 HzPerTenHz = 10;
 // Rx and Tx on different sides of the VHF/UHF boundary are written as a split channel.
 constexpr qint64 UhfStartHz = 300 * HzPerMHz;
 
-// Power: the labels written for Low, Mid and High, and the watts from which a label reads as
-// High or Mid.
-constexpr double HighWatts = 4.0;
-constexpr double MidWatts = 2.0;
-const std::array<QLatin1String, 3> powerLabels = {QLatin1String("0.5W"), QLatin1String("2.0W"),
-                                                  QLatin1String("5.0W")};
+// The watts of Low, Mid and High; an export writes them as "0.5W", "2.0W" and "5.0W".
+constexpr std::array<double, 3> levelWatts = {0.5, 2.0, 5.0};
 
-// Hz of a decimal MHz text as CHIRP writes it ("146.52", "146.520000"); false when the text
-// is not one. Digits past the sixth decimal round to the nearest Hz.
+// CHIRP's values for the tone columns a file lacks.
+const QLatin1String defaultTone("88.5");
+const QLatin1String defaultCode("023");
+const QLatin1String defaultPolarity("NN");
+
+// Hz of a frequency text in MHz as CHIRP reads it ("146.52", "146.520000", "146.940 MHz",
+// "600 kHz"); false when the text is not one. Digits past the Hz round to the nearest Hz.
 bool parseMegahertz(const QString& text, qint64& hz) {
-    static const QRegularExpression number(QStringLiteral("^([0-9]{1,5})(?:\\.([0-9]*))?$"));
+    static const QRegularExpression number(
+        QStringLiteral("^([0-9]{1,5})(?:\\.([0-9]*))?(?:\\s*(MHz|kHz))?$"),
+        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = number.match(text);
     if (!m.hasMatch())
         return false;
+    const bool kilohertz = m.captured(3).compare(u"kHz", Qt::CaseInsensitive) == 0;
+    const int hzDigits = kilohertz ? 3 : 6;
     const QString decimals = m.captured(2);
-    const bool roundUp = decimals.size() > 6 && decimals[6] >= u'5';
-    hz = m.captured(1).toLongLong() * HzPerMHz +
-         decimals.left(6).leftJustified(6, u'0').toLongLong() + (roundUp ? 1 : 0);
+    const bool roundUp = decimals.size() > hzDigits && decimals[hzDigits] >= u'5';
+    hz = m.captured(1).toLongLong() * (kilohertz ? 1000 : HzPerMHz) +
+         decimals.left(hzDigits).leftJustified(hzDigits, u'0').toLongLong() + (roundUp ? 1 : 0);
     return true;
 }
 
@@ -122,28 +127,57 @@ int dcsIndex(const QString& code, QChar polarity) {
     return Tone::isDcs(index) ? index : Tone::None;
 }
 
-// The power level (0 low, 1 mid, 2 high) a CHIRP label names: watts ("5W", "0.5W", "500mW")
-// or a level name ("High", "Mid", "Med", "Low", "Low2"); -1 when it names none.
-int powerLevel(const QString& label) {
-    static const QRegularExpression watts(QStringLiteral("^([0-9]+(?:\\.[0-9]*)?)\\s*(m?)w$"),
-                                          QRegularExpression::CaseInsensitiveOption);
+// The level (0 low, 1 mid, 2 high) nearest to a power in watts; a tie goes to the lower one.
+int nearestLevel(double watts) {
+    int level = 0;
+    for (int l = 1; l < int(levelWatts.size()); ++l)
+        if (std::abs(watts - levelWatts[std::size_t(l)]) <
+            std::abs(watts - levelWatts[std::size_t(level)]))
+            level = l;
+    return level;
+}
+
+// What a CHIRP power label says: watts ("5W", "0.5W", "500mW", or "5" without unit) or a
+// level name ("High", "Mid", "Med", "Low", "Low2").
+struct PowerLabel {
+    int level = -1;     // 0 low, 1 mid, 2 high; -1 when the label names none
+    bool bare = false;  // a number without unit, taken as watts
+    double watts = 0.0; // the watts of a number
+};
+
+PowerLabel readPowerLabel(const QString& label) {
+    static const QRegularExpression watts(
+        QStringLiteral("^([0-9]+(?:\\.[0-9]*)?|\\.[0-9]+)\\s*(m?w)?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    PowerLabel out;
     const QRegularExpressionMatch m = watts.match(label);
     if (m.hasMatch()) {
-        const double w = m.captured(1).toDouble() / (m.captured(2).isEmpty() ? 1 : 1000);
-        return w >= HighWatts ? 2 : w >= MidWatts ? 1 : 0;
+        const QString unit = m.captured(2).toLower();
+        out.bare = unit.isEmpty();
+        out.watts = m.captured(1).toDouble() / (unit == u"mw" ? 1000 : 1);
+        out.level = nearestLevel(out.watts);
+        return out;
     }
     const QString name = label.toLower();
     if (name.startsWith(u"hi"))
-        return 2;
-    if (name.startsWith(u"mid") || name.startsWith(u"med"))
-        return 1;
-    if (name.startsWith(u"lo"))
-        return 0;
-    return -1;
+        out.level = 2;
+    else if (name.startsWith(u"mid") || name.startsWith(u"med"))
+        out.level = 1;
+    else if (name.startsWith(u"lo"))
+        out.level = 0;
+    return out;
 }
 
-// The name the radio can hold: capitals and name characters only, at most five of them; a
-// longer name loses its blanks first, then its end.
+// The text without its trailing blanks, the way CHIRP reads a name.
+QString withoutTrailingBlanks(const QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1].isSpace())
+        --end;
+    return text.left(end);
+}
+
+// The name the radio can hold: capitals and name characters only, at most five of them, leading
+// blanks kept; a longer name loses its blanks first, then its end.
 QString radioName(const QString& name) {
     QString out;
     for (QChar c : name.toUpper())
@@ -152,7 +186,7 @@ QString radioName(const QString& name) {
     if (out.size() > NameCharset::MaxLength)
         out.remove(u' ');
     out.truncate(NameCharset::MaxLength);
-    return out.trimmed();
+    return withoutTrailingBlanks(out);
 }
 
 // The text with the lines that start with "#" outside a quoted field emptied; their line ends
@@ -207,7 +241,11 @@ public:
         changes_.clear();
         ChannelCsvRow row;
         if (!readRow(row)) {
-            out.report.append(entry_);
+            // Changed rows are as many as the channels at most; skipped ones as the file has.
+            if (out.report.size() < ShownReportEntries)
+                out.report.append(entry_);
+            else
+                ++out.unlistedSkips;
             return;
         }
         for (ChirpReportEntry& change : changes_)
@@ -219,9 +257,41 @@ public:
 private:
     QString text(TextId id) const { return LoadText(id, language_); }
 
-    QString field(int f) const {
+    bool hasColumn(int f) const { return index_[std::size_t(f)] >= 0; }
+
+    QString rawField(int f) const {
         const int i = index_[std::size_t(f)];
-        return i >= 0 ? record_->fields.value(i).trimmed() : QString();
+        return i >= 0 ? record_->fields.value(i) : QString();
+    }
+
+    QString field(int f) const { return rawField(f).trimmed(); }
+
+    // The column a tone field is read from: CHIRP fills a missing tone column from the other
+    // one, a missing RxDtcsCode from DtcsCode; -1 when CHIRP's default stands in for it.
+    int toneSource(int f) const {
+        if (hasColumn(f))
+            return f;
+        const int other = f == FRToneFreq    ? FCToneFreq
+                          : f == FCToneFreq  ? FRToneFreq
+                          : f == FRxDtcsCode ? FDtcsCode
+                                             : -1;
+        return other >= 0 && hasColumn(other) ? other : -1;
+    }
+
+    // The column a report names for a tone field.
+    int toneColumn(int f) const {
+        const int source = toneSource(f);
+        return source >= 0 ? source : f;
+    }
+
+    // A tone field as CHIRP reads it, a column the file lacks included.
+    QString toneField(int f) const {
+        const int source = toneSource(f);
+        if (source >= 0)
+            return field(source);
+        return f == FDtcsPolarity                   ? defaultPolarity
+               : f == FRToneFreq || f == FCToneFreq ? defaultTone
+                                                    : defaultCode;
     }
 
     bool skip(Issue issue, const QString& found, const QString& message) {
@@ -263,9 +333,11 @@ private:
             if (duplex != u"+" && duplex != u"-" && duplex != u"split")
                 return skip(Issue::Unreadable, field(FDuplex),
                             text(TextId::BadDuplex).arg(field(FDuplex)));
+            // Without an Offset column CHIRP takes 0, which a split channel transmits on.
             const QString offset = field(FOffset);
             qint64 offsetHz = 0;
-            if ((duplex == u"split" || !offset.isEmpty()) && !parseMegahertz(offset, offsetHz))
+            if (hasColumn(FOffset) && (duplex == u"split" || !offset.isEmpty()) &&
+                !parseMegahertz(offset, offsetHz))
                 return skip(Issue::Unreadable, offset, text(TextId::BadOffset).arg(offset));
             txHz = duplex == u"+" ? rxHz + offsetHz : duplex == u"-" ? rxHz - offsetHz : offsetHz;
             if (!inBand(txHz))
@@ -335,28 +407,31 @@ private:
                    text(TextId::Snapped).arg(which, formatMegahertz(hz), stored));
     }
 
+    // The reports name the column a value was read from.
     int ctcss(int f, TextId role, TextId lost) {
-        const QString value = field(f);
+        const QString value = toneField(f);
         const int index = ctcssIndex(value);
         if (index == Tone::None)
-            change(Issue::Tone, value, ToneText(Tone::None, language_),
-                   text(TextId::NoCtcss).arg(text(role), value, fieldName(f), text(lost)));
+            change(
+                Issue::Tone, value, ToneText(Tone::None, language_),
+                text(TextId::NoCtcss).arg(text(role), value, fieldName(toneColumn(f)), text(lost)));
         return index;
     }
 
     int dcs(int f, QChar polarity, TextId role, TextId lost) {
-        const QString value = field(f);
+        const QString value = toneField(f);
         const int index = dcsIndex(value, polarity);
         if (index == Tone::None)
-            change(Issue::Tone, value, ToneText(Tone::None, language_),
-                   text(TextId::NoDcs).arg(text(role), value, fieldName(f), text(lost)));
+            change(
+                Issue::Tone, value, ToneText(Tone::None, language_),
+                text(TextId::NoDcs).arg(text(role), value, fieldName(toneColumn(f)), text(lost)));
         return index;
     }
 
     // Dec and Enc from the tone mode; CHIRP's left side of a cross mode is the transmit side.
     void readTones(int& dec, int& enc) {
         const QString mode = field(FTone).toLower();
-        const QString polarity = field(FDtcsPolarity).toUpper();
+        const QString polarity = toneField(FDtcsPolarity).toUpper();
         const QChar txPolarity = polarity.size() > 0 ? polarity[0] : QChar(u'N');
         const QChar rxPolarity = polarity.size() > 1 ? polarity[1] : QChar(u'N');
         if (mode.isEmpty())
@@ -368,7 +443,7 @@ private:
         } else if (mode == u"dtcs") {
             enc = dcs(FDtcsCode, txPolarity, TextId::BothCode, TextId::NoTones);
             if (enc != Tone::None)
-                dec = dcsIndex(field(FDtcsCode), rxPolarity);
+                dec = dcsIndex(toneField(FDtcsCode), rxPolarity);
         } else if (mode == u"cross") {
             readCrossTones(txPolarity, rxPolarity, dec, enc);
         } else {
@@ -398,8 +473,7 @@ private:
         if (rx == u"tone")
             dec = ctcss(FCToneFreq, TextId::DecodeTone, TextId::NoDecodeTone);
         else if (rx == u"dtcs")
-            dec = dcs(index_[FRxDtcsCode] >= 0 ? FRxDtcsCode : FDtcsCode, rxPolarity,
-                      TextId::DecodeCode, TextId::NoDecodeTone);
+            dec = dcs(FRxDtcsCode, rxPolarity, TextId::DecodeCode, TextId::NoDecodeTone);
     }
 
     void readScan(QString& cell) {
@@ -418,24 +492,40 @@ private:
         const QString label = field(FPower);
         if (label.isEmpty())
             return;
-        const int level = powerLevel(label);
-        if (level < 0)
+        const PowerLabel power = readPowerLabel(label);
+        if (power.level < 0) {
             change(Issue::Power, label, cell, text(TextId::BadPower).arg(label, cell));
-        else
-            cell = ChannelWords::power(level, language_);
+            return;
+        }
+        cell = ChannelWords::power(power.level, language_);
+        // A number without unit is taken as watts: the level it became is worth a look.
+        const double levelPower = levelWatts[std::size_t(power.level)];
+        if (power.bare && power.watts != levelPower)
+            change(
+                Issue::Power, label, cell,
+                text(TextId::PowerNearest).arg(label, cell, QString::number(levelPower, 'f', 1)));
     }
 
     void readName(QString& cell) {
-        const QString name = field(FName);
+        const QString name = withoutTrailingBlanks(rawField(FName));
         cell = radioName(name);
-        if (cell != name)
-            change(Issue::Name, name, cell, text(TextId::NameChanged).arg(name, cell));
+        const auto earlier = lineOfName_.constFind(cell);
+        if (cell != name) {
+            if (earlier != lineOfName_.constEnd())
+                change(Issue::Name, name, cell,
+                       text(TextId::NameRepeats).arg(name, cell, QString::number(*earlier)));
+            else
+                change(Issue::Name, name, cell, text(TextId::NameChanged).arg(name, cell));
+        }
+        if (!cell.isEmpty() && earlier == lineOfName_.constEnd())
+            lineOfName_.insert(cell, entry_.line);
     }
 
     std::array<int, FieldCount> index_;
     int language_;
     int nextChannel_; ///< 0: rows go to their locations
     QHash<int, int> lineOfChannel_;
+    QHash<QString, int> lineOfName_; ///< the first imported row with each stored name
     const CsvRecord* record_ = nullptr;
     ChirpReportEntry entry_; ///< line and location of the row; its skip reason
     QList<ChirpReportEntry> changes_;
@@ -522,7 +612,7 @@ QStringList chirpRow(int n, const ChannelRecord& rec) {
       << t.cross << (rec.wide ? QStringLiteral("FM") : QStringLiteral("NFM"))
       << (rec.channelStep == 625 ? QStringLiteral("6.25") : QStringLiteral("5.00"))
       << (rec.scanAdd ? QString() : QStringLiteral("S"))
-      << powerLabels[std::size_t(qBound(0, rec.txPower, 2))];
+      << QStringLiteral("%1W").arg(levelWatts[std::size_t(qBound(0, rec.txPower, 2))], 0, 'f', 1);
     while (f.size() < FieldCount)
         f << QString();
     return f;
@@ -566,6 +656,8 @@ QString ChirpReportEntry::text() const {
 }
 
 bool ChirpImport::hasSkipped() const {
+    if (unlistedSkips > 0)
+        return true;
     for (const ChirpReportEntry& e : report)
         if (e.severity() == ChirpReportEntry::Severity::Skipped)
             return true;
@@ -582,24 +674,37 @@ QStringList ChirpCsvHeader() {
 ChirpImport ParseChirpCsv(const QString& text, int language, int startChannel) {
     ChirpImport out;
     const QString body = text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
-    const CsvParse csv = ParseCsvRecords(withoutComments(body));
-    if (!csv.ok) {
-        out.error = csv.error;
-        return out;
-    }
-    if (csv.records.isEmpty()) {
+    // Record by record, so that a long list holds no more than one record at a time beside
+    // the rows; a quoting fault anywhere still refuses the whole file.
+    CsvRecordReader reader(withoutComments(body));
+    const auto csvFault = [&reader] {
+        ChirpImport refused;
+        refused.error = reader.error();
+        return refused;
+    };
+    CsvRecord header;
+    if (!reader.next(header)) {
+        if (reader.failed())
+            return csvFault();
         out.error = {1, 0, QString(), LoadText(TextId::NoHeader, language)};
         return out;
     }
-    const CsvRecord& header = csv.records.first();
     RowImporter importer(header.fields, language, startChannel);
+    CsvRecord record;
     if (!importer.hasFrequency()) {
+        while (reader.next(record)) {
+        }
+        if (reader.failed())
+            return csvFault();
         out.error = {header.line, 0, QString(), LoadText(TextId::NoFrequencyColumn, language)};
         return out;
     }
-    for (qsizetype r = 1; r < csv.records.size(); ++r)
-        importer.importRow(csv.records[r], out);
-    out.rowCount = int(csv.records.size() - 1);
+    while (reader.next(record)) {
+        importer.importRow(record, out);
+        ++out.rowCount;
+    }
+    if (reader.failed())
+        return csvFault();
     out.ok = true;
     return out;
 }

@@ -25,12 +25,14 @@ struct ChirpReportEntry {
         TxOutOfBand, ///< the transmit frequency lies outside 100-550 MHz
         Location,    ///< no channel 1-128 for the row, or its channel is taken by an earlier row
         // Changed rows
-        Name,        ///< characters dropped, lower case raised or the name shortened
+        Name,        ///< characters dropped, lower case raised or the name shortened, perhaps to
+                     ///< the name of an earlier row
         Snapped,     ///< the Rx or the Tx frequency moved to the channel raster
         Tone,        ///< a tone, code or tone mode the radio lacks: that side has no tone
         EncodeAdded, ///< a decode tone without encode tone: the radio sends 67.0 Hz
         Scan,        ///< a Skip value other than "" and "S" ("P" priority): scanned
-        Power,       ///< a power label that names no level: High
+        Power,       ///< a power label that names no level (High), or a number without unit
+                     ///< that is no level's watts (the nearest level)
     };
 
     Issue issue = Issue::Unreadable;
@@ -48,24 +50,35 @@ struct ChirpReportEntry {
     QString text() const;
 };
 
+/// The most report entries shown, in the window and on the command line; "and N more" follows.
+constexpr int ShownReportEntries = 200;
+
 /// A CHIRP channel list turned into grid rows.
 struct ChirpImport {
     bool ok = false; ///< false: the file as a whole cannot be read, see error
     CsvError error;  ///< header faults in the language; quoting and UTF-8 faults in English
     QList<ChannelCsvRow> rows;      ///< rows to commit, in file order, grid texts in the language
     QList<ChirpReportEntry> report; ///< in file order; Skipped entries stand alone for their row
-    int rowCount = 0;               ///< data rows in the file
+    /// Skipped rows met once the report held ShownReportEntries entries: counted, not listed.
+    int unlistedSkips = 0;
+    int rowCount = 0; ///< data rows in the file
 
     bool hasSkipped() const;
+    /// The entries of the report and the unlisted skipped rows.
+    int reportCount() const { return int(report.size()) + unlistedSkips; }
 };
 
 /// The 21 column names of a current CHIRP file, in CHIRP's order.
 QStringList ChirpCsvHeader();
 
-/// Reads a CHIRP channel list: columns found by header name in any order, `#` comment lines
-/// skipped. startChannel 0 puts each row at its Location; 1-128 puts the imported rows in file
-/// order at that channel and the next ones. Rows are checked and snapped the way the grid
-/// commits a typed channel; the cells CHIRP has no column for take the new-channel values.
+/// Reads a CHIRP channel list the way CHIRP reads it: columns found by header name in any
+/// order, `#` comment lines skipped, a column the file lacks taken as CHIRP fills it (a missing
+/// rToneFreq or cToneFreq from the other, RxDtcsCode from DtcsCode, DtcsCode 023, DtcsPolarity
+/// NN), names without their trailing blanks, frequencies in MHz or with a unit (MHz, kHz),
+/// powers in watts or by name.
+/// startChannel 0 puts each row at its Location; 1-128 puts the imported rows in file order at
+/// that channel and the next ones. Rows are checked and snapped the way the grid commits a
+/// typed channel; the cells CHIRP has no column for take the new-channel values.
 ChirpImport ParseChirpCsv(const QString& text, int language, int startChannel = 0);
 
 /// The same for the bytes of a file: UTF-8, an optional byte order mark skipped.

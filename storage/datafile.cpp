@@ -3,8 +3,13 @@
 #include "storage/compressor.h"
 
 #include <QByteArrayView>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 
 #include <utility>
 
@@ -17,26 +22,65 @@ constexpr int HeaderSize = 16;
 constexpr char HeaderFill = char(0xFF);
 static_assert(HeaderSize + RadioImage::Size == PlainFormSize);
 
-} // namespace
+// QSaveFile gives its temporary file the target's name and six random letters
+// ("radio.dat.AbCdEf") and renames it over the target at the end; a run killed just before that
+// leaves it behind. Before each save a marker beside the target lists the files of that form
+// that are there already and the size to be written; the next save to the target finds the
+// marker of a save that never finished and removes what that save left, and nothing else.
+const QLatin1String markerEnd("end");
+constexpr qint64 MaxMarkerSize = 64 * 1024;
 
-QByteArray BuildPlainForm(const RadioImage& image) {
-    QByteArray plain;
-    plain.reserve(PlainFormSize);
-    plain.append(Signature);
-    plain.append(HeaderSize - Signature.size(), HeaderFill);
-    plain.append(reinterpret_cast<const char*>(image.data()), RadioImage::Size);
-    return plain;
+QString markerPath(const QFileInfo& target) {
+    return target.dir().filePath(u'.' + target.fileName() + QLatin1String(".kvm2-save"));
 }
 
-bool EncodeDataFile(const RadioImage& image, QByteArray& fileBytes) {
-    QByteArray bytes = BuildPlainForm(image);
-    if (!CompressData(bytes))
-        return false;
-    fileBytes = std::move(bytes);
-    return true;
+// The names beside the target that have the form of its temporary files.
+QStringList temporaryLookAlikes(const QFileInfo& target) {
+    const QRegularExpression form(u'^' + QRegularExpression::escape(target.fileName()) +
+                                  QLatin1String("\\.[A-Za-z]{6}$"));
+    QStringList names;
+    QDirIterator entries(target.path(), QDir::Files | QDir::Hidden | QDir::System);
+    while (entries.hasNext()) {
+        entries.next();
+        if (form.match(entries.fileName()).hasMatch())
+            names << entries.fileName();
+    }
+    return names;
 }
 
-WriteResult SaveFileBytes(const QString& path, const QByteArray& bytes) {
+void writeMarker(const QFileInfo& target, qint64 size) {
+    QFile marker(markerPath(target));
+    if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    const QStringList lines =
+        QStringList{QString::number(size)} + temporaryLookAlikes(target) + QStringList{markerEnd};
+    marker.write((lines.join(u'\n') + u'\n').toUtf8());
+}
+
+// Removes what a save to the target that did not finish left beside it: the files of the
+// temporary form that were not there when it began and are no larger than what it wrote. A
+// marker cut short (the machine went down while writing it) removes nothing.
+void removeUnfinishedSave(const QFileInfo& target) {
+    QFile marker(markerPath(target));
+    if (!marker.open(QIODevice::ReadOnly))
+        return;
+    const QStringList lines = QString::fromUtf8(marker.read(MaxMarkerSize)).split(u'\n');
+    marker.close();
+    bool sized = false;
+    const qint64 size = lines.value(0).toLongLong(&sized);
+    if (sized && lines.size() >= 3 && lines.at(lines.size() - 2) == markerEnd &&
+        lines.last().isEmpty()) {
+        const QSet<QString> before(lines.begin() + 1, lines.end() - 2);
+        for (const QString& name : temporaryLookAlikes(target)) {
+            const QString path = target.dir().filePath(name);
+            if (!before.contains(name) && QFileInfo(path).size() <= size)
+                QFile::remove(path);
+        }
+    }
+    marker.remove();
+}
+
+WriteResult saveThroughTemporaryFile(const QString& path, const QByteArray& bytes) {
     WriteResult result;
     // QSaveFile writes a temporary file and renames it over the target in commit(), so a
     // failure before that leaves the old file as it was; leaving without commit() discards the
@@ -62,6 +106,38 @@ WriteResult SaveFileBytes(const QString& path, const QByteArray& bytes) {
         return result;
     }
     result.ok = true;
+    return result;
+}
+
+} // namespace
+
+QByteArray BuildPlainForm(const RadioImage& image) {
+    QByteArray plain;
+    plain.reserve(PlainFormSize);
+    plain.append(Signature);
+    plain.append(HeaderSize - Signature.size(), HeaderFill);
+    plain.append(reinterpret_cast<const char*>(image.data()), RadioImage::Size);
+    return plain;
+}
+
+bool EncodeDataFile(const RadioImage& image, QByteArray& fileBytes) {
+    QByteArray bytes = BuildPlainForm(image);
+    if (!CompressData(bytes))
+        return false;
+    fileBytes = std::move(bytes);
+    return true;
+}
+
+WriteResult SaveFileBytes(const QString& path, const QByteArray& bytes) {
+    // QSaveFile writes beside the file a symbolic link points to.
+    const QFileInfo given(path);
+    const QFileInfo target = given.isSymLink() && given.exists()
+                                 ? QFileInfo(given.canonicalFilePath())
+                                 : QFileInfo(given.absoluteFilePath());
+    removeUnfinishedSave(target);
+    writeMarker(target, bytes.size());
+    const WriteResult result = saveThroughTemporaryFile(path, bytes);
+    QFile::remove(markerPath(target));
     return result;
 }
 

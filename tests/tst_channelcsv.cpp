@@ -3,6 +3,8 @@
 #include "core/channelcodec.h"
 #include "core/texts.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace kvm2;
@@ -88,6 +90,8 @@ private slots:
     void chineseTexts();
     void bytes_data();
     void bytes();
+    void readFile_data();
+    void readFile();
 };
 
 void TestChannelCsv::formatRecord_data() {
@@ -536,6 +540,50 @@ void TestChannelCsv::bytes() {
         QCOMPARE(parse.error.line, errorLine);
     }
     QCOMPARE(parse.rows.size(), rows);
+}
+
+void TestChannelCsv::readFile_data() {
+    QTest::addColumn<QString>("name"); // "folder": a folder of that name
+    QTest::addColumn<qsizetype>("size");
+    QTest::addColumn<int>("status");
+    QTest::newRow("empty") << "list.csv" << qsizetype(0) << int(CsvFile::Status::Ok);
+    QTest::newRow("just the limit")
+        << "list.csv" << qsizetype(MaxCsvFileSize) << int(CsvFile::Status::Ok);
+    QTest::newRow("a byte more") << "list.csv" << qsizetype(MaxCsvFileSize + 1)
+                                 << int(CsvFile::Status::TooLarge);
+    QTest::newRow("missing") << "" << qsizetype(0) << int(CsvFile::Status::ReadError);
+    QTest::newRow("folder") << "folder" << qsizetype(0) << int(CsvFile::Status::ReadError);
+}
+
+void TestChannelCsv::readFile() {
+    QFETCH(QString, name);
+    QFETCH(qsizetype, size);
+    QFETCH(int, status);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray bytes(size, ',');
+    QString path = dir.filePath(QStringLiteral("missing.csv"));
+    if (name == QLatin1String("folder")) {
+        path = dir.filePath(name);
+        QVERIFY(QDir(dir.path()).mkdir(name));
+    } else if (!name.isEmpty()) {
+        path = dir.filePath(name);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), size);
+    }
+    const CsvFile read = ReadCsvFile(path, Chinese);
+    QCOMPARE(int(read.status), status);
+    if (read.status == CsvFile::Status::Ok) {
+        QCOMPARE(read.bytes, bytes);
+        QVERIFY(read.errorText.isEmpty());
+        return;
+    }
+    QVERIFY(read.bytes.isEmpty());
+    if (read.status == CsvFile::Status::TooLarge)
+        QCOMPARE(read.errorText, LoadText(TextId::CsvTooLarge, Chinese).arg(4));
+    else
+        QVERIFY(!read.errorText.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestChannelCsv)

@@ -36,6 +36,26 @@ QString chirpLine(const QHash<QString, QString>& fields) {
     return FormatCsvRecord(out);
 }
 
+// A header and a data line with only these columns after Location and Frequency, in this order.
+QString onlyColumns(const QList<QPair<QString, QString>>& fields) {
+    QStringList header{"Location", "Frequency"}, line{"1", "146.52"};
+    for (const auto& [column, value] : fields) {
+        header << column;
+        line << value;
+    }
+    return FormatCsvRecord(header) + "\n" + FormatCsvRecord(line) + "\n";
+}
+
+// A header and a data line with every column but one, the others as chirpLine fills them.
+QString allColumnsBut(const QString& missing, const QHash<QString, QString>& fields) {
+    QStringList header = fullHeader.split(u',');
+    QStringList line = chirpLine(fields).split(u',');
+    const qsizetype at = header.indexOf(missing);
+    header.removeAt(at);
+    line.removeAt(at);
+    return header.join(u',') + "\n" + line.join(u',') + "\n";
+}
+
 // "CH|Rx|Tx|Dec|Enc|Power|W/N|Scan|Name" in English, beat shift, BCL, VOX and option off.
 ChannelTexts texts(const QString& compact) {
     const QStringList p = compact.split(u'|');
@@ -90,14 +110,17 @@ QString issueNames(const QList<ChirpReportEntry>& report) {
     return names.join(u',');
 }
 
-// "Issue=count" for each issue present, in the order of the enumeration.
-QString issueCounts(const QList<ChirpReportEntry>& report) {
+// "Issue=count" for each issue present in the report, in the order of the enumeration, then
+// "unlisted=count" for skipped rows past the report's room.
+QString issueCounts(const ChirpImport& result) {
     QMap<int, int> counts;
-    for (const ChirpReportEntry& e : report)
+    for (const ChirpReportEntry& e : result.report)
         ++counts[int(e.issue)];
     QStringList out;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         out << QStringLiteral("%1=%2").arg(issueName(Issue(it.key()))).arg(it.value());
+    if (result.unlistedSkips > 0)
+        out << QStringLiteral("unlisted=%1").arg(result.unlistedSkips);
     return out.join(u' ');
 }
 
@@ -154,6 +177,13 @@ private slots:
     void powerLabels();
     void names_data();
     void names();
+    void missingColumns_data();
+    void missingColumns();
+    void nameCollisions_data();
+    void nameCollisions();
+    void leadingBlankRoundTrip();
+    void longReport_data();
+    void longReport();
     void repeatedLocation();
     void startChannel_data();
     void startChannel();
@@ -344,10 +374,28 @@ void TestChirpCsv::mapping_data() {
     row("location empty", {{"Location", ""}}, "", "Unreadable");
     row("frequency empty", {{"Frequency", ""}}, "", "Unreadable");
     row("frequency with a comma", {{"Frequency", "146,52"}}, "", "Unreadable");
-    row("frequency with a unit", {{"Frequency", "146.52 MHz"}}, "", "Unreadable");
+    row("frequency with an unknown unit", {{"Frequency", "146.52 GHz"}}, "", "Unreadable");
     row("duplex CHIRP does not write", {{"Duplex", "x"}}, "", "Unreadable");
     row("split without offset", {{"Duplex", "split"}, {"Offset", ""}}, "", "Unreadable");
-    row("offset not a number", {{"Duplex", "+"}, {"Offset", "0.6 MHz"}}, "", "Unreadable");
+    row("offset not a number", {{"Duplex", "+"}, {"Offset", "0,6"}}, "", "Unreadable");
+
+    // Units
+    row("frequency in MHz", {{"Frequency", "146.52 MHz"}},
+        "1|146.52000|146.52000|None|None" + plain, "");
+    row("frequency and offset in MHz",
+        {{"Frequency", "146.940 MHz"}, {"Duplex", "-"}, {"Offset", "0.6 MHz"}},
+        "1|146.94000|146.34000|None|None" + plain, "");
+    row("unit without blank, in capitals",
+        {{"Frequency", "146.94MHZ"}, {"Duplex", "+"}, {"Offset", "0.6mhz"}},
+        "1|146.94000|147.54000|None|None" + plain, "");
+    row("offset in kHz", {{"Frequency", "146.94"}, {"Duplex", "-"}, {"Offset", "600 kHz"}},
+        "1|146.94000|146.34000|None|None" + plain, "");
+    row("offset in kHz with decimals",
+        {{"Frequency", "446.00625"}, {"Duplex", "+"}, {"Offset", "12.5 kHz"}},
+        "1|446.00625|446.01875|None|None" + plain, "");
+    row("split Tx in MHz", {{"Frequency", "145.5 MHz"}, {"Duplex", "split"}, {"Offset", "435 MHz"}},
+        "1|145.50000|435.00000|None|None" + plain, "");
+    row("a unit alone", {{"Frequency", "MHz"}}, "", "Unreadable");
 
     // Other column sets
     QTest::newRow("old file: Cross without CrossMode is Tone->Tone")
@@ -367,6 +415,15 @@ void TestChirpCsv::mapping_data() {
         << QStringLiteral("433.5,7,Abc,Tone,88.5")
         << QStringLiteral("7|433.50000|433.50000|None|88.5|High|Wide|Yes|ABC")
         << QStringLiteral("Name");
+    QTest::newRow("no Offset column: offset 0")
+        << QStringLiteral("Location,Frequency,Duplex") << QStringLiteral("1,146.52,+")
+        << "1|146.52000|146.52000|None|None" + plain << QString();
+    QTest::newRow("no Offset column, split: Tx 0 MHz")
+        << QStringLiteral("Location,Frequency,Duplex") << QStringLiteral("1,146.52,split")
+        << QString() << QStringLiteral("TxOutOfBand");
+    QTest::newRow("no Duplex column: simplex")
+        << QStringLiteral("Location,Frequency,Offset") << QStringLiteral("1,146.52,0.6")
+        << "1|146.52000|146.52000|None|None" + plain << QString();
     QTest::newRow("columns CHIRP does not know")
         << QStringLiteral("Location,Frequency,Bank,Power") << QStringLiteral("3,145.5,B1,Low")
         << QStringLiteral("3|145.50000|145.50000|None|None|Low|Wide|Yes|") << QString();
@@ -374,7 +431,7 @@ void TestChirpCsv::mapping_data() {
                                 << "1|145.50000|145.50000|None|None" + plain << QString();
     QTest::newRow("blanks around fields")
         << h << QStringLiteral("1, X ,146.52 , + ,0.6")
-        << "1|146.52000|147.12000|None|None|High|Wide|Yes|X" << QString();
+        << "1|146.52000|147.12000|None|None|High|Wide|Yes| X" << QString();
 }
 
 void TestChirpCsv::mapping() {
@@ -444,14 +501,18 @@ void TestChirpCsv::powerLabels_data() {
                         << "High" << false;
     QTest::newRow("4W") << "4W"
                         << "High" << false;
-    QTest::newRow("3.9W") << "3.9W"
-                          << "Mid" << false;
+    QTest::newRow("3.9W: nearer High") << "3.9W"
+                                       << "High" << false;
+    QTest::newRow("3.5W: between Mid and High") << "3.5W"
+                                                << "Mid" << false;
     QTest::newRow("2.0W") << "2.0W"
                           << "Mid" << false;
     QTest::newRow("2W") << "2W"
                         << "Mid" << false;
-    QTest::newRow("1.9W") << "1.9W"
-                          << "Low" << false;
+    QTest::newRow("1.9W: nearer Mid") << "1.9W"
+                                      << "Mid" << false;
+    QTest::newRow("1.25W: between Low and Mid") << "1.25W"
+                                                << "Low" << false;
     QTest::newRow("1W") << "1W"
                         << "Low" << false;
     QTest::newRow("0.5W") << "0.5W"
@@ -464,6 +525,30 @@ void TestChirpCsv::powerLabels_data() {
                            << "High" << true;
     QTest::newRow("W alone") << "W"
                              << "High" << true;
+
+    // A number without unit is watts, reported when it is no level's.
+    QTest::newRow("bare 5") << "5"
+                            << "High" << false;
+    QTest::newRow("bare 5.0") << "5.0"
+                              << "High" << false;
+    QTest::newRow("bare 2") << "2"
+                            << "Mid" << false;
+    QTest::newRow("bare 0.5") << "0.5"
+                              << "Low" << false;
+    QTest::newRow("bare .5") << ".5"
+                             << "Low" << false;
+    QTest::newRow("bare 1") << "1"
+                            << "Low" << true;
+    QTest::newRow("bare 1.9") << "1.9"
+                              << "Mid" << true;
+    QTest::newRow("bare 4") << "4"
+                            << "High" << true;
+    QTest::newRow("bare 50") << "50"
+                             << "High" << true;
+    QTest::newRow("bare 0") << "0"
+                            << "Low" << true;
+    QTest::newRow("number with a dot only") << "."
+                                            << "High" << true;
 }
 
 void TestChirpCsv::powerLabels() {
@@ -490,8 +575,22 @@ void TestChirpCsv::names_data() {
                            << "";
     QTest::newRow("signs") << "*+_-"
                            << "*+_-";
-    QTest::newRow("blanks around are not part of it") << "  AB  "
-                                                      << "AB";
+    QTest::newRow("leading blanks kept") << "  AB"
+                                         << "  AB";
+    QTest::newRow("leading blank of a full name") << " 7_AH"
+                                                  << " 7_AH";
+    QTest::newRow("trailing blanks dropped, as CHIRP does") << "AB  "
+                                                            << "AB";
+    QTest::newRow("blanks around") << "  AB  "
+                                   << "  AB";
+    QTest::newRow("inner blanks") << "A  B"
+                                  << "A  B";
+    QTest::newRow("leading blank of a long name") << " GMRS 21"
+                                                  << "GMRS2";
+    QTest::newRow("tab in front") << "\tAB"
+                                  << "AB";
+    QTest::newRow("only blanks") << "   "
+                                 << "";
     QTest::newRow("lower case") << "abc"
                                 << "ABC";
     QTest::newRow("six: the blank goes first") << "FRS 10"
@@ -516,13 +615,222 @@ void TestChirpCsv::names() {
         ParseChirpCsv(fullHeader + "\n" + chirpLine({{"Name", name}}) + "\n", English);
     QCOMPARE(result.rows.size(), 1);
     QCOMPARE(result.rows[0].texts[ColName], stored);
-    if (stored == name.trimmed()) {
+    // CHIRP reads a name without its trailing blanks; anything else the radio changes is told.
+    const QString read = QString(name).remove(QRegularExpression(QStringLiteral("\\s+$")));
+    if (stored == read) {
         QVERIFY(result.report.isEmpty());
     } else {
         QCOMPARE(issueNames(result.report), QStringLiteral("Name"));
-        QCOMPARE(result.report[0].found, name.trimmed());
+        QCOMPARE(result.report[0].found, read);
         QCOMPARE(result.report[0].stored, stored);
     }
+}
+
+void TestChirpCsv::missingColumns_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("tones"); // Dec|Enc
+    QTest::addColumn<QString>("issues");
+
+    // Each tone column alone: the others take CHIRP's values.
+    QTest::newRow("rToneFreq alone, TSQL: both ways")
+        << onlyColumns({{"Tone", "TSQL"}, {"rToneFreq", "141.3"}}) << "141.3|141.3"
+        << "";
+    QTest::newRow("rToneFreq alone, Tone")
+        << onlyColumns({{"Tone", "Tone"}, {"rToneFreq", "141.3"}}) << "None|141.3"
+        << "";
+    QTest::newRow("rToneFreq alone, Cross: Tone->Tone both ways")
+        << onlyColumns({{"Tone", "Cross"}, {"rToneFreq", "141.3"}}) << "141.3|141.3"
+        << "";
+    QTest::newRow("cToneFreq alone, TSQL")
+        << onlyColumns({{"Tone", "TSQL"}, {"cToneFreq", "141.3"}}) << "141.3|141.3"
+        << "";
+    QTest::newRow("cToneFreq alone, Tone: the encode tone kept")
+        << onlyColumns({{"Tone", "Tone"}, {"cToneFreq", "141.3"}}) << "None|141.3"
+        << "";
+    QTest::newRow("DtcsCode alone")
+        << onlyColumns({{"Tone", "DTCS"}, {"DtcsCode", "754"}}) << "D754N|D754N"
+        << "";
+    QTest::newRow("DtcsPolarity alone: code 023")
+        << onlyColumns({{"Tone", "DTCS"}, {"DtcsPolarity", "RN"}}) << "D023N|D023I"
+        << "";
+    QTest::newRow("RxDtcsCode alone, DTCS: code 023")
+        << onlyColumns({{"Tone", "DTCS"}, {"RxDtcsCode", "754"}}) << "D023N|D023N"
+        << "";
+    QTest::newRow("RxDtcsCode alone, Cross ->DTCS")
+        << onlyColumns({{"Tone", "Cross"}, {"CrossMode", "->DTCS"}, {"RxDtcsCode", "754"}})
+        << "D754N|67.0"
+        << "EncodeAdded";
+    QTest::newRow("CrossMode alone")
+        << onlyColumns({{"Tone", "Cross"}, {"CrossMode", "DTCS->Tone"}}) << "88.5|D023N"
+        << "";
+
+    // No tone column at all.
+    QTest::newRow("none, Tone: 88.5") << onlyColumns({{"Tone", "Tone"}}) << "None|88.5"
+                                      << "";
+    QTest::newRow("none, TSQL") << onlyColumns({{"Tone", "TSQL"}}) << "88.5|88.5"
+                                << "";
+    QTest::newRow("none, DTCS: 023 NN") << onlyColumns({{"Tone", "DTCS"}}) << "D023N|D023N"
+                                        << "";
+    QTest::newRow("none, Cross: Tone->Tone") << onlyColumns({{"Tone", "Cross"}}) << "88.5|88.5"
+                                             << "";
+    QTest::newRow("no Tone column: no tones")
+        << onlyColumns({{"rToneFreq", "100.0"}, {"DtcsCode", "754"}}) << "None|None"
+        << "";
+
+    // Each tone column absent from a full file.
+    QTest::newRow("without rToneFreq, Tone: cToneFreq encodes")
+        << allColumnsBut("rToneFreq", {{"Tone", "Tone"}, {"cToneFreq", "141.3"}}) << "None|141.3"
+        << "";
+    QTest::newRow("without rToneFreq, Cross")
+        << allColumnsBut("rToneFreq", {{"Tone", "Cross"}, {"cToneFreq", "123.0"}}) << "123.0|123.0"
+        << "";
+    QTest::newRow("without cToneFreq, TSQL: rToneFreq both ways")
+        << allColumnsBut("cToneFreq", {{"Tone", "TSQL"}, {"rToneFreq", "141.3"}}) << "141.3|141.3"
+        << "";
+    QTest::newRow("without DtcsCode, DTCS: 023")
+        << allColumnsBut("DtcsCode",
+                         {{"Tone", "DTCS"}, {"DtcsPolarity", "NR"}, {"RxDtcsCode", "754"}})
+        << "D023I|D023N"
+        << "";
+    QTest::newRow("without DtcsCode, Cross DTCS->Tone")
+        << allColumnsBut("DtcsCode",
+                         {{"Tone", "Cross"}, {"CrossMode", "DTCS->Tone"}, {"cToneFreq", "123.0"}})
+        << "123.0|D023N"
+        << "";
+    QTest::newRow("without DtcsPolarity: NN")
+        << allColumnsBut("DtcsPolarity", {{"Tone", "DTCS"}, {"DtcsCode", "754"}}) << "D754N|D754N"
+        << "";
+    QTest::newRow("without RxDtcsCode: DtcsCode decodes")
+        << allColumnsBut("RxDtcsCode", {{"Tone", "Cross"},
+                                        {"CrossMode", "Tone->DTCS"},
+                                        {"DtcsCode", "754"},
+                                        {"DtcsPolarity", "NR"}})
+        << "D754I|88.5"
+        << "";
+    QTest::newRow("without CrossMode: Tone->Tone")
+        << allColumnsBut("CrossMode",
+                         {{"Tone", "Cross"}, {"rToneFreq", "100.0"}, {"cToneFreq", "123.0"}})
+        << "123.0|100.0"
+        << "";
+
+    // A column that is there but empty is no missing one.
+    QTest::newRow("empty cToneFreq, TSQL")
+        << onlyColumns({{"Tone", "TSQL"}, {"cToneFreq", ""}}) << "None|None"
+        << "Tone";
+    QTest::newRow("empty DtcsCode, DTCS")
+        << onlyColumns({{"Tone", "DTCS"}, {"DtcsCode", ""}}) << "None|None"
+        << "Tone";
+}
+
+void TestChirpCsv::missingColumns() {
+    QFETCH(QString, text);
+    QFETCH(QString, tones);
+    QFETCH(QString, issues);
+    const ChirpImport result = ParseChirpCsv(text, English);
+    QVERIFY(result.ok);
+    QCOMPARE(result.rows.size(), 1);
+    const ChannelTexts& t = result.rows[0].texts;
+    QCOMPARE(t[ColDec] + u'|' + t[ColEnc], tones);
+    QCOMPARE(issueNames(result.report), issues);
+    QCOMPARE(t, texts(QStringLiteral("1|146.52000|146.52000|%1|High|Wide|Yes|").arg(tones)));
+}
+
+void TestChirpCsv::nameCollisions_data() {
+    QTest::addColumn<QStringList>("names"); // one row each; "AM:" in front makes it an AM row
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QString>("messages");
+    QTest::newRow("shortened to the same name")
+        << QStringList{"GMRS 21", "GMRS 22"} << QStringList{"GMRS2", "GMRS2"}
+        << "name \"GMRS 21\" stored as \"GMRS2\"\n"
+           "name \"GMRS 22\" stored as \"GMRS2\", the name of line 2";
+    QTest::newRow("the third of three names the first line")
+        << QStringList{"GMRS 21", "GMRS 22", "GMRS 23"} << QStringList{"GMRS2", "GMRS2", "GMRS2"}
+        << "name \"GMRS 21\" stored as \"GMRS2\"\n"
+           "name \"GMRS 22\" stored as \"GMRS2\", the name of line 2\n"
+           "name \"GMRS 23\" stored as \"GMRS2\", the name of line 2";
+    QTest::newRow("shortened to a name written as it stands")
+        << QStringList{"GMRS2", "gmrs 2"} << QStringList{"GMRS2", "GMRS2"}
+        << "name \"gmrs 2\" stored as \"GMRS2\", the name of line 2";
+    QTest::newRow("the same name twice in the file is no change")
+        << QStringList{"CALL", "CALL"} << QStringList{"CALL", "CALL"} << QString();
+    QTest::newRow("a skipped row holds no name")
+        << QStringList{"AM:GMRS 21", "GMRS 22"} << QStringList{"GMRS2"}
+        << "mode AM cannot be stored: the radio has FM and NFM only\n"
+           "name \"GMRS 22\" stored as \"GMRS2\"";
+    QTest::newRow("empty names do not collide")
+        << QStringList{"///", "***/"} << QStringList{"", "***"}
+        << "name \"///\" stored as \"\"\nname \"***/\" stored as \"***\"";
+}
+
+void TestChirpCsv::nameCollisions() {
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, stored);
+    QFETCH(QString, messages);
+    QString text = fullHeader + "\n";
+    int location = 0;
+    for (const QString& name : names) {
+        const bool am = name.startsWith(QLatin1String("AM:"));
+        text += chirpLine({{"Location", QString::number(++location)},
+                           {"Name", am ? name.mid(3) : name},
+                           {"Mode", am ? "AM" : "FM"}}) +
+                "\n";
+    }
+    const ChirpImport result = ParseChirpCsv(text, English);
+    QStringList got;
+    for (const ChannelCsvRow& row : result.rows)
+        got << row.texts[ColName];
+    QCOMPARE(got, stored);
+    QStringList report;
+    for (const ChirpReportEntry& e : result.report)
+        report << e.message;
+    QCOMPARE(report.join(u'\n'), messages);
+}
+
+void TestChirpCsv::leadingBlankRoundTrip() {
+    RadioImage source;
+    InitImage(source);
+    program(source, 7, "145.50000|145.50000|None|None|High|Wide|Yes| 7_AH");
+    program(source, 8, "145.52500|145.52500|None|None|High|Wide|Yes|  A");
+    const ChirpImport imported = ParseChirpCsv(ChirpCsvText(source), English);
+    QVERIFY(imported.report.isEmpty());
+    QCOMPARE(imported.rows.size(), 2);
+    QCOMPARE(imported.rows[0].texts[ColName], QStringLiteral(" 7_AH"));
+    QCOMPARE(imported.rows[1].texts[ColName], QStringLiteral("  A"));
+}
+
+void TestChirpCsv::longReport_data() {
+    QTest::addColumn<int>("skippedRows");
+    QTest::addColumn<int>("listed");
+    QTest::addColumn<int>("unlisted");
+    QTest::newRow("room for all") << 200 << 200 << 0;
+    QTest::newRow("one skipped row more") << 201 << 200 << 1;
+    QTest::newRow("many") << 5000 << 200 << 4800;
+}
+
+void TestChirpCsv::longReport() {
+    QFETCH(int, skippedRows);
+    QFETCH(int, listed);
+    QFETCH(int, unlisted);
+    // AM rows the radio cannot hold, then one whose name is shortened.
+    QString text = QStringLiteral("Location,Frequency,Mode,Name\n");
+    for (int row = 1; row <= skippedRows; ++row)
+        text += QStringLiteral("%1,121.5,AM,\n").arg(row);
+    text += QStringLiteral("7,146.52,FM,CALL 1\n");
+    const ChirpImport result = ParseChirpCsv(text, English);
+    QVERIFY(result.ok);
+    QCOMPARE(result.rowCount, skippedRows + 1);
+    QCOMPARE(result.rows.size(), 1);
+    QCOMPARE(result.unlistedSkips, unlisted);
+    QCOMPARE(result.reportCount(), skippedRows + 1);
+    QVERIFY(result.hasSkipped());
+    // The skipped rows listed are the first ones; a changed row is listed wherever it stands.
+    QCOMPARE(result.report.size(), listed + 1);
+    for (int i = 0; i < listed; ++i) {
+        QCOMPARE(result.report[i].issue, Issue::Mode);
+        QCOMPARE(result.report[i].line, i + 2);
+    }
+    QCOMPARE(result.report.last().issue, Issue::Name);
+    QCOMPARE(result.report.last().line, skippedRows + 2);
 }
 
 void TestChirpCsv::repeatedLocation() {
@@ -666,8 +974,9 @@ void TestChirpCsv::fixtures_data() {
     QTest::newRow("us-frs-gmrs") << "us-frs-gmrs.csv" << 52 << 52 << "Name=43";
     QTest::newRow("us-marine") << "us-marine.csv" << 50 << 50 << "Name=48";
     QTest::newRow("us-murs") << "us-murs.csv" << 5 << 5 << "Name=5";
+    // 211 entries: the skipped rows past the first 200 are counted.
     QTest::newRow("us-railroad") << "us-railroad.csv" << 186 << 128
-                                 << "Location=58 Name=128 Snapped=25";
+                                 << "Location=47 Name=128 Snapped=25 unlisted=11";
 }
 
 void TestChirpCsv::fixtures() {
@@ -679,7 +988,7 @@ void TestChirpCsv::fixtures() {
     QVERIFY2(result.ok, qPrintable(result.error.text()));
     QCOMPARE(result.rowCount, rowCount);
     QCOMPARE(int(result.rows.size()), imported);
-    QCOMPARE(issueCounts(result.report), counts);
+    QCOMPARE(issueCounts(result), counts);
 
     // Every row is imported or stands in the report as skipped, never both.
     int skipped = 0;
@@ -697,7 +1006,7 @@ void TestChirpCsv::fixtures() {
             QCOMPARE(e.location, QString::number(e.channel));
         }
     }
-    QCOMPARE(imported + skipped, rowCount);
+    QCOMPARE(imported + skipped + result.unlistedSkips, rowCount);
 }
 
 void TestChirpCsv::fixtureChannels_data() {
@@ -1034,6 +1343,13 @@ void TestChirpCsv::chineseReport_data() {
     QTest::newRow("power label in the grid's words")
         << h + chirpLine({{"Power", "Turbo"}}) << 0
         << "第 2 行，位置 1，信道 1：已更改：功率“Turbo”不对应任何档位：存为高";
+    QTest::newRow("power as a number of watts")
+        << h + chirpLine({{"Power", "1"}}) << 0
+        << "第 2 行，位置 1，信道 1：已更改：功率“1”按瓦特读取：存为最接近的档位低（0.5 W）";
+    QTest::newRow("name of an earlier line")
+        << h + chirpLine({{"Location", "1"}, {"Name", "GMRS2"}}) + "\n" +
+               chirpLine({{"Location", "2"}, {"Name", "GMRS 22"}})
+        << 0 << "第 3 行，位置 2，信道 2：已更改：别名“GMRS 22”存为“GMRS2”，与第 2 行的别名相同";
 }
 
 void TestChirpCsv::chineseReport() {
@@ -1076,7 +1392,7 @@ void TestChirpCsv::chineseReportHasNoEnglishWords() {
     const QString byLocation =
         h + at("1", {{"Frequency", "abc"}}) + at("1", {{"Mode", "AM"}}) +
         at("1", {{"Duplex", "off"}}) + at("1", {{"Frequency", "99.995000"}}) +
-        at("1", {{"Duplex", "x"}}) + at("1", {{"Duplex", "+"}, {"Offset", "0.6 MHz"}}) +
+        at("1", {{"Duplex", "x"}}) + at("1", {{"Duplex", "+"}, {"Offset", "0,6"}}) +
         at("1", {{"Duplex", "-"}, {"Offset", "200.000000"}}) + at("A1", {}) + at("0", {}) +
         at("5", {}) + at("5", {}) + at("10", {{"Name", "2m Call"}}) +
         at("11", {{"Frequency", "145.003100"}, {"Duplex", "+"}, {"Offset", "0.600100"}}) +
@@ -1093,7 +1409,9 @@ void TestChirpCsv::chineseReportHasNoEnglishWords() {
                   {"RxDtcsCode", "024"}}) +
         at("17", {{"Tone", "TSQL-R"}}) + at("18", {{"Tone", "Cross"}, {"CrossMode", "Tone->X"}}) +
         at("19", {{"Tone", "Cross"}, {"CrossMode", "->Tone"}, {"cToneFreq", "123.0"}}) +
-        at("20", {{"Skip", "P"}}) + at("21", {{"Skip", "X"}}) + at("22", {{"Power", "Turbo"}});
+        at("20", {{"Skip", "P"}}) + at("21", {{"Skip", "X"}}) + at("22", {{"Power", "Turbo"}}) +
+        at("23", {{"Power", "1"}}) + at("24", {{"Name", "GMRS 21"}}) +
+        at("25", {{"Name", "GMRS 22"}});
     QList<ChirpReportEntry> report = ParseChirpCsv(byLocation, Chinese).report;
     report += ParseChirpCsv(h + at("1", {}) + at("2", {}), Chinese, 128).report;
     report += ParseChirpCsv(QStringLiteral("Frequency,Name\n99.9,\n146.52,abc\n"), Chinese).report;
@@ -1101,13 +1419,14 @@ void TestChirpCsv::chineseReportHasNoEnglishWords() {
              QStringLiteral("Unreadable,Mode,TransmitOff,OutOfBand,Unreadable,Unreadable,"
                             "TxOutOfBand,Unreadable,Location,Location,Name,Snapped,Snapped,Tone,"
                             "Tone,Tone,Tone,Tone,Tone,Tone,Tone,EncodeAdded,Scan,Scan,Power,"
-                            "Location,OutOfBand,Name"));
+                            "Power,Name,Name,Location,OutOfBand,Name"));
 
     // What the Chinese keeps in Latin letters: the file's own words and the radio's units.
     QSet<QString> kept;
     for (const QString& column : ChirpCsvHeader())
         kept << column;
-    for (const char* word : {"MHz", "Hz", "CTCSS", "DCS", "FM", "NFM", "CHIRP", "split", "off"})
+    for (const char* word :
+         {"MHz", "Hz", "W", "CTCSS", "DCS", "FM", "NFM", "CHIRP", "split", "off"})
         kept << QString::fromLatin1(word);
     static const QRegularExpression latinWord(QStringLiteral("[A-Za-z]+"));
     static const QRegularExpression han(QStringLiteral("\\p{Han}"));

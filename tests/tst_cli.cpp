@@ -7,9 +7,18 @@
 #include "core/channelcodec.h"
 #include "core/texts.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
 
 using namespace kvm2;
 using Run = test::CliRun;
@@ -68,6 +77,42 @@ QByteArray compressed(QByteArray plain) {
 const QString englishHeader = QStringLiteral(
     "CH.,Rx Freq,Tx Freq,Dec.,Enc.,TX Power,W/N,Scan Add,Beat Shift,BCL,VOX,OPTION,Alias\r\n");
 
+// A channel list of the given form padded to exactly size bytes: blank lines after a grid
+// table, a comment line after a CHIRP list.
+QByteArray paddedList(bool chirp, qsizetype size) {
+    QByteArray list = chirp ? QByteArray("Location,Frequency\r\n1,146.52\r\n#")
+                            : englishHeader.toUtf8() + "5,145.50000,,,,,,,,,,,\r\n";
+    list.append(size - list.size(), chirp ? 'x' : '\n');
+    return list;
+}
+
+#ifdef Q_OS_UNIX
+// Runs kvm2-cli in a folder with a limit on the size of the files it writes: a disk that
+// fills up there. With stop, going past the limit ends the run as it would a killed one;
+// without, the write that goes past it fails, as on a full disk.
+test::CliRun RunCliWithFileSizeLimit(const QString& folder, const QStringList& args, rlim_t limit,
+                                     bool stop, QProcess::ExitStatus& status) {
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.setChildProcessModifier([limit, stop] {
+        rlimit limited{};
+        getrlimit(RLIMIT_FSIZE, &limited);
+        limited.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &limited);
+        std::signal(SIGXFSZ, stop ? SIG_DFL : SIG_IGN);
+    });
+    process.start(QStringLiteral(KVM2_CLI_PATH), args);
+    test::CliRun result;
+    if (!process.waitForFinished(30000))
+        return result;
+    status = process.exitStatus();
+    result.exitCode = status == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+#endif
+
 } // namespace
 
 class TestCli : public QObject {
@@ -89,6 +134,12 @@ private slots:
     void unwritableOutput_data();
     void unwritableOutput();
     void exportToAFullDevice();
+    void exportToAFile_data();
+    void exportToAFile();
+    void exportToAFullDisk_data();
+    void exportToAFullDisk();
+    void exportAfterAKilledExport_data();
+    void exportAfterAKilledExport();
     void chirpExport_data();
     void chirpExport();
     void chirpImport_data();
@@ -96,6 +147,10 @@ private slots:
     void chirpImportReport();
     void chirpImportRefusals_data();
     void chirpImportRefusals();
+    void chirpReportIsCut();
+    void largeCsvIsRefused_data();
+    void largeCsvIsRefused();
+    void largeCsvFromAPipeIsRefused();
     void usageErrors_data();
     void usageErrors();
     void help_data();
@@ -406,6 +461,123 @@ void TestCli::exportToAFullDevice() {
     QVERIFY(process.readAllStandardError().startsWith("kvm2-cli: standard output: "));
 }
 
+void TestCli::exportToAFile_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("output");
+    QTest::addColumn<bool>("existing");
+    QTest::newRow("table, a new file") << QStringList() << QStringList{"-o", "out.csv"} << false;
+    QTest::newRow("table over an older one")
+        << QStringList() << QStringList{"--output=out.csv"} << true;
+    QTest::newRow("CHIRP list, Chinese")
+        << QStringList{"--format", "chirp", "--lang", "zh"} << QStringList{"-o", "out.csv"} << true;
+    QTest::newRow("table, Chinese")
+        << QStringList{"--lang", "zh"} << QStringList{"--output", "out.csv"} << true;
+}
+
+void TestCli::exportToAFile() {
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, output);
+    QFETCH(bool, existing);
+    writeFile(QStringLiteral("radio.dat"), dataFileBytes(sampleImage()));
+    if (existing)
+        writeFile(QStringLiteral("out.csv"), QByteArray(20000, 'x'));
+    const Run printed = run(QStringList{"export", "radio.dat"} + options);
+    QCOMPARE(printed.exitCode, 0);
+
+    const Run written = run(QStringList{"export", "radio.dat"} + options + output);
+    QCOMPARE(written.exitCode, 0);
+    QVERIFY(written.out.isEmpty());
+    QVERIFY(written.err.isEmpty());
+    QCOMPARE(readFile(QStringLiteral("out.csv")), printed.out);
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"out.csv", "radio.dat"}));
+}
+
+void TestCli::exportToAFullDisk_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("table") << QStringList();
+    QTest::newRow("CHIRP list") << QStringList{"--format", "chirp"};
+}
+
+void TestCli::exportToAFullDisk() {
+#ifdef Q_OS_UNIX
+    QFETCH(QStringList, options);
+    writeFile(QStringLiteral("radio.dat"), dataFileBytes(sampleImage()));
+    const QByteArray old = "the list of yesterday\r\n";
+    writeFile(QStringLiteral("out.csv"), old);
+    // Past 100 bytes the disk is full; the new list is longer.
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    const Run result = RunCliWithFileSizeLimit(
+        dir_->path(), QStringList{"export", "radio.dat", "-o", "out.csv"} + options, 100, false,
+        status);
+    QCOMPARE(status, QProcess::NormalExit);
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY(result.out.isEmpty());
+    QCOMPARE(result.err, "kvm2-cli: out.csv: " + QByteArray(std::strerror(EFBIG)) + "\n");
+    QCOMPARE(readFile(QStringLiteral("out.csv")), old);
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"out.csv", "radio.dat"}));
+#else
+    QSKIP("needs a POSIX file size limit");
+#endif
+}
+
+void TestCli::exportAfterAKilledExport_data() {
+    QTest::addColumn<QString>("lookAlike"); // a file of the form of the save's temporary file
+    QTest::addColumn<bool>("killed");       // an export was killed before
+    QTest::addColumn<bool>("madeBefore");   // the file was there before that export
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("left by the killed export") << "out.csv.QwErTy" << true << false << 500 << true;
+    QTest::newRow("there before the killed export")
+        << "out.csv.backup" << true << true << 500 << false;
+    QTest::newRow("larger than what the killed export wrote")
+        << "out.csv.QwErTy" << true << false << 20000 << false;
+    QTest::newRow("no export was killed") << "out.csv.QwErTy" << false << false << 500 << false;
+    QTest::newRow("another target's") << "old.csv.QwErTy" << true << false << 500 << false;
+}
+
+void TestCli::exportAfterAKilledExport() {
+#ifdef Q_OS_UNIX
+    QFETCH(QString, lookAlike);
+    QFETCH(bool, killed);
+    QFETCH(bool, madeBefore);
+    QFETCH(int, size);
+    QFETCH(bool, removed);
+    writeFile(QStringLiteral("radio.dat"), dataFileBytes(sampleImage()));
+    const QByteArray old = "the list of yesterday\r\n";
+    writeFile(QStringLiteral("out.csv"), old);
+    const QByteArray lookAlikeBytes(size, 'x');
+    if (madeBefore)
+        writeFile(lookAlike, lookAlikeBytes);
+    const QStringList args{"export", "radio.dat", "-o", "out.csv"};
+    if (killed) {
+        // The export is killed as soon as it writes past 100 bytes, in the middle of its save.
+        QProcess::ExitStatus status = QProcess::NormalExit;
+        RunCliWithFileSizeLimit(dir_->path(), args, 100, true, status);
+        QCOMPARE(status, QProcess::CrashExit);
+        QCOMPARE(readFile(QStringLiteral("out.csv")), old);
+    }
+    // Where a killed save's temporary file has a name, it is one of this form.
+    if (!madeBefore)
+        writeFile(lookAlike, lookAlikeBytes);
+
+    const Run result = run(args);
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY(result.err.isEmpty());
+    QCOMPARE(readFile(QStringLiteral("out.csv")), ChannelCsvText(sampleImage(), English).toUtf8());
+    QStringList expected{"out.csv", "radio.dat"};
+    if (!removed)
+        expected << lookAlike;
+    expected.sort();
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), expected);
+    if (!removed)
+        QCOMPARE(readFile(lookAlike), lookAlikeBytes);
+#else
+    QSKIP("needs a POSIX file size limit");
+#endif
+}
+
 void TestCli::chirpExport_data() {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<bool>("chirp");
@@ -443,8 +615,9 @@ void TestCli::chirpImport_data() {
     QTest::newRow("FRS and GMRS") << "us-frs-gmrs.csv" << QStringList() << 0 << 0 << 43 + 1;
     QTest::newRow("MURS from channel 100")
         << "us-murs.csv" << QStringList{"--start=100"} << 100 << 0 << 5 + 1;
+    // 58 + 128 + 25 entries: the first 200, "and 11 more", the count.
     QTest::newRow("railroad from channel 1 runs out of channels")
-        << "us-railroad.csv" << QStringList{"--start", "1"} << 1 << 0 << 58 + 128 + 25 + 1;
+        << "us-railroad.csv" << QStringList{"--start", "1"} << 1 << 0 << 200 + 1 + 1;
     QTest::newRow("--strict refuses a list with a report")
         << "generic.csv" << QStringList{"--strict"} << 0 << 2 << 86 + 2;
 }
@@ -538,6 +711,97 @@ void TestCli::chirpImportRefusals() {
     QVERIFY(!QFile::exists(path(QStringLiteral("out.dat"))));
 }
 
+void TestCli::chirpReportIsCut() {
+    writeFile(QStringLiteral("radio.dat"), dataFileBytes(sampleImage()));
+    QByteArray list = "Location,Frequency,Mode\r\n";
+    for (int row = 1; row <= 250; ++row)
+        list += QByteArray::number(row) + ",121.5,AM\r\n";
+    writeFile(QStringLiteral("list.csv"), list);
+    const Run imported = run({"import", "radio.dat", "list.csv", "out.dat", "--format", "chirp"});
+    QCOMPARE(imported.exitCode, 0);
+    const QByteArrayList lines = imported.err.split('\n');
+    QCOMPARE(lines.size(), 200 + 2 + 1);
+    QCOMPARE(lines[0], QByteArray("kvm2-cli: list.csv: line 2, location 1: skipped: mode AM cannot "
+                                  "be stored: the radio has FM and NFM only"));
+    QVERIFY2(lines[199].startsWith("kvm2-cli: list.csv: line 201, location 200: skipped: "),
+             lines[199].constData());
+    QCOMPARE(lines[200], QByteArray("kvm2-cli: list.csv: and 50 more"));
+    QCOMPARE(lines[201],
+             QByteArray("kvm2-cli: list.csv: 0 of 250 rows imported, 0 of them changed; 250 "
+                        "skipped"));
+
+    const Run chinese =
+        run({"import", "radio.dat", "list.csv", "out.dat", "--format", "chirp", "--lang", "zh"});
+    QCOMPARE(chinese.err.split('\n').at(200),
+             QStringLiteral("kvm2-cli: list.csv: 另有 50 条").toUtf8());
+}
+
+void TestCli::largeCsvIsRefused_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("chirp");
+    QTest::addColumn<qsizetype>("size");
+    QTest::addColumn<bool>("refused");
+    const qsizetype limit = 4 * 1024 * 1024;
+    QTest::newRow("table, 4 MiB") << QStringList() << false << limit << false;
+    QTest::newRow("table, 4 MiB and a byte") << QStringList() << false << limit + 1 << true;
+    QTest::newRow("CHIRP list, 4 MiB")
+        << QStringList{"--format", "chirp"} << true << limit << false;
+    QTest::newRow("CHIRP list, 4 MiB and a byte")
+        << QStringList{"--format", "chirp"} << true << limit + 1 << true;
+    QTest::newRow("CHIRP list, 50 MB")
+        << QStringList{"--format", "chirp", "--strict"} << true << qsizetype(50000000) << true;
+    QTest::newRow("CHIRP list, 4 MiB and a byte, Chinese")
+        << QStringList{"--format", "chirp", "--lang", "zh"} << true << limit + 1 << true;
+}
+
+void TestCli::largeCsvIsRefused() {
+    QFETCH(QStringList, options);
+    QFETCH(bool, chirp);
+    QFETCH(qsizetype, size);
+    QFETCH(bool, refused);
+    writeFile(QStringLiteral("radio.dat"), dataFileBytes(sampleImage()));
+    writeFile(QStringLiteral("big.csv"), paddedList(chirp, size));
+    const Run imported = run(QStringList{"import", "radio.dat", "big.csv", "out.dat"} + options);
+    if (!refused) {
+        QCOMPARE(imported.exitCode, 0);
+        QVERIFY(imported.err.isEmpty());
+        QCOMPARE(DecodeChannel(loadImage(QStringLiteral("out.dat")), chirp ? 1 : 5, English)
+                     .texts[ColRx],
+                 chirp ? QStringLiteral("146.52000") : QStringLiteral("145.50000"));
+        return;
+    }
+    QCOMPARE(imported.exitCode, 2);
+    QVERIFY(imported.out.isEmpty());
+    const int language = options.contains("zh") ? Chinese : English;
+    QCOMPARE(
+        imported.err,
+        ("kvm2-cli: big.csv: " + LoadText(TextId::CsvTooLarge, language).arg(4) + "\n").toUtf8());
+    QVERIFY(!QFile::exists(path(QStringLiteral("out.dat"))));
+}
+
+void TestCli::largeCsvFromAPipeIsRefused() {
+#ifdef Q_OS_UNIX
+    writeFile(QStringLiteral("radio.dat"), dataFileBytes(sampleImage()));
+    QProcess process;
+    process.setWorkingDirectory(dir_->path());
+    process.start(QStringLiteral(KVM2_CLI_PATH),
+                  {"import", "radio.dat", "/dev/stdin", "out.dat", "--format", "chirp"});
+    QVERIFY(process.waitForStarted());
+    // More than the limit, and the reading stops past it: the rest is never taken in.
+    process.write(paddedList(true, 6 * 1024 * 1024));
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 2);
+    QCOMPARE(
+        process.readAllStandardError(),
+        ("kvm2-cli: /dev/stdin: " + LoadText(TextId::CsvTooLarge, English).arg(4) + "\n").toUtf8());
+    QVERIFY(!QFile::exists(path(QStringLiteral("out.dat"))));
+#else
+    QSKIP("needs /dev/stdin");
+#endif
+}
+
 void TestCli::usageErrors_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QByteArray>("message");
@@ -556,7 +820,7 @@ void TestCli::usageErrors_data() {
         << QByteArray("Usage: kvm2-cli unpack IN.dat OUT.bin");
     QTest::newRow("export, no file") << QStringList{"export"} << QByteArray("takes 1 file names")
                                      << QByteArray("Usage: kvm2-cli export IN.dat [--format "
-                                                   "grid|chirp] [--lang en|zh]");
+                                                   "grid|chirp] [--lang en|zh] [-o FILE]");
     QTest::newRow("import, two files")
         << QStringList{"import", "a.dat", "b.csv"} << QByteArray("takes 3 file names, not 2")
         << QByteArray("Usage: kvm2-cli import IN.dat CHANNELS.csv OUT.dat");
@@ -607,6 +871,9 @@ void TestCli::usageErrors_data() {
     QTest::newRow("--strict on export")
         << QStringList{"export", "a.dat", "--format=chirp", "--strict"}
         << QByteArray("unknown option \"--strict\"") << QByteArray("Usage: kvm2-cli export");
+    QTest::newRow("-o without value")
+        << QStringList{"export", "a.dat", "-o"} << QByteArray("Missing value after '-o'")
+        << QByteArray("Usage: kvm2-cli export");
     QTest::newRow("--start on export")
         << QStringList{"export", "a.dat", "--format=chirp", "--start", "3"}
         << QByteArray("unknown option \"--start\"") << QByteArray("Usage: kvm2-cli export");
@@ -649,8 +916,10 @@ void TestCli::help_data() {
                             << QByteArrayList{"  IN.dat", "  OUT.bin"};
     QTest::newRow("export") << QStringList{"export", "--help"}
                             << QByteArray("Usage: kvm2-cli export IN.dat [--format grid|chirp] "
-                                          "[--lang en|zh]\n")
-                            << QByteArrayList{"  --format <grid|chirp>", "  --lang <en|zh>"};
+                                          "[--lang en|zh] [-o FILE]\n")
+                            << QByteArrayList{"  --format <grid|chirp>", "  --lang <en|zh>",
+                                              "  -o, --output <FILE>",
+                                              "-o FILE is the way to write a file"};
     QTest::newRow("import")
         << QStringList{"import", "--help"}
         << QByteArray("Usage: kvm2-cli import IN.dat CHANNELS.csv OUT.dat [--format grid|chirp "

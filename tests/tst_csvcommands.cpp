@@ -258,6 +258,10 @@ private slots:
     void undoRestoresTheGridInOneStep();
     void unreadableFileIsRefused_data();
     void unreadableFileIsRefused();
+    void largeFileIsRefused_data();
+    void largeFileIsRefused();
+    void longReportIsCut_data();
+    void longReportIsCut();
 
     void exportThenImport_data();
     void exportThenImport();
@@ -677,6 +681,89 @@ void TestCsvCommands::unreadableFileIsRefused() {
     QCOMPARE(boxes.last().icon, QMessageBox::Warning);
     QCOMPARE(boxes.last().text, LoadText(TextId::CannotImport, language).arg(reason));
     QVERIFY(GridChannels().empty());
+}
+
+void TestCsvCommands::largeFileIsRefused_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QByteArray>("head"); // the list before a comment line that pads it
+    QTest::addColumn<qsizetype>("size");
+    QTest::addColumn<bool>("refused");
+    const QByteArray chirp = "Location,Frequency\r\n1,146.52\r\n#";
+    const QByteArray table = (FormatCsvRecord(ChannelCsvHeader(English)) +
+                              QStringLiteral("\r\n1,146.52000,,,,,,,,,,,\r\n"))
+                                 .toUtf8();
+    const qsizetype limit = 4 * 1024 * 1024;
+    QTest::newRow("CHIRP list of 4 MiB") << int(English) << chirp << limit << false;
+    QTest::newRow("CHIRP list of 4 MiB and a byte") << int(English) << chirp << limit + 1 << true;
+    QTest::newRow("CHIRP list of 50 MB, Chinese")
+        << int(Chinese) << chirp << qsizetype(50000000) << true;
+    QTest::newRow("channel table of 4 MiB and a byte")
+        << int(English) << table << limit + 1 << true;
+}
+
+void TestCsvCommands::largeFileIsRefused() {
+    QFETCH(int, language);
+    QFETCH(QByteArray, head);
+    QFETCH(qsizetype, size);
+    QFETCH(bool, refused);
+    startMainWindow(language);
+    // Blank lines pad a channel table, a comment a CHIRP list.
+    QByteArray bytes = head;
+    bytes.append(size - head.size(), head.endsWith('#') ? 'x' : '\n');
+    WriteFile(Path(QStringLiteral("big.csv")), bytes);
+    MessageBoxAnswerer boxes({QMessageBox::Ok});
+    ImportView view;
+    const bool opened = Import(Path(QStringLiteral("big.csv")), [&](QDialog* d) {
+        view = Look(d);
+        Click(Button(d, QDialogButtonBox::Ok));
+    });
+    QCOMPARE(opened, !refused);
+    QCOMPARE(Model().undoStack()->count(), refused ? 0 : 1);
+    if (!refused) {
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(Model().text(1, ColRx), QStringLiteral("146.52000"));
+        return;
+    }
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.unexpected(), 0);
+    QCOMPARE(boxes.last().icon, QMessageBox::Warning);
+    QCOMPARE(boxes.last().text, LoadText(TextId::CannotImport, language)
+                                    .arg(LoadText(TextId::CsvTooLarge, language).arg(4)));
+    QVERIFY(GridChannels().empty());
+}
+
+void TestCsvCommands::longReportIsCut_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("airRows");
+    QTest::addColumn<QString>("last"); // the list's last line
+    QTest::newRow("200 lines: all of them") << int(English) << 200 << QString();
+    QTest::newRow("201 lines") << int(English) << 201 << "and 1 more";
+    QTest::newRow("250 lines, Chinese") << int(Chinese) << 250 << "另有 50 条";
+}
+
+void TestCsvCommands::longReportIsCut() {
+    QFETCH(int, language);
+    QFETCH(int, airRows);
+    QFETCH(QString, last);
+    startMainWindow(language);
+    QByteArray list = "Location,Frequency,Mode\r\n1,146.52,FM\r\n";
+    for (int row = 2; row <= airRows + 1; ++row)
+        list += QByteArray::number(row) + ",121.5,AM\r\n";
+    WriteFile(Path(QStringLiteral("air.csv")), list);
+    ImportView view;
+    QVERIFY(Import(Path(QStringLiteral("air.csv")), [&](QDialog* d) {
+        view = Look(d);
+        Click(Button(d, QDialogButtonBox::Cancel));
+    }));
+    const ChirpImport parsed = ParseChirpCsvBytes(list, language);
+    QCOMPARE(parsed.reportCount(), airRows);
+    QStringList expected = ReportTexts(parsed.report).mid(0, 200);
+    if (!last.isEmpty())
+        expected << last;
+    QCOMPARE(view.lines, expected);
+    // The count is no report entry of its own: it has no warning icon.
+    QCOMPARE(int(view.warned.count(true)), 200);
+    QCOMPARE(view.summary, LoadText(TextId::WillBeImported, language).arg(1).arg(airRows + 1));
 }
 
 // ---------------------------------------------------------------------------------------------
