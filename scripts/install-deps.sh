@@ -6,6 +6,8 @@
 set -euo pipefail
 
 packages=(g++ make cmake qt6-base-dev qt6-serialport-dev)
+# rsvg-convert renders the application icon in its PNG sizes during the build.
+packages+=(librsvg2-bin)
 case "${1:-build}" in
 build) ;;
 # The X11 platform plugin comes with libqt6gui6, which qt6-base-dev pulls in.

@@ -4,6 +4,7 @@
 #include "channels/channelwindow.h"
 #include "core/appstate.h"
 #include "core/texts.h"
+#include "shell/applicationicon.h"
 #include "shell/filecommands.h"
 #include "shell/filedialogs.h"
 #include "shell/mainbars.h"
@@ -11,6 +12,7 @@
 #include "storage/regkeys.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QScreen>
@@ -38,6 +40,10 @@ MainWindow::MainWindow(Workspace& workspace, std::unique_ptr<FileDialogs> dialog
       dialogs_(dialogs ? std::move(dialogs) : std::make_unique<StandardFileDialogs>()),
       bars_(new MainBars(*this)), status_(new MainStatusBar(this)), mdi_(new QMdiArea(this)) {
     setObjectName(QStringLiteral("mainWindow"));
+    // Every window shows the program's icon, message boxes without a parent too. The desktop
+    // finds the program's menu entry, and with it the icon for the task bar, by the name.
+    QApplication::setWindowIcon(ApplicationIcon());
+    QApplication::setDesktopFileName(QStringLiteral(KVM2_APP_ID));
     const QString model = ReadSetting(QStringLiteral("Model"));
     const QString language = ReadSetting(QStringLiteral("Language"));
 
