@@ -3,6 +3,7 @@
 #   install-deps.sh build    compiler, CMake and Qt development packages
 #   install-deps.sh run      the same, and the fonts the windows need (Chinese included)
 #   install-deps.sh fuzz     the same as build, and clang with the libFuzzer and sanitizer runtimes
+#   install-deps.sh package  the same as build, and what builds and checks the Debian package
 set -euo pipefail
 
 packages=(g++ make cmake qt6-base-dev qt6-serialport-dev)
@@ -15,8 +16,11 @@ run) packages+=(fonts-dejavu-core fonts-wqy-microhei) ;;
 # The runtimes -fsanitize=fuzzer,address,undefined links against are only recommended by
 # clang's packages, and recommendations are not installed.
 fuzz) packages+=(clang libclang-rt-dev) ;;
+# CPack finds the programs among the files with file and their library packages with
+# dpkg-shlibdeps; the validators of the desktop entry, the metainfo and the MIME type file.
+package) packages+=(dpkg-dev file desktop-file-utils appstream shared-mime-info) ;;
 *)
-    echo "usage: install-deps.sh build|run|fuzz" >&2
+    echo "usage: install-deps.sh build|run|fuzz|package" >&2
     exit 2
     ;;
 esac
