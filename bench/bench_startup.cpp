@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QWindow>
 
 #include <algorithm>
@@ -49,9 +51,20 @@ int main(int argc, char* argv[]) {
 
     QCoreApplication app(argc, argv);
     const int launches = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    // Every launch starts as on a first run, from settings and data folders of the bench's own.
+    const QTemporaryDir folders;
+    if (!folders.isValid()) {
+        std::fprintf(stderr, "cannot make the settings and data folders\n");
+        return 1;
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                       folders.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), folders.filePath(QStringLiteral("data")));
     std::vector<double> millis;
     for (int i = 0; i < launches; ++i) {
         QProcess child;
+        child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QElapsedTimer clock;
         clock.start();

@@ -12,8 +12,8 @@ namespace {
 const char* const details =
     "One \"key: value\" line each:\n"
     "  model-byte  the byte at 0x3D2 in hexadecimal\n"
-    "  model       its model index 0-15, or \"not set\" when its high nibble is not F\n"
-    "  band        the band of that model index, or \"not set\"\n"
+    "  model       its model index 0-12 (bytes F0-FC), or \"unknown\" with the byte\n"
+    "  band        the band of that model index, or \"unknown\"\n"
     "  band-flag   VHF or UHF, from bit 0 of the byte at 0x3D6\n"
     "  channels    how many of the 128 channels are programmed\n"
     "  title       the main window's title for this file\n";
@@ -30,21 +30,20 @@ int runInfo(const QStringList& arguments) {
     const RadioImage& image = workspace.image;
 
     const std::uint8_t modelByte = image.at(ImageAddress::ModelByte);
-    const bool modelSet = (modelByte & 0xF0) == 0xF0;
-    const int modelIndex = modelByte & 0x0F;
+    const std::optional<int> modelIndex = ModelIndexOfByte(modelByte);
     int programmed = 0;
     for (int n = 1; n <= ChannelCount; ++n)
         programmed += DecodeChannel(image, n, English).record.empty ? 0 : 1;
     workspace.resetBandLimits();
     workspace.state.dataFilePath = path;
 
-    const QString notSet = QStringLiteral("not set");
     QString out;
     out += QStringLiteral("model-byte: 0x%1\n")
                .arg(QStringLiteral("%1").arg(modelByte, 2, 16, QLatin1Char('0')).toUpper());
-    out += QStringLiteral("model: %1\n").arg(modelSet ? QString::number(modelIndex) : notSet);
+    out += QStringLiteral("model: %1\n").arg(ModelByteText(modelByte));
     out += QStringLiteral("band: %1\n")
-               .arg(modelSet ? BandNameForModelIndex(modelIndex, DefaultBandNames()) : notSet);
+               .arg(modelIndex ? BandNameForModelIndex(*modelIndex, DefaultBandNames())
+                               : QStringLiteral("unknown"));
     out += QStringLiteral("band-flag: %1\n")
                .arg(image.at(ImageAddress::BandFlag) & 0x01 ? QStringLiteral("UHF")
                                                             : QStringLiteral("VHF"));

@@ -1,9 +1,18 @@
+# kvm2_private_folders(TEST [ENV var=value...]): runs a CTest test headless with a settings
+# folder and a data folder (backups) of its own, XDG_CONFIG_HOME and XDG_DATA_HOME below
+# <build>/test-folders/TEST, so that no test or benchmark reads or writes the user's real ones.
+function(kvm2_private_folders test)
+    set(folders ${PROJECT_BINARY_DIR}/test-folders/${test})
+    set_tests_properties(${test} PROPERTIES ENVIRONMENT
+        "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${folders}/config;XDG_DATA_HOME=${folders}/data;${ARGN}")
+endfunction()
+
 # kvm2_add_test(NAME [SOURCES file...] LIBS lib... [SPLIT function...] [SCREENS WxH...]): one Qt
-# Test executable registered with CTest, run headless with a settings folder and a data folder
-# (backups) of its own. SOURCES defaults to NAME.cpp. With SPLIT, each listed test function is a
-# CTest test of its own (NAME_function), so that long suites run side by side. With SCREENS, the
-# whole suite runs once per screen size (NAME_WxH) on an offscreen screen of that size, described
-# in data/screens/WxH.json.
+# Test executable registered with CTest, run with folders of its own (kvm2_private_folders).
+# SOURCES defaults to NAME.cpp. With SPLIT, each listed test function is a CTest test of its own
+# (NAME_function), so that long suites run side by side. With SCREENS, the whole suite runs once
+# per screen size (NAME_WxH) on an offscreen screen of that size, described in
+# data/screens/WxH.json.
 function(kvm2_add_test name)
     cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV;SPLIT;SCREENS" ${ARGN})
     if(NOT T_SOURCES)
@@ -29,8 +38,7 @@ function(kvm2_add_test name)
         add_test(NAME ${name} COMMAND ${name})
     endif()
     foreach(test IN LISTS tests)
-        set_tests_properties(${test} PROPERTIES
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/config/${test};XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/appdata/${test};${T_ENV}"
-            TIMEOUT 300)
+        kvm2_private_folders(${test} ${T_ENV})
+        set_tests_properties(${test} PROPERTIES TIMEOUT 300)
     endforeach()
 endfunction()

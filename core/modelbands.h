@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <optional>
+
 namespace kvm2 {
 
 /// Which entries of the model dialog's two lists stand for a model index.
@@ -25,6 +28,13 @@ QStringList BandListForModel(int modelEntry, const QStringList& bandNames);
 
 /// The band text a model index shows.
 QString BandNameForModelIndex(int modelIndex, const QStringList& bandNames);
+
+/// The model index 0-12 that a model byte 0xF0-0xFC names; none for any other byte (a fresh
+/// image's 0xFF among them).
+std::optional<int> ModelIndexOfByte(std::uint8_t modelByte);
+
+/// A model byte as shown to the user: its model index, or "unknown (0xFF)" with the byte.
+QString ModelByteText(std::uint8_t modelByte);
 
 /// Indices 4 and above are UHF models.
 inline bool IsUhfModel(int modelIndex) {

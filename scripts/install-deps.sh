@@ -3,11 +3,14 @@
 #   install-deps.sh build    compiler, CMake and Qt development packages
 #   install-deps.sh run      the same, and the fonts the windows need (Chinese included)
 #   install-deps.sh fuzz     the same as build, and clang with the libFuzzer and sanitizer runtimes
+#   install-deps.sh package  the same as build, and what builds and checks the Debian package
 set -euo pipefail
 
 # qt6-translations-l10n: the toolkit's own texts (standard buttons, file and print dialogs) in
 # Chinese; the tests check them.
 packages=(g++ make cmake qt6-base-dev qt6-serialport-dev qt6-translations-l10n)
+# rsvg-convert renders the application icon in its PNG sizes during the build.
+packages+=(librsvg2-bin)
 case "${1:-build}" in
 build) ;;
 # The X11 platform plugin comes with libqt6gui6, which qt6-base-dev pulls in.
@@ -15,8 +18,11 @@ run) packages+=(fonts-dejavu-core fonts-wqy-microhei) ;;
 # The runtimes -fsanitize=fuzzer,address,undefined links against are only recommended by
 # clang's packages, and recommendations are not installed.
 fuzz) packages+=(clang libclang-rt-dev) ;;
+# CPack finds the programs among the files with file and their library packages with
+# dpkg-shlibdeps; the validators of the desktop entry, the metainfo and the MIME type file.
+package) packages+=(dpkg-dev file desktop-file-utils appstream shared-mime-info) ;;
 *)
-    echo "usage: install-deps.sh build|run|fuzz" >&2
+    echo "usage: install-deps.sh build|run|fuzz|package" >&2
     exit 2
     ;;
 esac

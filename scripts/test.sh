@@ -17,4 +17,17 @@ fi
 bash "$root/scripts/install-deps.sh" build
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}"
 cmake --build "$build" -j"$(nproc)"
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+
+# Every test and benchmark keeps its settings and data in folders of its own. The suite runs
+# with a home folder of its own, which must still be empty afterwards: anything in it would
+# have landed in the user's real folders.
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_STATE_HOME HOME="$home" \
+    ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+written=$(find "$home" -mindepth 1)
+if [ -n "$written" ]; then
+    echo "The tests wrote into the home folder:" >&2
+    echo "$written" >&2
+    exit 1
+fi

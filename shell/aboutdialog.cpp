@@ -1,9 +1,11 @@
 #include "shell/aboutdialog.h"
 
 #include "core/texts.h"
+#include "shell/applicationicon.h"
 
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -12,7 +14,9 @@
 
 namespace kvm2 {
 
-namespace {} // namespace
+namespace {
+constexpr int AboutIconSize = 64;
+} // namespace
 
 QString AboutText(int language) {
     const QStringList lines = {
@@ -40,6 +44,11 @@ AboutDialog::AboutDialog(int language, QWidget* parent)
     // A label breaks lines at LF; a CR left in front of it would show as a stray glyph.
     label->setText(AboutText(language).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 
+    auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("iconLabel"));
+    icon->setPixmap(ApplicationIcon().pixmap(AboutIconSize));
+    icon->setAlignment(Qt::AlignTop);
+
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
@@ -50,7 +59,10 @@ AboutDialog::AboutDialog(int language, QWidget* parent)
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(label);
+    auto* product = new QHBoxLayout;
+    product->addWidget(icon);
+    product->addWidget(label);
+    layout->addLayout(product);
     layout->addWidget(line);
     layout->addWidget(close, 0, Qt::AlignRight);
     layout->setSizeConstraint(QLayout::SetFixedSize);

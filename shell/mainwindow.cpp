@@ -4,6 +4,7 @@
 #include "channels/channelwindow.h"
 #include "core/appstate.h"
 #include "core/texts.h"
+#include "shell/applicationicon.h"
 #include "shell/csvcommands.h"
 #include "shell/dialogtitlefit.h"
 #include "shell/filecommands.h"
@@ -51,6 +52,10 @@ MainWindow::MainWindow(Workspace& workspace, std::unique_ptr<FileDialogs> dialog
     setObjectName(QStringLiteral("mainWindow"));
     setAcceptDrops(true);
     qApp->installEventFilter(new DialogTitleFitter(this));
+    // Every window shows the program's icon, message boxes without a parent too. The desktop
+    // finds the program's menu entry, and with it the icon for the task bar, by the name.
+    QApplication::setWindowIcon(ApplicationIcon());
+    QApplication::setDesktopFileName(QStringLiteral(KVM2_APP_ID));
     const QString model = ReadSetting(QStringLiteral("Model"));
     const QString language = ReadSetting(QStringLiteral("Language"));
 

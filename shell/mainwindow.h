@@ -21,7 +21,8 @@ class OptionsWindow;
 class Workspace;
 
 /// The program's frame: menus, toolbar and status bar around the child windows. It runs the
-/// start-up on construction and stores the settings when it closes.
+/// start-up on construction, giving the program its icon, and stores the settings when it
+/// closes.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:

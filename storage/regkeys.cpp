@@ -1,5 +1,7 @@
 #include "storage/regkeys.h"
 
+#include <optional>
+
 #ifdef Q_OS_WIN
 
 #include <algorithm>
@@ -15,11 +17,12 @@ namespace {
 // Query and set values, create and enumerate subkeys, notify, create link, read control: full
 // access short of deleting the key or changing its owner and permissions.
 constexpr REGSAM kKeyAccess = 0x2003F;
+// A standard user may open keys of the local machine root for reading only.
+constexpr REGSAM kReadAccess = KEY_READ;
 constexpr DWORD kValueBufferBytes = 1024;
 
-// Local machine is the only root the program knows.
-HKEY RootHandle(RegRoot) {
-    return HKEY_LOCAL_MACHINE;
+HKEY RootHandle(RegRoot root) {
+    return root == RegRoot::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
 }
 
 // The wide API keeps names and texts intact whatever the system's ANSI code page is; the
@@ -28,12 +31,11 @@ LPCWSTR Wide(const QString& text) {
     return reinterpret_cast<LPCWSTR>(text.utf16());
 }
 
-} // namespace
-
-QString ReadRegValue(RegRoot root, const QString& keyPath, const QString& name) {
+// The value under one root; none when that root does not hold it.
+std::optional<QString> ReadRootValue(RegRoot root, const QString& keyPath, const QString& name) {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(RootHandle(root), Wide(keyPath), 0, kKeyAccess, &key) != ERROR_SUCCESS)
-        return QString();
+    if (RegOpenKeyExW(RootHandle(root), Wide(keyPath), 0, kReadAccess, &key) != ERROR_SUCCESS)
+        return std::nullopt;
     // Zero-filled, so text stored without its terminator still ends inside the buffer.
     wchar_t buffer[kValueBufferBytes / sizeof(wchar_t)] = {};
     DWORD type = REG_NONE;
@@ -42,7 +44,7 @@ QString ReadRegValue(RegRoot root, const QString& keyPath, const QString& name) 
         RegQueryValueExW(key, Wide(name), nullptr, &type, reinterpret_cast<LPBYTE>(buffer), &size);
     RegCloseKey(key);
     if (status != ERROR_SUCCESS)
-        return QString();
+        return std::nullopt;
     switch (type) {
     case REG_SZ:
     case REG_EXPAND_SZ: {
@@ -59,7 +61,8 @@ QString ReadRegValue(RegRoot root, const QString& keyPath, const QString& name) 
     }
 }
 
-bool WriteRegValue(RegRoot root, const QString& keyPath, const QString& name, const QString& text) {
+bool WriteRootValue(RegRoot root, const QString& keyPath, const QString& name,
+                    const QString& text) {
     HKEY key = nullptr;
     if (RegCreateKeyExW(RootHandle(root), Wide(keyPath), 0, nullptr, REG_OPTION_NON_VOLATILE,
                         kKeyAccess, nullptr, &key, nullptr) != ERROR_SUCCESS)
@@ -70,6 +73,8 @@ bool WriteRegValue(RegRoot root, const QString& keyPath, const QString& name, co
     RegCloseKey(key);
     return status == ERROR_SUCCESS;
 }
+
+} // namespace
 
 } // namespace kvm2
 
@@ -85,11 +90,15 @@ namespace kvm2 {
 
 namespace {
 
-// Without a registry the values live in one INI file per user, <config>/KV-M2/KV-M2.ini: a
-// per-machine file needs administrator rights to write, so most users would lose their
-// settings at every exit.
+// Without a registry each root is one INI file per user in <config>/KV-M2/: KV-M2.ini for the
+// local machine root, KV-M2-user.ini for the current user's. A per-machine file would need
+// administrator rights to write, so most users would lose their settings at every exit; the
+// second file still takes the values when the first cannot be written.
 const QString kOrganization = QStringLiteral("KV-M2");
-const QString kApplication = QStringLiteral("KV-M2");
+
+QString RootFileName(RegRoot root) {
+    return root == RegRoot::CurrentUser ? QStringLiteral("KV-M2-user") : QStringLiteral("KV-M2");
+}
 
 // QSettings separates groups with '/' and files a value without a name under its group's own
 // name, so such names cannot be held apart the way the registry holds them.
@@ -120,16 +129,15 @@ QStringList KeysNamed(const QSettings& store, const QString& name) {
     return keys;
 }
 
-} // namespace
-
-QString ReadRegValue(RegRoot, const QString& keyPath, const QString& name) {
+// The value under one root; none when that root does not hold it.
+std::optional<QString> ReadRootValue(RegRoot root, const QString& keyPath, const QString& name) {
     if (!Storable(keyPath, name))
-        return QString();
-    QSettings store(QSettings::IniFormat, QSettings::UserScope, kOrganization, kApplication);
+        return std::nullopt;
+    QSettings store(QSettings::IniFormat, QSettings::UserScope, kOrganization, RootFileName(root));
     EnterKey(store, keyPath);
     const QStringList keys = KeysNamed(store, name);
     if (keys.isEmpty())
-        return QString();
+        return std::nullopt;
     const QVariant value = store.value(keys.first());
     // Texts written here are quoted when needed; an unquoted comma typed into the file by hand
     // makes QSettings split the text into a list, which has no text of its own.
@@ -138,10 +146,15 @@ QString ReadRegValue(RegRoot, const QString& keyPath, const QString& name) {
     return value.toString();
 }
 
-bool WriteRegValue(RegRoot, const QString& keyPath, const QString& name, const QString& text) {
+bool WriteRootValue(RegRoot root, const QString& keyPath, const QString& name,
+                    const QString& text) {
     if (!Storable(keyPath, name))
         return false;
-    QSettings store(QSettings::IniFormat, QSettings::UserScope, kOrganization, kApplication);
+    QSettings store(QSettings::IniFormat, QSettings::UserScope, kOrganization, RootFileName(root));
+    // A change that cannot be saved would stay pending in QSettings' process-wide cache, be
+    // read back as if stored, and be saved by whichever later access finds the file writable.
+    if (!store.isWritable())
+        return false;
     EnterKey(store, keyPath);
     for (const QString& key : KeysNamed(store, name))
         store.remove(key);
@@ -153,6 +166,8 @@ bool WriteRegValue(RegRoot, const QString& keyPath, const QString& name, const Q
     return status == QSettings::NoError || (status == QSettings::FormatError && store.isWritable());
 }
 
+} // namespace
+
 } // namespace kvm2
 
 #endif
@@ -161,6 +176,22 @@ namespace kvm2 {
 
 QString ProgramKeyPath() {
     return QStringLiteral("SoftWare\\ \\KV-M2");
+}
+
+QString ReadRegValue(RegRoot root, const QString& keyPath, const QString& name) {
+    if (root == RegRoot::LocalMachine) {
+        if (std::optional<QString> own = ReadRootValue(RegRoot::CurrentUser, keyPath, name))
+            return *own;
+    }
+    return ReadRootValue(root, keyPath, name).value_or(QString());
+}
+
+bool WriteRegValue(RegRoot root, const QString& keyPath, const QString& name, const QString& text) {
+    // Once the user's root holds a value, a write to the machine's would stay hidden behind it.
+    if (root == RegRoot::LocalMachine && !ReadRootValue(RegRoot::CurrentUser, keyPath, name) &&
+        WriteRootValue(RegRoot::LocalMachine, keyPath, name, text))
+        return true;
+    return WriteRootValue(RegRoot::CurrentUser, keyPath, name, text);
 }
 
 } // namespace kvm2

@@ -4,8 +4,12 @@
 
 namespace kvm2 {
 
-/// Predefined registry roots; the program uses only the local machine root.
-enum class RegRoot { LocalMachine };
+/// Predefined registry roots; the program keeps its values under the local machine root.
+/// A standard user may not write there, so the local machine root falls back to the current
+/// user's: a write that it refuses, or one to a value that the user's root already holds,
+/// lands under the current user's root with the same key path and name, and a read takes the
+/// user's value when there is one, else the machine's.
+enum class RegRoot { LocalMachine, CurrentUser };
 
 /// The key under which the program keeps its values: "SoftWare\\ \\KV-M2", three components,
 /// the middle one a single blank. Stored settings live there; the path must not change.
@@ -13,7 +17,7 @@ QString ProgramKeyPath();
 
 /// A stored value as text; the empty text when the key or the value cannot be read.
 /// Key path components (separated by backslashes) and value names compare without regard to
-/// case. Without a registry the values live in a per-user INI file.
+/// case. Without a registry each root is a per-user INI file.
 QString ReadRegValue(RegRoot root, const QString& keyPath, const QString& name);
 
 /// Stores a value as text, creating the key when needed; true when it was stored.

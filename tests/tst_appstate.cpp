@@ -20,6 +20,8 @@ private slots:
     void modelTable();
     void selectionToModelIndex_data();
     void selectionToModelIndex();
+    void modelByte_data();
+    void modelByte();
 };
 
 void TestAppState::startUp() {
@@ -169,6 +171,29 @@ void TestAppState::selectionToModelIndex() {
     QFETCH(int, bandIndex);
     QFETCH(int, model);
     QCOMPARE(ModelIndexForSelection(entry, bandIndex), model);
+}
+
+void TestAppState::modelByte_data() {
+    QTest::addColumn<int>("byte");
+    QTest::addColumn<int>("model"); // -1: none
+    QTest::addColumn<QString>("text");
+    QTest::newRow("first model") << 0xF0 << 0 << "0";
+    QTest::newRow("UHF 400-470") << 0xF4 << 4 << "4";
+    QTest::newRow("last model") << 0xFC << 12 << "12";
+    QTest::newRow("low nibble 13") << 0xFD << -1 << "unknown (0xFD)";
+    QTest::newRow("fresh image") << 0xFF << -1 << "unknown (0xFF)";
+    QTest::newRow("high nibble not F") << 0x04 << -1 << "unknown (0x04)";
+    QTest::newRow("zero") << 0x00 << -1 << "unknown (0x00)";
+    QTest::newRow("high nibble E") << 0xEA << -1 << "unknown (0xEA)";
+}
+
+void TestAppState::modelByte() {
+    QFETCH(int, byte);
+    QFETCH(int, model);
+    QFETCH(QString, text);
+    const std::optional<int> index = ModelIndexOfByte(static_cast<std::uint8_t>(byte));
+    QCOMPARE(index.value_or(-1), model);
+    QCOMPARE(ModelByteText(static_cast<std::uint8_t>(byte)), text);
 }
 
 QTEST_GUILESS_MAIN(TestAppState)

@@ -986,16 +986,22 @@ void TestCli::info_data() {
                                                "channels: 3\n");
     QTest::newRow("fresh image") << 0xFF << 0xFF << false
                                  << QByteArray("model-byte: 0xFF\n"
-                                               "model: 15\n"
-                                               "band: 400 - 470(MHz)\n"
+                                               "model: unknown (0xFF)\n"
+                                               "band: unknown\n"
                                                "band-flag: UHF\n"
                                                "channels: 0\n");
-    QTest::newRow("model not set") << 0x04 << 0xFF << true
-                                   << QByteArray("model-byte: 0x04\n"
-                                                 "model: not set\n"
-                                                 "band: not set\n"
-                                                 "band-flag: UHF\n"
-                                                 "channels: 3\n");
+    QTest::newRow("low nibble past the models") << 0xFD << 0x01 << true
+                                                << QByteArray("model-byte: 0xFD\n"
+                                                              "model: unknown (0xFD)\n"
+                                                              "band: unknown\n"
+                                                              "band-flag: UHF\n"
+                                                              "channels: 3\n");
+    QTest::newRow("high nibble not F") << 0x04 << 0xFF << true
+                                       << QByteArray("model-byte: 0x04\n"
+                                                     "model: unknown (0x04)\n"
+                                                     "band: unknown\n"
+                                                     "band-flag: UHF\n"
+                                                     "channels: 3\n");
 }
 
 void TestCli::info() {

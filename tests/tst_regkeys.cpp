@@ -33,8 +33,35 @@ QString StoreFolder() {
     return ConfigHome() + QStringLiteral("/KV-M2");
 }
 
+// The file of the local machine root.
 QString StoreFile() {
     return StoreFolder() + QStringLiteral("/KV-M2.ini");
+}
+
+// The file of the current user's root.
+QString UserStoreFile() {
+    return StoreFolder() + QStringLiteral("/KV-M2-user.ini");
+}
+
+QString ReadUserValue(const QString& name) {
+    return ReadRegValue(RegRoot::CurrentUser, ProgramKeyPath(), name);
+}
+
+bool WriteUserValue(const QString& name, const QString& text) {
+    return WriteRegValue(RegRoot::CurrentUser, ProgramKeyPath(), name, text);
+}
+
+// A value as the file of one root holds it, read past the store.
+QString FileValue(const QString& file, const QString& name) {
+    return QSettings(file, QSettings::IniFormat)
+        .value(QStringLiteral("SoftWare/ /KV-M2/") + name)
+        .toString();
+}
+
+// A folder where the local machine root's file should be: that root can be neither read nor
+// written (even by root), the current user's still can.
+void BlockMachineRoot() {
+    QVERIFY(QDir().mkpath(StoreFile()));
 }
 
 // The program's key as the group it becomes in the file.
@@ -47,18 +74,21 @@ class TestRegKeys : public QObject {
 
 private:
     std::unique_ptr<QTemporaryDir> configHome_;
-    QString realStoreFile_;
-    QFileInfo realStoreBefore_;
+    QList<QFileInfo> realStoresBefore_;
     int runs_ = 0;
 
     // QSettings keeps parsed files in a process-wide cache that it trusts while size and
     // modification time stay the same; a time never used before makes the next access parse
     // the file from disk, as the next run of the program would.
     void SimulateNextRun() {
-        QFile file(StoreFile());
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        const QDateTime stamp(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
-        QVERIFY(file.setFileTime(stamp.addSecs(++runs_), QFileDevice::FileModificationTime));
+        const QDateTime stamp = QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC).addSecs(++runs_);
+        for (const QString& path : {StoreFile(), UserStoreFile()}) {
+            if (!QFileInfo(path).isFile())
+                continue;
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(stamp, QFileDevice::FileModificationTime));
+        }
     }
 
     void WriteStoreFile(const QByteArray& contents) {
@@ -72,8 +102,7 @@ private:
 
 private slots:
     void initTestCase() {
-        realStoreFile_ = StoreFile();
-        realStoreBefore_ = QFileInfo(realStoreFile_);
+        realStoresBefore_ = {QFileInfo(StoreFile()), QFileInfo(UserStoreFile())};
         configHome_ = std::make_unique<QTemporaryDir>();
         QVERIFY(configHome_->isValid());
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome_->path()));
@@ -91,11 +120,13 @@ private slots:
     }
 
     void cleanupTestCase() {
-        QFileInfo after(realStoreFile_);
-        QCOMPARE(after.exists(), realStoreBefore_.exists());
-        if (after.exists()) {
-            QCOMPARE(after.size(), realStoreBefore_.size());
-            QCOMPARE(after.lastModified(), realStoreBefore_.lastModified());
+        for (const QFileInfo& before : realStoresBefore_) {
+            const QFileInfo after(before.filePath());
+            QCOMPARE(after.exists(), before.exists());
+            if (after.exists()) {
+                QCOMPARE(after.size(), before.size());
+                QCOMPARE(after.lastModified(), before.lastModified());
+            }
         }
     }
 
@@ -113,6 +144,7 @@ private slots:
         QCOMPARE(ModelIndexFromSetting(model), quint8(4));
         QCOMPARE(LanguageIndexFromSetting(language), quint8(0));
         QVERIFY2(!QFileInfo::exists(StoreFile()), "reading must not create the file");
+        QVERIFY2(!QFileInfo::exists(UserStoreFile()), "reading must not create the user's file");
     }
 
     void roundTrip_data() {
@@ -274,12 +306,98 @@ private slots:
         QCOMPARE(int(next.state.languageIndex), nextLanguageIndex);
     }
 
+    void writeLandsUnderMachineRoot() {
+        QVERIFY(Write(QStringLiteral("Model"), QStringLiteral("244")));
+        SimulateNextRun();
+        QCOMPARE(FileValue(StoreFile(), QStringLiteral("Model")), QStringLiteral("244"));
+        QVERIFY(!QFileInfo::exists(UserStoreFile()));
+        QCOMPARE(ReadUserValue(QStringLiteral("Model")), QString());
+    }
+
+    void refusedWriteLandsUnderUserRoot() {
+        BlockMachineRoot();
+        QVERIFY(Write(QStringLiteral("Model"), QStringLiteral("244")));
+        QVERIFY(Write(QStringLiteral("language"), QStringLiteral("1")));
+        SimulateNextRun();
+        QCOMPARE(Read(QStringLiteral("Model")), QStringLiteral("244"));
+        QCOMPARE(Read(QStringLiteral("Language")), QStringLiteral("1"));
+        QCOMPARE(ReadUserValue(QStringLiteral("Model")), QStringLiteral("244"));
+        QCOMPARE(ReadUserValue(QStringLiteral("Language")), QStringLiteral("1"));
+        QVERIFY(QFileInfo(StoreFile()).isDir());
+    }
+
+    void readsUserRootFirst_data() {
+        QTest::addColumn<QString>("machine");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("neither") << QString() << QString() << QString();
+        QTest::newRow("machine only")
+            << QStringLiteral("244") << QString() << QStringLiteral("244");
+        QTest::newRow("user only") << QString() << QStringLiteral("3") << QStringLiteral("3");
+        QTest::newRow("both") << QStringLiteral("244") << QStringLiteral("3")
+                              << QStringLiteral("3");
+    }
+
+    void readsUserRootFirst() {
+        QFETCH(QString, machine);
+        QFETCH(QString, user);
+        QFETCH(QString, expected);
+        // The machine's value first: with the user's in place it would go there.
+        if (!machine.isEmpty())
+            QVERIFY(Write(QStringLiteral("Model"), machine));
+        if (!user.isEmpty())
+            QVERIFY(WriteUserValue(QStringLiteral("Model"), user));
+        SimulateNextRun();
+        QCOMPARE(Read(QStringLiteral("Model")), expected);
+        QCOMPARE(FileValue(StoreFile(), QStringLiteral("Model")), machine);
+        QCOMPARE(ReadUserValue(QStringLiteral("Model")), user);
+    }
+
+    void emptyUserValueHidesMachineValue() {
+        QVERIFY(Write(QStringLiteral("BackupFolder"), QStringLiteral("/srv/radio backups")));
+        QVERIFY(WriteUserValue(QStringLiteral("BackupFolder"), QString()));
+        SimulateNextRun();
+        QCOMPARE(Read(QStringLiteral("BackupFolder")), QString());
+    }
+
+    void machineValuesReadBesideUserValues() {
+        BlockMachineRoot();
+        QVERIFY(Write(QStringLiteral("Model"), QStringLiteral("3")));
+        // Values the machine's file held before, as an administrator left them.
+        QVERIFY(QDir(StoreFile()).removeRecursively());
+        WriteStoreFile("[SoftWare]\n%20\\KV-M2\\Model=244\n%20\\KV-M2\\Language=1\n");
+        QCOMPARE(Read(QStringLiteral("Model")), QStringLiteral("3"));
+        QCOMPARE(Read(QStringLiteral("Language")), QStringLiteral("1"));
+    }
+
+    void writeFollowsUserValue() {
+        QVERIFY(Write(QStringLiteral("Model"), QStringLiteral("244")));
+        QVERIFY(WriteUserValue(QStringLiteral("Model"), QStringLiteral("3")));
+        QVERIFY(Write(QStringLiteral("Model"), QStringLiteral("7")));
+        QVERIFY(Write(QStringLiteral("language"), QStringLiteral("1")));
+        SimulateNextRun();
+        QCOMPARE(Read(QStringLiteral("Model")), QStringLiteral("7"));
+        QCOMPARE(ReadUserValue(QStringLiteral("Model")), QStringLiteral("7"));
+        QCOMPARE(FileValue(StoreFile(), QStringLiteral("Model")), QStringLiteral("244"));
+        // A value the user's root does not hold still goes to the machine's.
+        QCOMPARE(FileValue(StoreFile(), QStringLiteral("language")), QStringLiteral("1"));
+        QCOMPARE(ReadUserValue(QStringLiteral("Language")), QString());
+    }
+
+    void userRootStaysApartFromMachineRoot() {
+        QVERIFY(WriteUserValue(QStringLiteral("Model"), QStringLiteral("3")));
+        SimulateNextRun();
+        QVERIFY(!QFileInfo::exists(StoreFile()));
+        QCOMPARE(FileValue(UserStoreFile(), QStringLiteral("Model")), QStringLiteral("3"));
+    }
+
     void unwritableLocationFails() {
         // A regular file where the folder should be: even root cannot create the file below it.
         QFile blocker(StoreFolder());
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         QVERIFY(!Write(QStringLiteral("Model"), QStringLiteral("244")));
+        QVERIFY(!WriteUserValue(QStringLiteral("Model"), QStringLiteral("244")));
         QCOMPARE(Read(QStringLiteral("Model")), QString());
     }
 
@@ -327,7 +445,9 @@ private slots:
         QFETCH(QString, keyPath);
         QFETCH(QString, name);
         QVERIFY(!WriteRegValue(RegRoot::LocalMachine, keyPath, name, QStringLiteral("1")));
+        QVERIFY(!WriteRegValue(RegRoot::CurrentUser, keyPath, name, QStringLiteral("1")));
         QVERIFY(!QFileInfo::exists(StoreFile()));
+        QVERIFY(!QFileInfo::exists(UserStoreFile()));
     }
 
     void fileInUserConfigLocation() {
