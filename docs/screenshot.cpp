@@ -32,8 +32,12 @@ constexpr QSize WindowSize(1280, 760);
 class DemoFileDialogs : public FileDialogs {
 public:
     explicit DemoFileDialogs(QString path) : path_(std::move(path)) {}
-    QString getOpenFileName(QWidget*, const QString&) override { return path_; }
-    QString getSaveFileName(QWidget*, const QString&, const QString&) override { return {}; }
+    QString getOpenFileName(QWidget*, const QString&, const QString&, const QString&) override {
+        return path_;
+    }
+    QString getSaveFileName(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
 
 private:
     QString path_;
