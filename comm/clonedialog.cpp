@@ -2,6 +2,7 @@
 
 #include "comm/radiotransport.h"
 #include "comm/transport.h"
+#include "comm/writebackup.h"
 #include "comm/writeverify.h"
 #include "core/appstate.h"
 #include "core/texts.h"
@@ -98,7 +99,7 @@ void CloneDialog::begin() {
         return;
     // A Begin again after a port that would not open needs no second backup: nothing was sent.
     if (direction_ == CloneDirection::Write && !writeCleared_) {
-        if (!backUpBeforeWrite()) {
+        if (!BackUpBeforeWrite(ws_, this, backupPath_)) {
             session_->closePort();
             startButton_->setEnabled(true);
             return;
@@ -113,22 +114,6 @@ void CloneDialog::begin() {
 
 QString CloneDialog::portName() const {
     return QStringLiteral("COM%1").arg(ws_.state.portNumber);
-}
-
-bool CloneDialog::backUpBeforeWrite() {
-    // The radio's data is known only from a read; without one, the image to be written is
-    // kept, so the user's own data survives a write that breaks off.
-    const RadioImage& replaced = ws_.lastReadImage ? *ws_.lastReadImage : ws_.image;
-    const BackupResult backup = SaveBackup(replaced, BackupKind::BeforeWrite);
-    if (backup.ok()) {
-        backupPath_ = backup.path;
-        return true;
-    }
-    QMessageBox box(QMessageBox::Question, ProgramTitle,
-                    LoadText(TextId::WriteWithoutBackup, language_).arg(backup.errorText),
-                    QMessageBox::Yes | QMessageBox::No, this);
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
 }
 
 void CloneDialog::backUpRead() {

@@ -45,7 +45,6 @@ private:
 
     void begin();
     QString portName() const;
-    bool backUpBeforeWrite();
     void backUpRead();
     void showProgress(int value, int maximum);
     void askRetry();

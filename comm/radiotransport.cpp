@@ -21,7 +21,12 @@ Transport* NewRadioTransport() {
 }
 
 QString RadioPortDevice(int slot) {
-    const QString device = PortSlotDevice(slot);
+    return RadioPortDevice(PortSlots(), slot);
+}
+
+QString RadioPortDevice(const QList<PortSlot>& table, int slot) {
+    const QString device =
+        slot >= 1 && slot <= table.size() ? table.at(slot - 1).device : QString();
     return device.isEmpty() ? QStringLiteral("COM%1").arg(slot) : device;
 }
 

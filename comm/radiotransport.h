@@ -1,5 +1,8 @@
 #pragma once
 
+#include "comm/portslots.h"
+
+#include <QList>
 #include <QString>
 
 namespace kvm2 {
@@ -13,5 +16,8 @@ Transport* NewRadioTransport();
 /// What the radio windows open for port slot n: its device, or "COMn" when the slot has none,
 /// so that the serial layer reports a port that does not exist.
 QString RadioPortDevice(int slot);
+/// The same from a table of the slots (see PortSlots()), which takes a while to make: one
+/// table serves many slots.
+QString RadioPortDevice(const QList<PortSlot>& table, int slot);
 
 } // namespace kvm2

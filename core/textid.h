@@ -218,6 +218,10 @@
     X(BatchWritten, 1593) \
     X(BatchPortFailed, 1594) \
     X(BatchPortDiffers, 1595) \
+    X(MenuWriteToSeveral, 1596) \
+    X(BatchWriteCaption, 1597) \
+    X(WriteAgain, 1598) \
+    X(BatchWriteHint, 1599) \
     X(SkippedLine, 1600) \
     X(SkippedLocation, 1601) \
     X(ChangedLine, 1602) \
@@ -258,6 +262,18 @@
     X(NoEncodeTone, 1651) \
     X(NoDecodeTone, 1652) \
     X(NoTones, 1653) \
+    X(DeviceHeader, 1700) \
+    X(ProgressHeader, 1701) \
+    X(StepHeader, 1702) \
+    X(ResultHeader, 1703) \
+    X(OutcomeWritten, 1704) \
+    X(OutcomeVerified, 1705) \
+    X(OutcomeFailed, 1706) \
+    X(OutcomeDiffers, 1707) \
+    X(RetryNote, 1708) \
+    X(EndingTransfer, 1709) \
+    X(ProductionLogFailed, 1710) \
+    X(ProductionLogNote, 1711) \
     X(DataCleared, 10000)
 // clang-format on
 

@@ -5,6 +5,7 @@
 #include "batch/batcheditwindow.h"
 #include "channels/channelmodel.h"
 #include "channels/channelwindow.h"
+#include "comm/batchwritewindow.h"
 #include "comm/clonedialog.h"
 #include "comm/portdialog.h"
 #include "comm/testmodewindow.h"
@@ -77,6 +78,7 @@ const MainWindow::CommandDef MainWindow::Commands[] = {
     // A read replaces the image: a pending grid edit is not written into it first.
     {"actionReadFromRadio",     false, &MainWindow::readFromRadio},
     {"actionWriteToRadio",      true,  &MainWindow::writeToRadio},
+    {"actionWriteToSeveral",    true,  &MainWindow::writeToSeveral},
     {"actionChinese",           true,  &MainWindow::useChinese},
     {"actionEnglish",           true,  &MainWindow::useEnglish},
     {"actionCommunicationPort", true,  &MainWindow::chooseCommunicationPort},
@@ -184,6 +186,11 @@ void MainWindow::runCloneDialog(quint8 direction) {
         ExecWithoutCommit(*channels_, dialog);
     else
         dialog.exec();
+}
+
+void MainWindow::writeToSeveral() {
+    BatchWriteWindow window(ws_, GridFrequencyTexts(*channels_->model()), this);
+    window.exec();
 }
 
 void MainWindow::useChinese() {

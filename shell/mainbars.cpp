@@ -48,6 +48,7 @@ constexpr ActionDef Actions[] = {
     {"actionBatchEdit",         TextId::MenuBatchEdit,          TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,              nullptr,        true},
     {"actionReadFromRadio",     TextId::MenuReadFromRadio,      TextId::Read,     "go-down",                QStyle::SP_ArrowDown,               nullptr,        false},
     {"actionWriteToRadio",      TextId::MenuWriteToRadio,       TextId::Write,    "go-up",                  QStyle::SP_ArrowUp,                 nullptr,        false},
+    {"actionWriteToSeveral",    TextId::MenuWriteToSeveral,     TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,              nullptr,        false},
     {"actionTestMode",          TextId::MenuTestMode,           TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,              nullptr,        false},
     {"actionModel",             TextId::MenuModel,              TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,              nullptr,        false},
     {"actionCommunicationPort", TextId::MenuCommunicationPort,  TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,              nullptr,        false},
@@ -137,7 +138,8 @@ MainBars::MainBars(QMainWindow& window) : QObject(&window) {
                 Separator, "actionSelectAll"});
     addActions(addMenu(nullptr, "menuProgram"),
                {"actionChannelWindow", "actionOptionalFeatures", "actionBatchEdit"});
-    addActions(addMenu(nullptr, "menuClone"), {"actionReadFromRadio", "actionWriteToRadio"});
+    addActions(addMenu(nullptr, "menuClone"),
+               {"actionReadFromRadio", "actionWriteToRadio", "actionWriteToSeveral"});
     QMenu* setup = addMenu(nullptr, "menuSetup");
     // The model choice re-initialises the image for a band: a setup step, next to the port.
     addActions(setup, {"actionTestMode", NamedSeparator, "actionModel", "actionCommunicationPort"});

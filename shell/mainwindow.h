@@ -82,6 +82,7 @@ private:
     void readFromRadio();
     void writeToRadio();
     void runCloneDialog(quint8 direction);
+    void writeToSeveral();
     void useChinese();
     void useEnglish();
     void chooseCommunicationPort();

@@ -22,23 +22,43 @@ public:
     SimRadio& operator=(const SimRadio&) = delete;
     ~SimRadio() { stop(); }
 
-    /// Starts the simulator with these options and waits for the device path it prints.
-    bool start(const QStringList& options) {
+    /// Starts the simulator with these options and waits for the device path it prints; with
+    /// radios above 1, runs that many radios (--count) and waits for every path.
+    bool start(const QStringList& options, int radios = 1) {
         stop();
+        devices_.clear();
+        log_.clear();
         process_ = std::make_unique<QProcess>();
         process_->setProcessChannelMode(QProcess::SeparateChannels);
-        process_->start(QStringLiteral(KVM2_RADIO_SIM_PATH), options);
+        QStringList arguments = options;
+        if (radios > 1)
+            arguments << QStringLiteral("--count") << QString::number(radios);
+        process_->start(QStringLiteral(KVM2_RADIO_SIM_PATH), arguments);
         if (!process_->waitForStarted(10000))
             return false;
-        while (!process_->canReadLine())
-            if (!process_->waitForReadyRead(10000))
+        while (devices_.size() < radios) {
+            while (!process_->canReadLine())
+                if (!process_->waitForReadyRead(10000))
+                    return false;
+            const QString device = QString::fromLocal8Bit(process_->readLine()).trimmed();
+            if (device.isEmpty())
                 return false;
-        device_ = QString::fromLocal8Bit(process_->readLine()).trimmed();
-        return !device_.isEmpty();
+            devices_.append(device);
+        }
+        return true;
     }
 
-    /// The device path the simulator printed.
-    QString device() const { return device_; }
+    /// The device path the simulator printed (the first radio's, with several).
+    QString device() const { return devices_.value(0); }
+    /// Every radio's device path, radio 1 first.
+    const QStringList& devices() const { return devices_; }
+
+    /// What the simulator wrote on standard error so far, as --verbose logs every frame there.
+    QString log() {
+        if (process_)
+            log_ += QString::fromLocal8Bit(process_->readAllStandardError());
+        return log_;
+    }
 
     /// Waits for the simulator to end by itself (after a hang-up, or --quit-after-sessions);
     /// true when it exited normally with status 0.
@@ -63,13 +83,15 @@ public:
         }
         const bool clean =
             process_->exitStatus() == QProcess::NormalExit && process_->exitCode() == 0;
+        log();
         process_.reset();
         return clean;
     }
 
 private:
     std::unique_ptr<QProcess> process_;
-    QString device_;
+    QStringList devices_;
+    QString log_;
 };
 
 /// An image of pseudo-random bytes, different for each seed.

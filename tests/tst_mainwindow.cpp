@@ -287,6 +287,7 @@ void TestMainWindow::bandsAndTools_data() {
         {"menuProgram", "actionBatchEdit"},
         {"menuClone", "actionReadFromRadio"},
         {"menuClone", "actionWriteToRadio"},
+        {"menuClone", "actionWriteToSeveral"},
         {"menuSetup", "actionTestMode"},
         {"menuSetup", "testModeSeparator"},
         {"menuSetup", "actionModel"},
@@ -357,6 +358,7 @@ void TestMainWindow::captionsInBothLanguages() {
         {"actionBatchEdit", TextId::MenuBatchEdit, TextId::NoText},
         {"actionReadFromRadio", TextId::MenuReadFromRadio, TextId::Read},
         {"actionWriteToRadio", TextId::MenuWriteToRadio, TextId::Write},
+        {"actionWriteToSeveral", TextId::MenuWriteToSeveral, TextId::NoText},
         {"actionTestMode", TextId::MenuTestMode, TextId::NoText},
         {"actionModel", TextId::MenuModel, TextId::NoText},
         {"actionCommunicationPort", TextId::MenuCommunicationPort, TextId::NoText},
@@ -415,6 +417,7 @@ void TestMainWindow::dispatchClosesEditorAndCommitsByRule_data() {
     QTest::newRow("actionSaveAs") << "actionSaveAs" << true;
     QTest::newRow("actionReadFromRadio") << "actionReadFromRadio" << false;
     QTest::newRow("actionWriteToRadio") << "actionWriteToRadio" << true;
+    QTest::newRow("actionWriteToSeveral") << "actionWriteToSeveral" << true;
     QTest::newRow("actionChinese") << "actionChinese" << true;
     QTest::newRow("actionEnglish") << "actionEnglish" << true;
     QTest::newRow("actionCommunicationPort") << "actionCommunicationPort" << true;
@@ -466,6 +469,9 @@ void TestMainWindow::dispatchOpensItsWindow_data() {
     QTest::newRow("actionAbout") << "actionAbout"
                                  << "kvm2::AboutDialog"
                                  << "About KV-M2";
+    QTest::newRow("actionWriteToSeveral") << "actionWriteToSeveral"
+                                          << "kvm2::BatchWriteWindow"
+                                          << "Write to Several Radios";
     QTest::newRow("actionExit") << "actionExit"
                                 << "QMessageBox"
                                 << "KV-M2";
