@@ -2,14 +2,13 @@
 
 #include "comm/hexdumptransport.h"
 #include "comm/portslots.h"
+#include "comm/radiotransport.h"
 #include "comm/serialtransport.h"
 #include "core/texts.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFileInfo>
-#include <QRegularExpression>
 
 namespace kvm2::cli {
 
@@ -151,18 +150,6 @@ private:
     QString pending_;
 };
 
-// "traffic.log" for port COM3 is "traffic-COM3.log"; a device path gives its file name.
-QString PortLogPath(const QString& logPath, const RadioPort& port) {
-    QString tag = QFileInfo(port.portName).fileName();
-    tag.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.]")), QStringLiteral("_"));
-    const QFileInfo log(logPath);
-    const QString suffix = log.suffix();
-    const QString name = suffix.isEmpty()
-                             ? QStringLiteral("%1-%2").arg(log.fileName(), tag)
-                             : QStringLiteral("%1-%2.%3").arg(log.completeBaseName(), tag, suffix);
-    return log.dir().filePath(name);
-}
-
 } // namespace
 
 void AddRadioOptions(CommandParser& parser, bool severalPorts) {
@@ -229,7 +216,7 @@ std::unique_ptr<RadioJob> NewRadioJob(const RadioArguments& args, const RadioPor
     std::unique_ptr<Transport> transport = std::make_unique<SerialTransport>();
     if (!args.logPath.isEmpty()) {
         const QString logPath =
-            args.ports.size() > 1 ? PortLogPath(args.logPath, port) : args.logPath;
+            args.ports.size() > 1 ? PortLogPath(args.logPath, port.portName) : args.logPath;
         auto dump = std::make_unique<HexDumpTransport>(transport.release(), logPath);
         if (!dump->logOpen()) {
             ReportError(logPath, dump->logError());

@@ -75,9 +75,10 @@ void BatchWrite::prepare(const QList<int>& portSlots, bool verify) {
     dropJobs();
     const QList<PortSlot> table = PortSlots();
     for (const int slot : portSlots) {
-        auto* job =
-            new RadioJob(std::unique_ptr<Transport>(NewRadioTransport()),
-                         RadioPortDevice(table, slot), QStringLiteral("COM%1").arg(slot), this);
+        const QString portName = QStringLiteral("COM%1").arg(slot);
+        // Several ports at once would mix their traffic in one log.
+        auto* job = new RadioJob(std::unique_ptr<Transport>(NewRadioTransport(portName)),
+                                 RadioPortDevice(table, slot), portName, this);
         job->setLanguage(language_);
         job->prepareWrite(transferCopy_, grid_, verify);
         connect(job, &RadioJob::finished, this, &BatchWrite::endWhenAllFinishedLater);

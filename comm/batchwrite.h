@@ -10,12 +10,12 @@
 
 namespace kvm2 {
 
-/// "BatchPorts", the settings value (under ProgramKeyPath()) that holds the port portSlots last
+/// "BatchPorts", the settings value (under ProgramKeyPath()) that holds the port slots last
 /// checked for writing several radios at once: "3,5,7".
 QString BatchPortsValueName();
-/// The portSlots BatchPorts holds, ascending, each 1-20 and once; none when it is not set.
+/// The port slots BatchPorts holds, ascending, each 1-20 and once; none when it is not set.
 QList<int> BatchPortsSetting();
-/// Remembers the portSlots checked for the next batch.
+/// Remembers the port slots checked for the next batch.
 void StoreBatchPortsSetting(const QList<int>& portSlots);
 
 /// How a finished job ended, for its row: "Verified", "Written", "Failed: no answer to the
@@ -26,7 +26,7 @@ QString JobOutcomeText(const RadioJob& job, int language);
 /// channels, with the backup at backupPath (empty when none was saved).
 QStringList JobOutcomeNotes(const RadioJob& job, const QString& backupPath, int language);
 
-/// One configuration written to the radios behind several port portSlots at once: a RadioJob for
+/// One configuration written to the radios behind several port slots at once: a RadioJob for
 /// each slot, all side by side on one event loop, each with its own retries, and a verify read
 /// after each write when asked. Every port is opened before anything is sent, so that the
 /// "before write" backup can be saved, or the batch given up, first. Batch after batch goes
@@ -42,7 +42,7 @@ public:
     /// The language of the jobs' details and port messages (default English).
     void setLanguage(int language) { language_ = language; }
 
-    /// A new batch on the devices of these portSlots, a job for each in slot order, named "COMn";
+    /// A new batch on the devices of these port slots, a job for each in slot order, named "COMn";
     /// the last batch's jobs are let go. Nothing is opened yet.
     void prepare(const QList<int>& portSlots, bool verify);
     /// Opens every job's port. True when any opened; one that did not is a job ended Failed

@@ -12,6 +12,7 @@
 #include "channels/channelwindow.h"
 #include "comm/batchwrite.h"
 #include "comm/batchwritewindow.h"
+#include "comm/hexdumptransport.h"
 #include "comm/portslots.h"
 #include "comm/serialtransport.h"
 #include "core/appstate.h"
@@ -212,6 +213,7 @@ private slots:
     void writeAgainForTheNextRadios();
     void backupCannotBeSaved_data();
     void backupCannotBeSaved();
+    void trafficLogPerPort();
 
 private:
     ChannelTableModel& Model() { return *window_->channelWindow().model(); }
@@ -573,6 +575,30 @@ void TestBatchWriteWindow::portsThatWillNotOpen() {
     QCOMPARE(log.last().device, missing);
     QCOMPARE(log.last().result, QStringLiteral("failed"));
     QCOMPARE(log.last().detail, reason);
+}
+
+void TestBatchWriteWindow::trafficLogPerPort() {
+    startMainWindow();
+    QVERIFY(AttachRadios(1, 2, {QStringLiteral("--fast")}));
+    const QString log = Path(QStringLiteral("traffic.log"));
+    QVERIFY(WriteRegValue(RegRoot::LocalMachine, ProgramKeyPath(), TrafficLogValueName(), log));
+    ShowImage(FullImage(450.0, 'T'));
+    RunWindow([&](BatchWriteWindow& w) {
+        Click(PortCheck(w, 1));
+        Click(PortCheck(w, 2));
+        QTest::mouseClick(Button(w, "startButton"), Qt::LeftButton);
+        QVERIFY(WatchBatch(w).ended);
+    });
+    QVERIFY(WriteRegValue(RegRoot::LocalMachine, ProgramKeyPath(), TrafficLogValueName(), {}));
+    // Each port's traffic in a log of its own, not interleaved in one.
+    QVERIFY(!QFile::exists(log));
+    for (int slot = 1; slot <= 2; ++slot) {
+        QFile portLog(Path(QStringLiteral("traffic-COM%1.log").arg(slot)));
+        QVERIFY2(portLog.open(QIODevice::ReadOnly), qPrintable(portLog.fileName()));
+        const QByteArray text = portLog.readAll();
+        QVERIFY(text.contains("open " + sims_.back()->devices().at(slot - 1).toUtf8()));
+        QVERIFY(!text.contains("open " + sims_.back()->devices().at(2 - slot).toUtf8()));
+    }
 }
 
 void TestBatchWriteWindow::cancelEndsEveryTransfer_data() {
