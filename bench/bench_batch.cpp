@@ -4,13 +4,14 @@
 // runs the given number of times; the median is reported. It fails only when a write does not
 // end with every radio verified.
 //   bench_batch [runs] [radios]     default 3 runs, 8 radios
+#include "benchtools.h"
+
 #include "core/radioimage.h"
 #include "storage/datafile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -21,6 +22,7 @@
 #include <vector>
 
 using namespace kvm2;
+using kvm2::bench::Median;
 
 namespace {
 
@@ -55,10 +57,7 @@ Timing TimeBatch(int radios, const QTemporaryDir& dir) {
     QProcess cli;
     cli.setWorkingDirectory(dir.path());
     // The backups of every run, and any settings, stay in the bench's own folder.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
-    cli.setProcessEnvironment(environment);
+    cli.setProcessEnvironment(bench::PrivateFolders(dir));
     // The simulator keeps running until kvm2-cli has been waited for, so the CPU time of the
     // children that ended in between is kvm2-cli's alone.
     const double cpuBefore = ChildrenCpuSeconds();
@@ -76,12 +75,6 @@ Timing TimeBatch(int radios, const QTemporaryDir& dir) {
         return {};
     }
     return timing;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // back while the frame goes out, so it adds no wire time). Each transfer runs the given number
 // of times; the median is reported. It fails only when a transfer does not complete.
 //   bench_clone [runs]     default 3
+#include "benchtools.h"
+
 #include "comm/clonesession.h"
 #include "core/radioimage.h"
 #include "storage/datafile.h"
@@ -11,7 +13,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <vector>
 
 using namespace kvm2;
+using kvm2::bench::Median;
 
 namespace {
 
@@ -33,12 +35,6 @@ double WireSeconds(CloneDirection direction) {
     for (int step = 0; step <= FinalStep(direction); ++step)
         bytes += CloneFrame(direction, step, copy).size() + ReplyLength(direction, step);
     return bytes * BitsPerByte / BitsPerSecond;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // Seconds of one kvm2-cli run against a fresh simulator; negative when it failed.
@@ -57,10 +53,7 @@ double TimeTransfer(const QStringList& cliArguments, const QStringList& simArgum
     QProcess cli;
     cli.setWorkingDirectory(dir.path());
     // The backups of every run, and any settings, stay in the bench's own folder.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
-    cli.setProcessEnvironment(environment);
+    cli.setProcessEnvironment(bench::PrivateFolders(dir));
     cli.setProcessChannelMode(QProcess::ForwardedOutputChannel);
     QElapsedTimer clock;
     clock.start();

@@ -1,13 +1,14 @@
 // Time from process start to the main window shown with the channel grid filled. The program
 // launches itself in a child mode several times and reports the median; it asserts nothing.
 //   bench_startup [launches]     default 20
+#include "benchtools.h"
+
 #include "core/appstate.h"
 #include "shell/mainwindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -16,6 +17,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+using kvm2::bench::Median;
 
 namespace {
 
@@ -37,12 +40,6 @@ int RunChild(int argc, char* argv[]) {
     return 0;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -57,10 +54,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "cannot make the settings and data folders\n");
         return 1;
     }
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
-                       folders.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), folders.filePath(QStringLiteral("data")));
+    const QProcessEnvironment environment = kvm2::bench::PrivateFolders(folders);
     std::vector<double> millis;
     for (int i = 0; i < launches; ++i) {
         QProcess child;

@@ -1,4 +1,5 @@
 #include "messageboxhelper.h"
+#include "radiosettings.h"
 
 #include "core/appstate.h"
 #include "core/texts.h"
@@ -23,6 +24,7 @@
 
 using namespace kvm2;
 using kvm2::test::MessageBoxAnswerer;
+using kvm2::test::SetBackupFolder;
 
 namespace {
 
@@ -39,10 +41,6 @@ RadioImage RandomImage(quint32 seed) {
 RadioImage LoadImageFile(const QString& path) {
     const LoadResult loaded = LoadDataFile(path);
     return loaded.status == LoadStatus::Ok ? loaded.image : RadioImage();
-}
-
-bool SetBackupFolder(const QString& folder) {
-    return WriteRegValue(RegRoot::LocalMachine, ProgramKeyPath(), BackupFolderValueName(), folder);
 }
 
 QString DefaultFolder() {

@@ -6,6 +6,7 @@
 #include "mainwindowsuite.h"
 #include "messageboxhelper.h"
 #include "modaldialoghelper.h"
+#include "radiosettings.h"
 #include "simradio.h"
 
 #include "channels/channelmodel.h"
@@ -171,10 +172,6 @@ QStringList FilesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
 
-bool SetBackupFolder(const QString& folder) {
-    return WriteRegValue(RegRoot::LocalMachine, ProgramKeyPath(), BackupFolderValueName(), folder);
-}
-
 QString StoredSetting(const char* name) {
     return ReadRegValue(RegRoot::LocalMachine, ProgramKeyPath(), QLatin1String(name));
 }
@@ -236,10 +233,7 @@ private:
 };
 
 void TestBatchWriteWindow::init() {
-    for (const char* name : {"Model", "Language", "VerifyWrite", "BatchPorts"})
-        QVERIFY(WriteRegValue(RegRoot::LocalMachine, ProgramKeyPath(), QLatin1String(name), {}));
-    for (int slot = 1; slot <= PortSlotCount; ++slot)
-        QVERIFY(SetPortPin(slot, QString()));
+    QVERIFY(ForgetRadioSettings({"Model", "Language", "VerifyWrite", "BatchPorts"}));
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
     QVERIFY(SetBackupFolder(BackupDir()));

@@ -3,6 +3,7 @@
 #include "mainwindowsuite.h"
 #include "messageboxhelper.h"
 #include "modaldialoghelper.h"
+#include "radiosettings.h"
 #include "simradio.h"
 
 #include "channels/channelmodel.h"
@@ -106,10 +107,6 @@ QStringList FilesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
 
-bool SetBackupFolder(const QString& folder) {
-    return WriteRegValue(RegRoot::LocalMachine, ProgramKeyPath(), BackupFolderValueName(), folder);
-}
-
 // Presses the cancel button once the progress bar reaches a value.
 void CancelAtProgress(QDialog& dialog, int value) {
     QPushButton* cancel = Button(dialog, "cancelButton");
@@ -177,10 +174,7 @@ private:
 };
 
 void TestCloneDialog::init() {
-    for (const char* name : {"Model", "Language", "VerifyWrite"})
-        QVERIFY(WriteRegValue(RegRoot::LocalMachine, ProgramKeyPath(), QLatin1String(name), {}));
-    for (int slot = 1; slot <= PortSlotCount; ++slot)
-        QVERIFY(SetPortPin(slot, QString()));
+    QVERIFY(ForgetRadioSettings({"Model", "Language", "VerifyWrite"}));
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
     QVERIFY(SetBackupFolder(BackupDir()));

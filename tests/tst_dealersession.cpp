@@ -7,6 +7,7 @@
 #include "mainwindowsuite.h"
 #include "messageboxhelper.h"
 #include "modaldialoghelper.h"
+#include "radiosettings.h"
 #include "simradio.h"
 
 #include "channels/channelmodel.h"
@@ -106,10 +107,6 @@ bool IsBackupName(const QString& name, const char* kind) {
                    .arg(QLatin1String(kind)))
         .match(name)
         .hasMatch();
-}
-
-bool SetBackupFolder(const QString& folder) {
-    return WriteRegValue(RegRoot::LocalMachine, ProgramKeyPath(), BackupFolderValueName(), folder);
 }
 
 } // namespace
