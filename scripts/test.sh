@@ -12,6 +12,7 @@ if [ "${1:-}" = "--sanitize" ]; then
     options+=(-DKVM2_SANITIZE=ON)
     export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+    export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/leaks.supp:print_suppressions=0}
 fi
 
 bash "$root/scripts/install-deps.sh" build
