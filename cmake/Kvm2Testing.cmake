@@ -1,10 +1,13 @@
 # kvm2_private_folders(TEST [ENV var=value...]): runs a CTest test headless with a settings
 # folder and a data folder (backups) of its own, XDG_CONFIG_HOME and XDG_DATA_HOME below
-# <build>/test-folders/TEST, so that no test or benchmark reads or writes the user's real ones.
+# <build>/test-folders/TEST, and on Windows with registry keys of its own for the settings,
+# below HKEY_CURRENT_USER\Software\KV-M2 Tests\TEST (see RegistryRootVariable in
+# storage/regkeys.h), so that no test or benchmark reads or writes the user's real ones.
 function(kvm2_private_folders test)
     set(folders ${PROJECT_BINARY_DIR}/test-folders/${test})
+    set(registry "Software\\KV-M2 Tests\\${test}")
     set_tests_properties(${test} PROPERTIES ENVIRONMENT
-        "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${folders}/config;XDG_DATA_HOME=${folders}/data;${ARGN}")
+        "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${folders}/config;XDG_DATA_HOME=${folders}/data;KVM2_REGISTRY_ROOT=${registry};${ARGN}")
 endfunction()
 
 # kvm2_add_test(NAME [SOURCES file...] LIBS lib... [SPLIT function...] [SCREENS WxH...]): one Qt

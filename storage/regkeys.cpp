@@ -25,6 +25,26 @@ HKEY RootHandle(RegRoot root) {
     return root == RegRoot::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
 }
 
+// The predefined key and the path below it where a root's key path lives: the root itself, or
+// for tests its subkey of the key that RegistryRootVariable names under the current user.
+struct RootedKey {
+    HKEY base;
+    QString path;
+};
+
+QString RootName(RegRoot root) {
+    return root == RegRoot::CurrentUser ? QStringLiteral("CurrentUser")
+                                        : QStringLiteral("LocalMachine");
+}
+
+RootedKey Rooted(RegRoot root, const QString& keyPath) {
+    const QString testRoot = qEnvironmentVariable(RegistryRootVariable);
+    if (testRoot.isEmpty())
+        return {RootHandle(root), keyPath};
+    return {HKEY_CURRENT_USER,
+            testRoot + QLatin1Char('\\') + RootName(root) + QLatin1Char('\\') + keyPath};
+}
+
 // The wide API keeps names and texts intact whatever the system's ANSI code page is; the
 // registry holds them as UTF-16 anyway, so values written through the ANSI API read the same.
 LPCWSTR Wide(const QString& text) {
@@ -33,8 +53,9 @@ LPCWSTR Wide(const QString& text) {
 
 // The value under one root; none when that root does not hold it.
 std::optional<QString> ReadRootValue(RegRoot root, const QString& keyPath, const QString& name) {
+    const RootedKey rooted = Rooted(root, keyPath);
     HKEY key = nullptr;
-    if (RegOpenKeyExW(RootHandle(root), Wide(keyPath), 0, kReadAccess, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(rooted.base, Wide(rooted.path), 0, kReadAccess, &key) != ERROR_SUCCESS)
         return std::nullopt;
     // Zero-filled, so text stored without its terminator still ends inside the buffer.
     wchar_t buffer[kValueBufferBytes / sizeof(wchar_t)] = {};
@@ -63,8 +84,9 @@ std::optional<QString> ReadRootValue(RegRoot root, const QString& keyPath, const
 
 bool WriteRootValue(RegRoot root, const QString& keyPath, const QString& name,
                     const QString& text) {
+    const RootedKey rooted = Rooted(root, keyPath);
     HKEY key = nullptr;
-    if (RegCreateKeyExW(RootHandle(root), Wide(keyPath), 0, nullptr, REG_OPTION_NON_VOLATILE,
+    if (RegCreateKeyExW(rooted.base, Wide(rooted.path), 0, nullptr, REG_OPTION_NON_VOLATILE,
                         kKeyAccess, nullptr, &key, nullptr) != ERROR_SUCCESS)
         return false;
     const auto bytes = static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t));

@@ -15,6 +15,12 @@ enum class RegRoot { LocalMachine, CurrentUser };
 /// the middle one a single blank. Stored settings live there; the path must not change.
 QString ProgramKeyPath();
 
+/// The environment variable that moves the registry roots for tests: when it names a key path,
+/// each root is a subkey of that key under HKEY_CURRENT_USER ("LocalMachine", "CurrentUser"),
+/// so a test run never reaches the program's real keys. Without a registry the tests
+/// set the configuration folder (XDG_CONFIG_HOME) instead.
+constexpr char RegistryRootVariable[] = "KVM2_REGISTRY_ROOT";
+
 /// A stored value as text; the empty text when the key or the value cannot be read.
 /// Key path components (separated by backslashes) and value names compare without regard to
 /// case. Without a registry each root is a per-user INI file.
