@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
+#include <vector>
 
 #include <windows.h>
 
@@ -19,7 +19,6 @@ namespace {
 constexpr REGSAM kKeyAccess = 0x2003F;
 // A standard user may open keys of the local machine root for reading only.
 constexpr REGSAM kReadAccess = KEY_READ;
-constexpr DWORD kValueBufferBytes = 1024;
 
 HKEY RootHandle(RegRoot root) {
     return root == RegRoot::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
@@ -51,30 +50,54 @@ LPCWSTR Wide(const QString& text) {
     return reinterpret_cast<LPCWSTR>(text.utf16());
 }
 
+// The value's type and bytes, whatever their length: the size first, then the bytes, and again
+// when the value grew in between.
+bool QueryValue(HKEY key, const QString& name, DWORD* type, std::vector<BYTE>* data) {
+    DWORD size = 0;
+    LSTATUS status = RegQueryValueExW(key, Wide(name), nullptr, type, nullptr, &size);
+    while (status == ERROR_SUCCESS) {
+        data->resize(size);
+        DWORD filled = size;
+        status = RegQueryValueExW(key, Wide(name), nullptr, type, data->data(), &filled);
+        if (status == ERROR_SUCCESS) {
+            data->resize(filled);
+            return true;
+        }
+        if (status == ERROR_MORE_DATA) {
+            size = filled;
+            status = ERROR_SUCCESS;
+        }
+    }
+    return false;
+}
+
 // The value under one root; none when that root does not hold it.
 std::optional<QString> ReadRootValue(RegRoot root, const QString& keyPath, const QString& name) {
     const RootedKey rooted = Rooted(root, keyPath);
     HKEY key = nullptr;
     if (RegOpenKeyExW(rooted.base, Wide(rooted.path), 0, kReadAccess, &key) != ERROR_SUCCESS)
         return std::nullopt;
-    // Zero-filled, so text stored without its terminator still ends inside the buffer.
-    wchar_t buffer[kValueBufferBytes / sizeof(wchar_t)] = {};
     DWORD type = REG_NONE;
-    DWORD size = sizeof(buffer);
-    const LSTATUS status =
-        RegQueryValueExW(key, Wide(name), nullptr, &type, reinterpret_cast<LPBYTE>(buffer), &size);
+    std::vector<BYTE> data;
+    const bool found = QueryValue(key, name, &type, &data);
     RegCloseKey(key);
-    if (status != ERROR_SUCCESS)
+    if (!found)
         return std::nullopt;
     switch (type) {
     case REG_SZ:
     case REG_EXPAND_SZ: {
-        const wchar_t* end = std::find(std::begin(buffer), std::end(buffer), L'\0');
-        return QString::fromWCharArray(buffer, static_cast<qsizetype>(end - buffer));
+        // Text may be stored with its terminator, without it, or with more after it.
+        std::vector<wchar_t> text(data.size() / sizeof(wchar_t));
+        if (!text.empty())
+            std::memcpy(text.data(), data.data(), text.size() * sizeof(wchar_t));
+        const auto end = std::find(text.cbegin(), text.cend(), L'\0');
+        return QString::fromWCharArray(text.data(), static_cast<qsizetype>(end - text.cbegin()));
     }
     case REG_DWORD: {
         DWORD number = 0;
-        std::memcpy(&number, buffer, sizeof(number));
+        if (data.size() < sizeof(number))
+            return QString();
+        std::memcpy(&number, data.data(), sizeof(number));
         return QString::number(number);
     }
     default:
