@@ -2,16 +2,24 @@
 #include "core/radioimage.h"
 #include "storage/regkeys.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
+
+#ifdef Q_OS_WIN
+#include <cstring>
+
+#include <windows.h>
+#endif
 
 using namespace kvm2;
 
@@ -24,6 +32,116 @@ QString Read(const QString& name) {
 bool Write(const QString& name, const QString& text) {
     return WriteRegValue(RegRoot::LocalMachine, ProgramKeyPath(), name, text);
 }
+
+QString ReadUserValue(const QString& name) {
+    return ReadRegValue(RegRoot::CurrentUser, ProgramKeyPath(), name);
+}
+
+bool WriteUserValue(const QString& name, const QString& text) {
+    return WriteRegValue(RegRoot::CurrentUser, ProgramKeyPath(), name, text);
+}
+
+#ifdef Q_OS_WIN
+
+// The registry as the test sees it from outside the store: the program's key below the test
+// root, one for each root, and the program's real keys, which no test may change.
+
+LPCWSTR Wide(const QString& text) {
+    return reinterpret_cast<LPCWSTR>(text.utf16());
+}
+
+QString StoredKeyPath(RegRoot root) {
+    return qEnvironmentVariable(RegistryRootVariable) +
+           (root == RegRoot::CurrentUser ? QStringLiteral("\\CurrentUser\\")
+                                         : QStringLiteral("\\LocalMachine\\")) +
+           ProgramKeyPath();
+}
+
+bool StoredKeyExists(RegRoot root) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, Wide(StoredKeyPath(root)), 0, KEY_READ, &key) !=
+        ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
+// Each value of a key: its name, and its type followed by its bytes.
+QMap<QString, QByteArray> KeyValues(HKEY base, const QString& keyPath) {
+    QMap<QString, QByteArray> values;
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(base, Wide(keyPath), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return values;
+    for (DWORD index = 0;; ++index) {
+        wchar_t name[16384];
+        DWORD nameLength = 16384;
+        DWORD type = REG_NONE;
+        DWORD size = 0;
+        if (RegEnumValueW(key, index, name, &nameLength, nullptr, &type, nullptr, &size) !=
+            ERROR_SUCCESS)
+            break;
+        QByteArray bytes(sizeof(type) + size, '\0');
+        std::memcpy(bytes.data(), &type, sizeof(type));
+        nameLength = 16384;
+        RegEnumValueW(key, index, name, &nameLength, nullptr, nullptr,
+                      reinterpret_cast<LPBYTE>(bytes.data() + sizeof(type)), &size);
+        values.insert(QString::fromWCharArray(name, nameLength), bytes);
+    }
+    RegCloseKey(key);
+    return values;
+}
+
+// The names of the values under the local machine root.
+QStringList StoredValueNames() {
+    return KeyValues(HKEY_CURRENT_USER, StoredKeyPath(RegRoot::LocalMachine)).keys();
+}
+
+QByteArray Utf16Bytes(const QString& text) {
+    return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
+
+// A text value as one root holds it, read past the store.
+QString StoredValue(RegRoot root, const QString& name) {
+    const QByteArray bytes = KeyValues(HKEY_CURRENT_USER, StoredKeyPath(root)).value(name);
+    if (bytes.size() < int(sizeof(DWORD)))
+        return QString();
+    QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 4),
+                                      (bytes.size() - 4) / 2);
+    const qsizetype end = text.indexOf(QChar(0));
+    return end < 0 ? text : text.left(end);
+}
+
+// Both real keys of the program, the machine's and the user's.
+QMap<QString, QByteArray> RealProgramValues() {
+    QMap<QString, QByteArray> values;
+    const QMap<QString, QByteArray> machine = KeyValues(HKEY_LOCAL_MACHINE, ProgramKeyPath());
+    const QMap<QString, QByteArray> user = KeyValues(HKEY_CURRENT_USER, ProgramKeyPath());
+    for (auto v = machine.cbegin(); v != machine.cend(); ++v)
+        values.insert(QStringLiteral("machine ") + v.key(), v.value());
+    for (auto v = user.cbegin(); v != user.cend(); ++v)
+        values.insert(QStringLiteral("user ") + v.key(), v.value());
+    return values;
+}
+
+// A value as another program may have left it: of another type, or text without terminator.
+void StoreRawValue(const QString& name, DWORD type, const QByteArray& bytes) {
+    HKEY key = nullptr;
+    QCOMPARE(RegCreateKeyExW(HKEY_CURRENT_USER, Wide(StoredKeyPath(RegRoot::LocalMachine)), 0,
+                             nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &key, nullptr),
+             LSTATUS(ERROR_SUCCESS));
+    const LSTATUS status =
+        RegSetValueExW(key, Wide(name), 0, type, reinterpret_cast<const BYTE*>(bytes.constData()),
+                       static_cast<DWORD>(bytes.size()));
+    RegCloseKey(key);
+    QCOMPARE(status, LSTATUS(ERROR_SUCCESS));
+}
+
+void DeleteKeyTree(const QString& keyPath) {
+    RegDeleteTreeW(HKEY_CURRENT_USER, Wide(keyPath));
+    RegDeleteKeyW(HKEY_CURRENT_USER, Wide(keyPath));
+}
+
+#else
 
 QString ConfigHome() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
@@ -43,14 +161,6 @@ QString UserStoreFile() {
     return StoreFolder() + QStringLiteral("/KV-M2-user.ini");
 }
 
-QString ReadUserValue(const QString& name) {
-    return ReadRegValue(RegRoot::CurrentUser, ProgramKeyPath(), name);
-}
-
-bool WriteUserValue(const QString& name, const QString& text) {
-    return WriteRegValue(RegRoot::CurrentUser, ProgramKeyPath(), name, text);
-}
-
 // A value as the file of one root holds it, read past the store.
 QString FileValue(const QString& file, const QString& name) {
     return QSettings(file, QSettings::IniFormat)
@@ -67,12 +177,41 @@ void BlockMachineRoot() {
 // The program's key as the group it becomes in the file.
 const QString kProgramGroup = QStringLiteral("SoftWare/ /KV-M2");
 
+QString RootFile(RegRoot root) {
+    return root == RegRoot::CurrentUser ? UserStoreFile() : StoreFile();
+}
+
+bool StoredKeyExists(RegRoot root) {
+    return QFileInfo::exists(RootFile(root));
+}
+
+// The names of the values under the local machine root.
+QStringList StoredValueNames() {
+    QSettings file(StoreFile(), QSettings::IniFormat);
+    file.beginGroup(kProgramGroup);
+    return file.childKeys();
+}
+
+// A value as one root holds it, read past the store.
+QString StoredValue(RegRoot root, const QString& name) {
+    return FileValue(RootFile(root), name);
+}
+
+#endif
+
 } // namespace
 
 class TestRegKeys : public QObject {
     Q_OBJECT
 
 private:
+#ifdef Q_OS_WIN
+    QString testRoot_;
+    QMap<QString, QByteArray> realValuesBefore_;
+
+    // The registry keeps no copy in the process: the next read is the next run's.
+    void SimulateNextRun() {}
+#else
     std::unique_ptr<QTemporaryDir> configHome_;
     QList<QFileInfo> realStoresBefore_;
     int runs_ = 0;
@@ -99,8 +238,28 @@ private:
         file.close();
         SimulateNextRun();
     }
+#endif
 
 private slots:
+#ifdef Q_OS_WIN
+    void initTestCase() {
+        realValuesBefore_ = RealProgramValues();
+        // A key of this run's own, also when the test runs outside CTest.
+        testRoot_ = QStringLiteral("Software\\KV-M2 Tests\\tst_regkeys %1")
+                        .arg(QCoreApplication::applicationPid());
+        qputenv(RegistryRootVariable, testRoot_.toUtf8());
+        QCOMPARE(qEnvironmentVariable(RegistryRootVariable), testRoot_);
+    }
+
+    void init() {
+        DeleteKeyTree(testRoot_);
+    }
+
+    void cleanupTestCase() {
+        DeleteKeyTree(testRoot_);
+        QCOMPARE(RealProgramValues(), realValuesBefore_);
+    }
+#else
     void initTestCase() {
         realStoresBefore_ = {QFileInfo(StoreFile()), QFileInfo(UserStoreFile())};
         configHome_ = std::make_unique<QTemporaryDir>();
@@ -129,6 +288,7 @@ private slots:
             }
         }
     }
+#endif
 
     void programKeyPathHasBlankComponent() {
         QCOMPARE(ProgramKeyPath().split(QLatin1Char('\\')),
@@ -143,8 +303,8 @@ private slots:
         QCOMPARE(language, QString());
         QCOMPARE(ModelIndexFromSetting(model), quint8(4));
         QCOMPARE(LanguageIndexFromSetting(language), quint8(0));
-        QVERIFY2(!QFileInfo::exists(StoreFile()), "reading must not create the file");
-        QVERIFY2(!QFileInfo::exists(UserStoreFile()), "reading must not create the user's file");
+        QVERIFY2(!StoredKeyExists(RegRoot::LocalMachine), "reading must not create the store");
+        QVERIFY2(!StoredKeyExists(RegRoot::CurrentUser), "reading must not create the user's");
     }
 
     void roundTrip_data() {
@@ -168,6 +328,9 @@ private slots:
         QTest::newRow("true") << QStringLiteral("true");
         QTest::newRow("empty") << QString();
         QTest::newRow("long") << QString(2000, QLatin1Char('x'));
+        QTest::newRow("512 characters") << QString(512, QLatin1Char('y'));
+        QTest::newRow("long chinese") << QString(3000, QChar(0x4E2D));
+        QTest::newRow("long folder") << QStringLiteral("D:\\") + QString(700, QLatin1Char('f'));
     }
 
     void roundTrip() {
@@ -217,9 +380,9 @@ private slots:
         QVERIFY(Write(QStringLiteral("language"), QStringLiteral("1")));
         SimulateNextRun();
         QCOMPARE(Read(QStringLiteral("Language")), QStringLiteral("1"));
-        QSettings file(StoreFile(), QSettings::IniFormat);
-        file.beginGroup(kProgramGroup);
-        QCOMPARE(file.childKeys(), QStringList(QStringLiteral("language")));
+        QCOMPARE(StoredValueNames().size(), 1);
+        QCOMPARE(
+            StoredValueNames().first().compare(QStringLiteral("language"), Qt::CaseInsensitive), 0);
     }
 
     void overwriteKeepsLastText() {
@@ -238,8 +401,11 @@ private slots:
         QCOMPARE(ReadRegValue(RegRoot::LocalMachine, otherCase, QStringLiteral("Model")),
                  QStringLiteral("3"));
         QCOMPARE(Read(QStringLiteral("Model")), QStringLiteral("3"));
+        QCOMPARE(StoredValueNames(), QStringList(QStringLiteral("Model")));
+#ifndef Q_OS_WIN
         QSettings file(StoreFile(), QSettings::IniFormat);
         QCOMPARE(file.allKeys(), QStringList(kProgramGroup + QStringLiteral("/Model")));
+#endif
     }
 
     void valuesStayApart() {
@@ -256,6 +422,33 @@ private slots:
         QCOMPARE(ReadRegValue(RegRoot::LocalMachine, QStringLiteral("SoftWare\\KV-M2"),
                               QStringLiteral("Model")),
                  QString());
+    }
+
+    void missingValues_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("keyPath");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("nothing stored") << QString() << ProgramKeyPath() << "Model";
+        QTest::newRow("another value") << "Language" << ProgramKeyPath() << "Model";
+        QTest::newRow("a longer name") << "Model" << ProgramKeyPath() << "Models";
+        QTest::newRow("a missing subkey") << "Model" << ProgramKeyPath() + "\\Pins"
+                                          << "Model";
+        QTest::newRow("a parent key") << "Model"
+                                      << "SoftWare\\ "
+                                      << "Model";
+        QTest::newRow("chinese name") << "型号" << ProgramKeyPath() << "型";
+    }
+
+    void missingValues() {
+        QFETCH(QString, stored);
+        QFETCH(QString, keyPath);
+        QFETCH(QString, name);
+        if (!stored.isEmpty()) {
+            QVERIFY(Write(stored, QStringLiteral("244")));
+            SimulateNextRun();
+        }
+        const QString read = ReadRegValue(RegRoot::LocalMachine, keyPath, name);
+        QVERIFY(read.isNull());
     }
 
     void firstRunExitStoresFreshModelByte() {
@@ -309,21 +502,10 @@ private slots:
     void writeLandsUnderMachineRoot() {
         QVERIFY(Write(QStringLiteral("Model"), QStringLiteral("244")));
         SimulateNextRun();
-        QCOMPARE(FileValue(StoreFile(), QStringLiteral("Model")), QStringLiteral("244"));
-        QVERIFY(!QFileInfo::exists(UserStoreFile()));
+        QCOMPARE(StoredValue(RegRoot::LocalMachine, QStringLiteral("Model")),
+                 QStringLiteral("244"));
+        QVERIFY(!StoredKeyExists(RegRoot::CurrentUser));
         QCOMPARE(ReadUserValue(QStringLiteral("Model")), QString());
-    }
-
-    void refusedWriteLandsUnderUserRoot() {
-        BlockMachineRoot();
-        QVERIFY(Write(QStringLiteral("Model"), QStringLiteral("244")));
-        QVERIFY(Write(QStringLiteral("language"), QStringLiteral("1")));
-        SimulateNextRun();
-        QCOMPARE(Read(QStringLiteral("Model")), QStringLiteral("244"));
-        QCOMPARE(Read(QStringLiteral("Language")), QStringLiteral("1"));
-        QCOMPARE(ReadUserValue(QStringLiteral("Model")), QStringLiteral("244"));
-        QCOMPARE(ReadUserValue(QStringLiteral("Language")), QStringLiteral("1"));
-        QVERIFY(QFileInfo(StoreFile()).isDir());
     }
 
     void readsUserRootFirst_data() {
@@ -349,7 +531,7 @@ private slots:
             QVERIFY(WriteUserValue(QStringLiteral("Model"), user));
         SimulateNextRun();
         QCOMPARE(Read(QStringLiteral("Model")), expected);
-        QCOMPARE(FileValue(StoreFile(), QStringLiteral("Model")), machine);
+        QCOMPARE(StoredValue(RegRoot::LocalMachine, QStringLiteral("Model")), machine);
         QCOMPARE(ReadUserValue(QStringLiteral("Model")), user);
     }
 
@@ -360,16 +542,6 @@ private slots:
         QCOMPARE(Read(QStringLiteral("BackupFolder")), QString());
     }
 
-    void machineValuesReadBesideUserValues() {
-        BlockMachineRoot();
-        QVERIFY(Write(QStringLiteral("Model"), QStringLiteral("3")));
-        // Values the machine's file held before, as an administrator left them.
-        QVERIFY(QDir(StoreFile()).removeRecursively());
-        WriteStoreFile("[SoftWare]\n%20\\KV-M2\\Model=244\n%20\\KV-M2\\Language=1\n");
-        QCOMPARE(Read(QStringLiteral("Model")), QStringLiteral("3"));
-        QCOMPARE(Read(QStringLiteral("Language")), QStringLiteral("1"));
-    }
-
     void writeFollowsUserValue() {
         QVERIFY(Write(QStringLiteral("Model"), QStringLiteral("244")));
         QVERIFY(WriteUserValue(QStringLiteral("Model"), QStringLiteral("3")));
@@ -378,17 +550,86 @@ private slots:
         SimulateNextRun();
         QCOMPARE(Read(QStringLiteral("Model")), QStringLiteral("7"));
         QCOMPARE(ReadUserValue(QStringLiteral("Model")), QStringLiteral("7"));
-        QCOMPARE(FileValue(StoreFile(), QStringLiteral("Model")), QStringLiteral("244"));
+        QCOMPARE(StoredValue(RegRoot::LocalMachine, QStringLiteral("Model")),
+                 QStringLiteral("244"));
         // A value the user's root does not hold still goes to the machine's.
-        QCOMPARE(FileValue(StoreFile(), QStringLiteral("language")), QStringLiteral("1"));
+        QCOMPARE(StoredValue(RegRoot::LocalMachine, QStringLiteral("language")),
+                 QStringLiteral("1"));
         QCOMPARE(ReadUserValue(QStringLiteral("Language")), QString());
     }
 
     void userRootStaysApartFromMachineRoot() {
         QVERIFY(WriteUserValue(QStringLiteral("Model"), QStringLiteral("3")));
         SimulateNextRun();
-        QVERIFY(!QFileInfo::exists(StoreFile()));
-        QCOMPARE(FileValue(UserStoreFile(), QStringLiteral("Model")), QStringLiteral("3"));
+        QVERIFY(!StoredKeyExists(RegRoot::LocalMachine));
+        QCOMPARE(StoredValue(RegRoot::CurrentUser, QStringLiteral("Model")), QStringLiteral("3"));
+    }
+
+#ifdef Q_OS_WIN
+    void valuesOfOtherPrograms_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("text with terminator")
+            << int(REG_SZ) << Utf16Bytes(QStringLiteral("244") + QChar(0)) << "244";
+        QTest::newRow("text without terminator")
+            << int(REG_SZ) << Utf16Bytes(QStringLiteral("244")) << "244";
+        QTest::newRow("text with more after its terminator")
+            << int(REG_SZ) << Utf16Bytes(QStringLiteral("7") + QChar(0) + QStringLiteral("9"))
+            << "7";
+        QTest::newRow("long text without terminator")
+            << int(REG_SZ) << Utf16Bytes(QString(1500, QChar(0x6587)))
+            << QString(1500, QChar(0x6587));
+        QTest::newRow("expandable text")
+            << int(REG_EXPAND_SZ) << Utf16Bytes(QStringLiteral("%TEMP%") + QChar(0)) << "%TEMP%";
+        QTest::newRow("empty text") << int(REG_SZ) << QByteArray() << "";
+        QTest::newRow("number") << int(REG_DWORD) << QByteArray("\xf4\0\0\0", 4) << "244";
+        QTest::newRow("large number")
+            << int(REG_DWORD) << QByteArray("\xff\xff\xff\xff", 4) << "4294967295";
+        QTest::newRow("short number") << int(REG_DWORD) << QByteArray("\xf4", 1) << QString();
+        QTest::newRow("bytes") << int(REG_BINARY) << QByteArray("244", 3) << QString();
+    }
+
+    void valuesOfOtherPrograms() {
+        QFETCH(int, type);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, expected);
+        StoreRawValue(QStringLiteral("Model"), DWORD(type), bytes);
+        QCOMPARE(Read(QStringLiteral("model")), expected);
+    }
+
+    void valuesLiveUnderTheTestRoot() {
+        QVERIFY(Write(QStringLiteral("Model"), QStringLiteral("244")));
+        const QMap<QString, QByteArray> stored =
+            KeyValues(HKEY_CURRENT_USER, StoredKeyPath(RegRoot::LocalMachine));
+        QCOMPARE(stored.keys(), QStringList(QStringLiteral("Model")));
+        DWORD type = REG_NONE;
+        std::memcpy(&type, stored.first().constData(), sizeof(type));
+        QCOMPARE(type, DWORD(REG_SZ));
+        QCOMPARE(stored.first().mid(sizeof(type)), Utf16Bytes(QStringLiteral("244") + QChar(0)));
+        QCOMPARE(RealProgramValues(), realValuesBefore_);
+    }
+#else
+    void refusedWriteLandsUnderUserRoot() {
+        BlockMachineRoot();
+        QVERIFY(Write(QStringLiteral("Model"), QStringLiteral("244")));
+        QVERIFY(Write(QStringLiteral("language"), QStringLiteral("1")));
+        SimulateNextRun();
+        QCOMPARE(Read(QStringLiteral("Model")), QStringLiteral("244"));
+        QCOMPARE(Read(QStringLiteral("Language")), QStringLiteral("1"));
+        QCOMPARE(ReadUserValue(QStringLiteral("Model")), QStringLiteral("244"));
+        QCOMPARE(ReadUserValue(QStringLiteral("Language")), QStringLiteral("1"));
+        QVERIFY(QFileInfo(StoreFile()).isDir());
+    }
+
+    void machineValuesReadBesideUserValues() {
+        BlockMachineRoot();
+        QVERIFY(Write(QStringLiteral("Model"), QStringLiteral("3")));
+        // Values the machine's file held before, as an administrator left them.
+        QVERIFY(QDir(StoreFile()).removeRecursively());
+        WriteStoreFile("[SoftWare]\n%20\\KV-M2\\Model=244\n%20\\KV-M2\\Language=1\n");
+        QCOMPARE(Read(QStringLiteral("Model")), QStringLiteral("3"));
+        QCOMPARE(Read(QStringLiteral("Language")), QStringLiteral("1"));
     }
 
     void unwritableLocationFails() {
@@ -459,6 +700,7 @@ private slots:
         QCOMPARE(file.value(kProgramGroup + QStringLiteral("/Model")).toString(),
                  QStringLiteral("244"));
     }
+#endif
 };
 
 QTEST_GUILESS_MAIN(TestRegKeys)
