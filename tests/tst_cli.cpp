@@ -3,6 +3,7 @@
 #include "storage/chirpcsv.h"
 #include "storage/compressor.h"
 #include "storage/datafile.h"
+#include "systemerrors.h"
 
 #include "core/channelcodec.h"
 #include "core/texts.h"
@@ -372,6 +373,9 @@ void TestCli::badDataFile_data() {
 
     QByteArray wrongSignature = BuildPlainForm(sampleImage());
     wrongSignature[0] = 's';
+    const QTemporaryDir empty;
+    const QByteArray missing =
+        test::OpenErrorText(empty.filePath(QStringLiteral("in.dat"))).toUtf8();
     const struct {
         const char* name;
         QByteArray content;
@@ -382,7 +386,7 @@ void TestCli::badDataFile_data() {
         {"wrong length", compressed("SLQFEO short"), "Incorrect File Type."},
         {"wrong signature", compressed(wrongSignature), "Incorrect File Type."},
         {"empty", QByteArray(""), "empty"},
-        {"missing", QByteArray(), "No such file"},
+        {"missing", QByteArray(), missing},
     };
     // QString, not const char*: at -O3 GCC takes the list's elements for null pointers to %s.
     for (const QString command : {"unpack", "export", "import", "info"})

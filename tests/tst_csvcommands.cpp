@@ -18,6 +18,7 @@
 #include "storage/chirpcsv.h"
 #include "storage/filehistory.h"
 #include "storage/regkeys.h"
+#include "systemerrors.h"
 
 #include <QAction>
 #include <QApplication>
@@ -644,11 +645,9 @@ void TestCsvCommands::unreadableFileIsRefused_data() {
     QTest::addColumn<int>("language");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("missing file") << int(English) << "missing.csv" << QByteArray()
-                                  << "No such file or directory";
-    QTest::newRow("folder") << int(English) << "folder.csv" << QByteArray()
-                            << "file to open is a directory";
+    QTest::addColumn<QString>("reason"); // null: the system's own words for opening the file
+    QTest::newRow("missing file") << int(English) << "missing.csv" << QByteArray() << QString();
+    QTest::newRow("folder") << int(English) << "folder.csv" << QByteArray() << QString();
     QTest::newRow("not text") << int(English) << "radio.dat"
                               << QByteArray("KV\xff\xfe\x00\x01\r\n\x80\x81", 10)
                               << "line 1: the line is not UTF-8 text";
@@ -673,6 +672,8 @@ void TestCsvCommands::unreadableFileIsRefused() {
         QVERIFY(QDir(dir_->path()).mkdir(name));
     else if (!bytes.isEmpty())
         WriteFile(Path(name), bytes);
+    if (reason.isNull())
+        reason = test::OpenErrorText(Path(name));
     QVERIFY(!reason.isEmpty());
     MessageBoxAnswerer boxes({QMessageBox::Ok});
     QVERIFY(!Import(Path(name), [](QDialog*) {}));
@@ -834,7 +835,7 @@ void TestCsvCommands::exportProposesTheDataFileName_data() {
     QTest::newRow("dots in the name") << "radio.v2.dat"
                                       << "radio.v2.csv";
     QTest::newRow("in a folder") << "/home/radio/fleet.dat"
-                                 << "/home/radio/fleet.csv";
+                                 << QDir::toNativeSeparators("/home/radio/fleet.csv");
 }
 
 void TestCsvCommands::exportProposesTheDataFileName() {
