@@ -37,6 +37,15 @@ void PrintOrReport(const ChannelPrinter& channels, QPrinter& printer, QWidget* p
 
 void PrintChannels(const Workspace& workspace, QWidget* parent) {
     QPrinter printer(QPrinter::HighResolution);
+#ifdef Q_OS_WIN
+    // Without any printer Qt falls back to PDF output, and the print dialog of Windows, which
+    // offers only the system's printers, then refuses to open at all.
+    if (printer.outputFormat() != QPrinter::NativeFormat) {
+        QMessageBox::warning(parent, QStringLiteral("KV-M2"),
+                             QStringLiteral("No printer is installed on this computer."));
+        return;
+    }
+#endif
     SetUp(printer, workspace);
     QPrintDialog dialog(&printer, parent);
     if (dialog.exec() != QDialog::Accepted)

@@ -35,6 +35,7 @@
 #include <QMessageBox>
 #include <QPdfWriter>
 #include <QPointer>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -481,6 +482,15 @@ void TestMainWindow::dispatchOpensItsWindow() {
     QFETCH(QString, tool);
     QFETCH(QString, window);
     QFETCH(QString, title);
+#ifdef Q_OS_WIN
+    if (window == QLatin1String("QPrintDialog")) {
+        if (!QPrinterInfo::availablePrinterNames().isEmpty())
+            QSKIP("the print dialog of Windows is the system's own, which a test cannot answer");
+        // Without a printer the program says so instead.
+        window = QStringLiteral("QMessageBox");
+        title = QStringLiteral("KV-M2");
+    }
+#endif
     startMainWindow();
     QVERIFY(TypePendingRx(window_->channelWindow(), 1, QStringLiteral("146.5")));
     MessageBoxAnswerer boxes({QMessageBox::Cancel});
