@@ -67,7 +67,8 @@ int main(int argc, char* argv[]) {
         }
         const double elapsed = clock.nsecsElapsed() / 1e6;
         child.waitForFinished();
-        if (child.readLine() != ShownLine) {
+        // Windows writes standard output in text mode, with CR LF line ends.
+        if (child.readLine().trimmed() + '\n' != ShownLine) {
             std::fprintf(stderr, "launch %d: the window did not show\n", i + 1);
             return 1;
         }

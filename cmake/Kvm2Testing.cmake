@@ -6,8 +6,13 @@
 function(kvm2_private_folders test)
     set(folders ${PROJECT_BINARY_DIR}/test-folders/${test})
     set(registry "Software\\KV-M2 Tests\\${test}")
+    # Qt's offscreen platform on Windows takes its fonts from a folder, not from the system.
+    set(fonts "")
+    if(WIN32)
+        set(fonts "QT_QPA_FONTDIR=C:/Windows/Fonts")
+    endif()
     set_tests_properties(${test} PROPERTIES ENVIRONMENT
-        "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${folders}/config;XDG_DATA_HOME=${folders}/data;KVM2_REGISTRY_ROOT=${registry};${ARGN}")
+        "QT_QPA_PLATFORM=offscreen;${fonts};XDG_CONFIG_HOME=${folders}/config;XDG_DATA_HOME=${folders}/data;KVM2_REGISTRY_ROOT=${registry};${ARGN}")
 endfunction()
 
 # kvm2_add_test(NAME [SOURCES file...] LIBS lib... [SPLIT function...] [SCREENS WxH...]): one Qt
@@ -23,8 +28,13 @@ function(kvm2_add_test name)
     endif()
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
-    target_compile_definitions(${name} PRIVATE
-        KVM2_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+    set(data_dir "${CMAKE_CURRENT_SOURCE_DIR}/data")
+    if(CMAKE_CROSSCOMPILING AND WIN32)
+        # Under Wine the Unix file system is drive Z:; a path without a drive would be on the
+        # current drive, which the tests that work in a temporary folder change.
+        set(data_dir "Z:${data_dir}")
+    endif()
+    target_compile_definitions(${name} PRIVATE KVM2_TEST_DATA_DIR="${data_dir}")
     if(T_SPLIT)
         foreach(function IN LISTS T_SPLIT)
             list(APPEND tests ${name}_${function})
@@ -34,7 +44,7 @@ function(kvm2_add_test name)
         foreach(screen IN LISTS T_SCREENS)
             list(APPEND tests ${name}_${screen})
             add_test(NAME ${name}_${screen} COMMAND ${name} -platform
-                offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/data/screens/${screen}.json)
+                offscreen:configfile=${data_dir}/screens/${screen}.json)
         endforeach()
     else()
         set(tests ${name})
