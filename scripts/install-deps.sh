@@ -4,6 +4,9 @@
 #   install-deps.sh run      the same, and the fonts the windows need (Chinese included)
 #   install-deps.sh fuzz     the same as build, and clang with the libFuzzer and sanitizer runtimes
 #   install-deps.sh package  the same as build, and what builds and checks the Debian package
+#   install-deps.sh windows  the same as build, and what the Windows build needs: the MinGW-w64
+#                            cross compiler, Wine for the tests (with the fonts they expect),
+#                            NSIS for the installer, icoutils for its icon, zip
 set -euo pipefail
 
 # qt6-translations-l10n: the toolkit's own texts (standard buttons, file and print dialogs) in
@@ -21,8 +24,14 @@ fuzz) packages+=(clang libclang-rt-dev) ;;
 # CPack finds the programs among the files with file and their library packages with
 # dpkg-shlibdeps; the validators of the desktop entry, the metainfo and the MIME type file.
 package) packages+=(dpkg-dev file desktop-file-utils appstream shared-mime-info) ;;
+# Qt for Windows needs std::thread: the posix flavour of the compiler. The Linux Qt provides the
+# host tools (moc, rcc, uic) of the same version.
+windows)
+    packages+=(ninja-build xz-utils g++-mingw-w64-x86-64-posix wine64 nsis icoutils zip
+        fonts-dejavu-core fonts-wqy-microhei)
+    ;;
 *)
-    echo "usage: install-deps.sh build|run|fuzz|package" >&2
+    echo "usage: install-deps.sh build|run|fuzz|package|windows" >&2
     exit 2
     ;;
 esac
