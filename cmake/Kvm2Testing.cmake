@@ -15,6 +15,15 @@ function(kvm2_private_folders test)
         "QT_QPA_PLATFORM=offscreen;${fonts};XDG_CONFIG_HOME=${folders}/config;XDG_DATA_HOME=${folders}/data;KVM2_REGISTRY_ROOT=${registry};${ARGN}")
 endfunction()
 
+# What paths built into a test start with. Under Wine the Unix file system is drive Z:, and a
+# path without a drive would be on the current drive, which the tests that work in a temporary
+# folder change.
+if(CMAKE_CROSSCOMPILING AND WIN32)
+    set(KVM2_TEST_PATH_DRIVE "Z:")
+else()
+    set(KVM2_TEST_PATH_DRIVE "")
+endif()
+
 # kvm2_add_test(NAME [SOURCES file...] LIBS lib... [SPLIT function...] [SCREENS WxH...]): one Qt
 # Test executable registered with CTest, run with folders of its own (kvm2_private_folders).
 # SOURCES defaults to NAME.cpp. With SPLIT, each listed test function is a CTest test of its own
@@ -28,13 +37,8 @@ function(kvm2_add_test name)
     endif()
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
-    set(data_dir "${CMAKE_CURRENT_SOURCE_DIR}/data")
-    if(CMAKE_CROSSCOMPILING AND WIN32)
-        # Under Wine the Unix file system is drive Z:; a path without a drive would be on the
-        # current drive, which the tests that work in a temporary folder change.
-        set(data_dir "Z:${data_dir}")
-    endif()
-    target_compile_definitions(${name} PRIVATE KVM2_TEST_DATA_DIR="${data_dir}")
+    target_compile_definitions(${name} PRIVATE
+        KVM2_TEST_DATA_DIR="${KVM2_TEST_PATH_DRIVE}${CMAKE_CURRENT_SOURCE_DIR}/data")
     if(T_SPLIT)
         foreach(function IN LISTS T_SPLIT)
             list(APPEND tests ${name}_${function})
@@ -43,8 +47,12 @@ function(kvm2_add_test name)
     elseif(T_SCREENS)
         foreach(screen IN LISTS T_SCREENS)
             list(APPEND tests ${name}_${screen})
+            # Relative: the platform argument separates its parts with colons, so a drive
+            # letter cannot stand in it.
+            file(RELATIVE_PATH config ${CMAKE_CURRENT_BINARY_DIR}
+                ${CMAKE_CURRENT_SOURCE_DIR}/data/screens/${screen}.json)
             add_test(NAME ${name}_${screen} COMMAND ${name} -platform
-                offscreen:configfile=${data_dir}/screens/${screen}.json)
+                offscreen:configfile=${config})
         endforeach()
     else()
         set(tests ${name})
