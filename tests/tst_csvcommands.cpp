@@ -797,7 +797,7 @@ void TestCsvCommands::exportThenImport() {
     MessageBoxAnswerer boxes;
     window_->bars().action(QStringLiteral("actionExportCsv"))->trigger();
     QCOMPARE(boxes.count(), 0);
-    QCOMPARE(dialogs_->proposed, Path(QStringLiteral("Untitled.csv")));
+    QCOMPARE(dialogs_->proposed, QDir::toNativeSeparators(Path(QStringLiteral("Untitled.csv"))));
     QCOMPARE(dialogs_->saveFilter, LoadText(TextId::ChirpFilter, exportLanguage) +
                                        QStringLiteral(";;") +
                                        LoadText(TextId::TableFilter, exportLanguage));
@@ -834,8 +834,8 @@ void TestCsvCommands::exportProposesTheDataFileName_data() {
                               << "Untitled.csv";
     QTest::newRow("dots in the name") << "radio.v2.dat"
                                       << "radio.v2.csv";
-    QTest::newRow("in a folder") << "/home/radio/fleet.dat"
-                                 << QDir::toNativeSeparators("/home/radio/fleet.csv");
+    QTest::newRow("in a folder") << QDir::rootPath() + "home/radio/fleet.dat"
+                                 << QDir::rootPath() + "home/radio/fleet.csv";
 }
 
 void TestCsvCommands::exportProposesTheDataFileName() {
@@ -847,7 +847,8 @@ void TestCsvCommands::exportProposesTheDataFileName() {
     // An empty answer is a cancelled question: nothing is written.
     window_->bars().action(QStringLiteral("actionExportCsv"))->trigger();
     // A name without a folder goes into the folder of the last CSV file.
-    QCOMPARE(dialogs_->proposed, QDir::isAbsolutePath(proposed) ? proposed : Path(proposed));
+    QCOMPARE(dialogs_->proposed,
+             QDir::toNativeSeparators(QDir::isAbsolutePath(proposed) ? proposed : Path(proposed)));
     QCOMPARE(boxes.count(), 0);
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList());
 }

@@ -595,7 +595,7 @@ void TestMainWindow::saveOpenRoundTrip() {
     dialogs_->saveAnswer = file;
     w.bars().action(QStringLiteral("actionSave"))->trigger();
     QCOMPARE(dialogs_->saveCalls, 1);
-    QCOMPARE(dialogs_->proposed, Path(QStringLiteral("Untitled.dat")));
+    QCOMPARE(dialogs_->proposed, QDir::toNativeSeparators(Path(QStringLiteral("Untitled.dat"))));
     QCOMPARE(dialogs_->saveFilter, QStringLiteral("FPU Data Files (*.dat)"));
     QVERIFY(QFile::exists(file));
     QVERIFY(!ws_.imageChanged());
