@@ -10,7 +10,21 @@
 #include <QString>
 #include <QStringList>
 
+#include <QtTest>
+
 #include <memory>
+
+// The simulated radio is built where there are pseudo-terminals; Windows has none. (Wine starts
+// a Linux simulator, but a Windows program under it can neither wait for serial events on its
+// pseudo-terminal nor stop it.) Without one, the tests that talk to it say so and are skipped.
+#ifdef KVM2_RADIO_SIM_PATH
+#define KVM2_SKIP_WITHOUT_SIMULATOR()                                                              \
+    do {                                                                                           \
+    } while (false)
+#else
+#define KVM2_SKIP_WITHOUT_SIMULATOR()                                                              \
+    QSKIP("no simulated radio on this system: it needs a pseudo-terminal, which Windows lacks")
+#endif
 
 namespace kvm2::test {
 
@@ -28,6 +42,11 @@ public:
         stop();
         devices_.clear();
         log_.clear();
+#ifndef KVM2_RADIO_SIM_PATH
+        Q_UNUSED(options);
+        Q_UNUSED(radios);
+        return false;
+#else
         process_ = std::make_unique<QProcess>();
         process_->setProcessChannelMode(QProcess::SeparateChannels);
         QStringList arguments = options;
@@ -46,12 +65,17 @@ public:
             devices_.append(device);
         }
         return true;
+#endif
     }
 
     /// The device path the simulator printed (the first radio's, with several).
-    QString device() const { return devices_.value(0); }
+    QString device() const {
+        return devices_.value(0);
+    }
     /// Every radio's device path, radio 1 first.
-    const QStringList& devices() const { return devices_; }
+    const QStringList& devices() const {
+        return devices_;
+    }
 
     /// What the simulator wrote on standard error so far, as --verbose logs every frame there.
     QString log() {

@@ -278,6 +278,7 @@ void TestBatchWriteWindow::captions_data() {
 }
 
 void TestBatchWriteWindow::captions() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     QFETCH(int, language);
     // The last slot, which only a machine with twenty serial devices fills, is remembered but
     // has no device.
@@ -572,6 +573,7 @@ void TestBatchWriteWindow::portsThatWillNotOpen() {
 }
 
 void TestBatchWriteWindow::trafficLogPerPort() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     startMainWindow();
     QVERIFY(AttachRadios(1, 2, {QStringLiteral("--fast")}));
     const QString log = Path(QStringLiteral("traffic.log"));

@@ -136,6 +136,7 @@ void TestCliBatch::severalRadios_data() {
 }
 
 void TestCliBatch::severalRadios() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     QFETCH(int, count);
     QFETCH(bool, paced);
     QFETCH(bool, verify);
@@ -206,6 +207,7 @@ void TestCliBatch::severalRadios() {
 }
 
 void TestCliBatch::reportAcrossBatches() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     QVERIFY(startRadios(
         2, false,
         {{1,
@@ -241,6 +243,7 @@ void TestCliBatch::reportAcrossBatches() {
 }
 
 void TestCliBatch::trafficLogPerPort() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     QVERIFY(startRadios(2, false, {}));
     const QString log = path(QStringLiteral("traffic.log"));
     const CliRun result = run(QStringList{QStringLiteral("write")} + portArguments() +
@@ -270,6 +273,7 @@ void TestCliBatch::refusedBeforeAnythingIsSent_data() {
 }
 
 void TestCliBatch::refusedBeforeAnythingIsSent() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     QFETCH(QStringList, options);
     QFETCH(int, exitCode);
     QFETCH(QString, message);

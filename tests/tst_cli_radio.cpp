@@ -146,8 +146,13 @@ void TestCliRadio::portsListsTheSlots() {
         const QString device = table.at(n - 1).device;
         QCOMPARE(fields.value(1), device.isEmpty() ? QStringLiteral("-") : device);
     }
+#ifdef Q_OS_WIN
+    // Slot 4 is COM4 whatever is stored.
+    QVERIFY2(!lines.at(4).contains(QLatin1String("pinned")), qPrintable(lines.at(4)));
+#else
     QVERIFY2(lines.at(4).endsWith(QLatin1String("pinned (Port4)")), qPrintable(lines.at(4)));
     QVERIFY(lines.at(4).contains(pinned));
+#endif
 }
 
 void TestCliRadio::portPins_data() {
@@ -215,7 +220,10 @@ void TestCliRadio::portPins() {
     }
     QVERIFY2(result.err.isEmpty(), result.err.constData());
 
-    // The listing shows what is stored now.
+    // The listing shows what is stored now; on Windows slot n stays COMn.
+#ifdef Q_OS_WIN
+    pinned = false;
+#endif
     const CliRun listing = run({QStringLiteral("ports")});
     QCOMPARE(listing.exitCode, 0);
     const QStringList lines =
@@ -227,6 +235,7 @@ void TestCliRadio::portPins() {
 }
 
 void TestCliRadio::readIntoANewImage() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     const RadioImage radio = RandomImage(101);
     SimRadio sim;
     QVERIFY(sim.start({QStringLiteral("--fast"), QStringLiteral("--image"), memoryFile(radio)}));
@@ -243,6 +252,7 @@ void TestCliRadio::readIntoANewImage() {
 }
 
 void TestCliRadio::readIntoABase() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     const RadioImage radio = RandomImage(102);
     const RadioImage base = RandomImage(103);
     QVERIFY(SaveImageFile(path(QStringLiteral("base.dat")), base));
@@ -262,6 +272,7 @@ void TestCliRadio::portArgument_data() {
 }
 
 void TestCliRadio::portArgument() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     QFETCH(QString, port);
     SimRadio sim;
     QVERIFY(sim.start({QStringLiteral("--fast")}));
@@ -273,6 +284,7 @@ void TestCliRadio::portArgument() {
 }
 
 void TestCliRadio::write() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     const RadioImage radio = RandomImage(111);
     RadioImage source;
     InitImage(source);
@@ -334,6 +346,7 @@ void TestCliRadio::writeVerify_data() {
 }
 
 void TestCliRadio::writeVerify() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     QFETCH(QStringList, fault);
     QFETCH(int, exitCode);
     QFETCH(QByteArray, result);
@@ -364,6 +377,7 @@ void TestCliRadio::writeVerify() {
 }
 
 void TestCliRadio::failedReadWritesNoFile() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     SimRadio sim;
     QVERIFY(
         sim.start({QStringLiteral("--fast"), QStringLiteral("--fault"), QStringLiteral("no-answer"),
@@ -394,6 +408,7 @@ void TestCliRadio::retries_data() {
 }
 
 void TestCliRadio::retries() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     QFETCH(QStringList, options);
     QFETCH(int, exitCode);
     QFETCH(int, failures);
@@ -413,6 +428,7 @@ void TestCliRadio::retries() {
 }
 
 void TestCliRadio::failedWrite() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     RadioImage source;
     InitImage(source);
     QVERIFY(SaveImageFile(path(QStringLiteral("in.dat")), source));
@@ -440,6 +456,7 @@ void TestCliRadio::portThatCannotBeOpened_data() {
 }
 
 void TestCliRadio::portThatCannotBeOpened() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     QFETCH(QString, command);
     QFETCH(bool, busy);
     SimRadio sim;
@@ -499,6 +516,7 @@ void TestCliRadio::nonsenseAtTheAccessCodeChangesNothing_data() {
 }
 
 void TestCliRadio::nonsenseAtTheAccessCodeChangesNothing() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     QFETCH(QStringList, radio);
     QFETCH(QString, reason);
     const RadioImage memory = RandomImage(141);
@@ -529,6 +547,7 @@ void TestCliRadio::nonsenseAtTheAccessCodeChangesNothing() {
 }
 
 void TestCliRadio::missingBase() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     SimRadio sim;
     QVERIFY(sim.start({QStringLiteral("--fast")}));
     const CliRun result = run({QStringLiteral("read"), QStringLiteral("--port"), sim.device(),
@@ -546,6 +565,7 @@ void TestCliRadio::trafficLog_data() {
 }
 
 void TestCliRadio::trafficLog() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     QFETCH(bool, fromSettings);
     const QString log = path(QStringLiteral("traffic.log"));
     QStringList args = {QStringLiteral("read"), QStringLiteral("--port"), QString(),
@@ -602,6 +622,7 @@ void TestCliRadio::optionForms_data() {
 }
 
 void TestCliRadio::optionForms() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     QFETCH(QStringList, args);
     QFETCH(QByteArray, error);
     const RadioImage radio = RandomImage(131);
@@ -661,6 +682,7 @@ void TestCliRadio::readSavesABackup_data() {
 }
 
 void TestCliRadio::readSavesABackup() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     QFETCH(bool, fromSetting);
     const QString folder =
         fromSetting ? backupFolder()
@@ -685,6 +707,7 @@ void TestCliRadio::readSavesABackup() {
 }
 
 void TestCliRadio::writeBacksUpBeforeSending() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     RadioImage source = RandomImage(122);
     QVERIFY(SaveImageFile(path(QStringLiteral("in.dat")), source));
     SimRadio sim;
@@ -709,6 +732,7 @@ void TestCliRadio::backupFailure_data() {
 }
 
 void TestCliRadio::backupFailure() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     QFETCH(QString, command);
     QFETCH(int, exitCode);
     // A file where the folder would go: no one, not even root, can make the folder.
@@ -761,6 +785,7 @@ void TestCliRadio::writeBrokenOff_data() {
 }
 
 void TestCliRadio::writeBrokenOff() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     QFETCH(QString, fault);
     QFETCH(int, frame);
     QFETCH(bool, warns);

@@ -107,6 +107,7 @@ bool TestCloneCable::startRadio(const RadioImage& memory, const QStringList& lin
 }
 
 void TestCloneCable::readThroughCable() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     QFETCH(QStringList, line);
     QFETCH(bool, echo);
     const RadioImage memory = RandomImage(201);
@@ -126,6 +127,7 @@ void TestCloneCable::readThroughCable() {
 }
 
 void TestCloneCable::writeThroughCable() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     QFETCH(QStringList, line);
     QFETCH(bool, echo);
     const RadioImage memory = RandomImage(211);

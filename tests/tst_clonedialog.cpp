@@ -266,6 +266,7 @@ void TestCloneDialog::captions() {
 }
 
 void TestCloneDialog::fullReadFillsTheGrid() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     startMainWindow();
     QVERIFY(StartRadio({QStringLiteral("--fast")}));
     // A byte no read fetches: the four bytes after channels 1-18.
@@ -312,6 +313,7 @@ void TestCloneDialog::fullReadFillsTheGrid() {
 }
 
 void TestCloneDialog::fullWriteReachesTheRadio() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     startMainWindow();
     const QString dump = Path(QStringLiteral("radio.dat"));
     QVERIFY(StartRadio({QStringLiteral("--fast"), QStringLiteral("--dump"), dump}));
@@ -374,6 +376,7 @@ void TestCloneDialog::faultAsksAndRetryCompletes_data() {
 }
 
 void TestCloneDialog::faultAsksAndRetryCompletes() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     QFETCH(int, direction);
     QFETCH(QString, fault);
     QFETCH(int, frame);
@@ -413,6 +416,7 @@ void TestCloneDialog::faultAsksAndRetryCompletes() {
 }
 
 void TestCloneDialog::cancelAtStep40KeepsWhatWasRead() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     startMainWindow();
     const RadioImage radio = FullImage(440.0, 'R');
     const QString memory = Path(QStringLiteral("memory.dat"));
@@ -456,6 +460,7 @@ void TestCloneDialog::noCompletionAfterFailedWrite_data() {
 }
 
 void TestCloneDialog::noCompletionAfterFailedWrite() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     QFETCH(bool, retryFirst);
     startMainWindow();
     // The radio refuses block 49 in every session; it ends once a session has ended with
@@ -502,6 +507,7 @@ void TestCloneDialog::portThatCannotBeOpened_data() {
 }
 
 void TestCloneDialog::portThatCannotBeOpened() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     QFETCH(QString, port);
     QFETCH(QString, tool);
     QFETCH(int, language);
@@ -586,6 +592,7 @@ void TestCloneDialog::pendingEditCommittedByRule() {
 }
 
 void TestCloneDialog::windowKeepsRunningDuringRead() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     startMainWindow();
     // At the wire's own pace, as a radio answers.
     QVERIFY(StartRadio({}));
@@ -624,6 +631,7 @@ void TestCloneDialog::completedReadIsBackedUp_data() {
 }
 
 void TestCloneDialog::completedReadIsBackedUp() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     QFETCH(bool, fromSetting);
     const QString folder =
         fromSetting ? BackupDir()
@@ -670,6 +678,7 @@ void TestCloneDialog::writeBacksUpWhatItReplaces_data() {
 }
 
 void TestCloneDialog::writeBacksUpWhatItReplaces() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     QFETCH(bool, readFirst);
     startMainWindow();
     const QString memory = Path(QStringLiteral("memory.dat"));
@@ -709,6 +718,7 @@ void TestCloneDialog::backupThatCannotBeSaved_data() {
 }
 
 void TestCloneDialog::backupThatCannotBeSaved() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     QFETCH(int, direction);
     QFETCH(int, answer);
     const bool read = direction == 0;
@@ -788,6 +798,7 @@ void TestCloneDialog::writeBrokenOff_data() {
 }
 
 void TestCloneDialog::writeBrokenOff() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     QFETCH(QString, fault);
     QFETCH(int, frame);
     QFETCH(int, cancelAt);
@@ -894,6 +905,7 @@ void TestCloneDialog::verifyAfterWriting_data() {
 }
 
 void TestCloneDialog::verifyAfterWriting() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     QFETCH(bool, paced);
     QFETCH(QStringList, radio);
     QFETCH(bool, verify);

@@ -797,6 +797,7 @@ void TestCloneSession::readBackAfterAWrite() {
 }
 
 void TestCloneSession::busyPort() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     SimRadio sim;
     QVERIFY(sim.start({QStringLiteral("--fast")}));
     SerialTransport holder;

@@ -151,6 +151,7 @@ private:
 };
 
 void TestDealerSession::initTestCase() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     for (const char* name : {"Model", "Language"})
         QVERIFY(WriteRegValue(RegRoot::LocalMachine, ProgramKeyPath(), QLatin1String(name), {}));
     for (int slot = 1; slot <= PortSlotCount; ++slot)
@@ -262,6 +263,7 @@ void TestDealerSession::importChirpList() {
 // Write to Radio: the radio then holds the imported channels, and the data it held before
 // cannot be lost: with nothing read yet, the backup is the data about to be written.
 void TestDealerSession::writeToRadio() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     const QString folder = BackupFolder();
     QCOMPARE(folder, Path(QStringLiteral("backups")));
     const QStringList before = QDir(folder).entryList(QDir::Files);

@@ -154,8 +154,12 @@ void TestPortDialog::captions() {
     QCOMPARE(dialog.windowTitle(), caption);
     for (int i = 0; i < PortSlotCount; ++i) {
         QCOMPARE(Option(dialog, i)->text(), port + QString::number(i + 1));
-        // Each button shows the device its slot stands for.
+        // Each button shows the device its slot stands for: on Windows its COM port.
+#ifdef Q_OS_WIN
+        const QString device = QStringLiteral("COM%1").arg(i + 1);
+#else
         const QString device = dir_->filePath(QStringLiteral("ttyNone%1").arg(i + 1));
+#endif
         QCOMPARE(DeviceLabel(dialog, i)->text(), device);
         QVERIFY(Option(dialog, i)->toolTip().contains(device));
     }
@@ -184,6 +188,7 @@ void TestPortDialog::noPortsAtAll() {
 }
 
 void TestPortDialog::busyPortIsNotOffered() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     SimRadio busy;
     SimRadio free;
     QVERIFY(busy.start({QStringLiteral("--fast")}));
@@ -214,6 +219,7 @@ void TestPortDialog::choosingSlot12_data() {
 }
 
 void TestPortDialog::choosingSlot12() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     QFETCH(QString, tool);
     QFETCH(QString, completed);
     SimRadio radio;
@@ -244,6 +250,7 @@ void TestPortDialog::choosingSlot12() {
 }
 
 void TestPortDialog::cancelChangesNothing() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     SimRadio radio;
     QVERIFY(radio.start({QStringLiteral("--fast")}));
     PinSlots({{5, radio.device()}});
@@ -263,6 +270,7 @@ void TestPortDialog::cancelChangesNothing() {
 }
 
 void TestPortDialog::okWhileTheProbeRuns() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     SimRadio radio;
     QVERIFY(radio.start({QStringLiteral("--fast")}));
     // One device in every slot: twenty holds of 200 ms, four seconds of probing.

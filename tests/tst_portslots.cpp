@@ -273,7 +273,12 @@ void TestPortSlots::probeSendsTheProbeMessage() {
     QCOMPARE(run.slots_, QList<int>{3});
     QCOMPARE(run.usable, QList<bool>{true});
     QCOMPARE(run.finished, 1);
+#ifdef Q_OS_WIN
+    // Slot 3 is COM3 whatever is stored.
+    QCOMPARE(transport->opened, QStringList{QStringLiteral("COM3")});
+#else
     QCOMPARE(transport->opened, QStringList{pinned});
+#endif
     QCOMPARE(transport->lastSettings.text(), QStringLiteral("19200 8N1"));
     QCOMPARE(transport->written, QList<QByteArray>{QByteArray("ATI1\r")});
     QVERIFY(!transport->isOpen());
@@ -290,6 +295,7 @@ void TestPortSlots::probeOfAPortThatWillNotOpen() {
 }
 
 void TestPortSlots::probeAllSlots() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     SimRadio first;
     SimRadio second;
     QVERIFY(first.start({QStringLiteral("--fast")}));
@@ -315,6 +321,7 @@ void TestPortSlots::probeAllSlots() {
 }
 
 void TestPortSlots::probeOfABusyPort() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     SimRadio sim;
     QVERIFY(sim.start({QStringLiteral("--fast")}));
     QVERIFY(SetPortPin(6, sim.device()));

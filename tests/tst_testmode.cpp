@@ -749,6 +749,7 @@ void TestTestMode::storesIntoSimulatedRadio_data() {
 }
 
 void TestTestMode::storesIntoSimulatedRadio() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     QFETCH(QStringList, line);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
