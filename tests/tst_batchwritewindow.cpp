@@ -326,6 +326,7 @@ void TestBatchWriteWindow::captions() {
 }
 
 void TestBatchWriteWindow::portChoiceRemembered() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     startMainWindow();
     QVERIFY(AttachRadios(2, 2, {QStringLiteral("--fast")}));
     QVERIFY(WriteRegValue(RegRoot::LocalMachine, ProgramKeyPath(), QStringLiteral("VerifyWrite"),
@@ -388,6 +389,7 @@ void TestBatchWriteWindow::severalRadiosAtOnce_data() {
 }
 
 void TestBatchWriteWindow::severalRadiosAtOnce() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     QFETCH(bool, paced);
     QFETCH(bool, verify);
     startMainWindow();
@@ -530,6 +532,7 @@ void TestBatchWriteWindow::portsThatWillNotOpen_data() {
 }
 
 void TestBatchWriteWindow::portsThatWillNotOpen() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     QFETCH(bool, withRadio);
     startMainWindow();
     if (withRadio)
@@ -604,6 +607,7 @@ void TestBatchWriteWindow::cancelEndsEveryTransfer_data() {
 }
 
 void TestBatchWriteWindow::cancelEndsEveryTransfer() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     QFETCH(bool, closeWindow);
     startMainWindow();
     constexpr int Radios = 3;
@@ -680,6 +684,7 @@ void TestBatchWriteWindow::writeAgainForTheNextRadios_data() {
 }
 
 void TestBatchWriteWindow::writeAgainForTheNextRadios() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     QFETCH(bool, readFirst);
     startMainWindow();
     const RadioImage firstRadios = FullImage(440.0, 'R');
@@ -756,6 +761,7 @@ void TestBatchWriteWindow::backupCannotBeSaved_data() {
 }
 
 void TestBatchWriteWindow::backupCannotBeSaved() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
     QFETCH(int, answer);
     startMainWindow();
     // A file stands where the backup folder would go: neither the backup nor the production
