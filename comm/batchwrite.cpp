@@ -20,8 +20,7 @@ QString BatchPortsValueName() {
 
 QList<int> BatchPortsSetting() {
     QList<int> portSlots;
-    const QString text =
-        ReadRegValue(RegRoot::LocalMachine, ProgramKeyPath(), BatchPortsValueName());
+    const QString text = ReadProgramSetting(BatchPortsValueName());
     for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         bool ok = false;
         const int slot = part.trimmed().toInt(&ok);
@@ -37,8 +36,7 @@ void StoreBatchPortsSetting(const QList<int>& portSlots) {
     for (const int slot : portSlots)
         parts.append(QString::number(slot));
     // A settings store that cannot be written keeps the old choice; nothing to tell the user.
-    WriteRegValue(RegRoot::LocalMachine, ProgramKeyPath(), BatchPortsValueName(),
-                  parts.join(QLatin1Char(',')));
+    WriteProgramSetting(BatchPortsValueName(), parts.join(QLatin1Char(',')));
 }
 
 QString JobOutcomeText(const RadioJob& job, int language) {

@@ -17,7 +17,7 @@ QString TrafficLogValueName() {
 }
 
 QString TrafficLogPath() {
-    return ReadRegValue(RegRoot::LocalMachine, ProgramKeyPath(), TrafficLogValueName()).trimmed();
+    return ReadProgramSetting(TrafficLogValueName()).trimmed();
 }
 
 HexDumpTransport::HexDumpTransport(Transport* inner, const QString& logPath, QObject* parent)

@@ -68,12 +68,11 @@ QString PortPinValueName(int slot) {
 QString PortPin(int slot) {
     if (!ValidSlot(slot))
         return QString();
-    return ReadRegValue(RegRoot::LocalMachine, ProgramKeyPath(), PortPinValueName(slot)).trimmed();
+    return ReadProgramSetting(PortPinValueName(slot)).trimmed();
 }
 
 bool SetPortPin(int slot, const QString& path) {
-    return ValidSlot(slot) &&
-           WriteRegValue(RegRoot::LocalMachine, ProgramKeyPath(), PortPinValueName(slot), path);
+    return ValidSlot(slot) && WriteProgramSetting(PortPinValueName(slot), path);
 }
 
 QList<SerialDevice> OrderSerialDevices(QList<SerialDevice> devices) {

@@ -51,14 +51,12 @@ QString VerifyWriteValueName() {
 }
 
 bool VerifyWriteSetting() {
-    return ReadRegValue(RegRoot::LocalMachine, ProgramKeyPath(), VerifyWriteValueName())
-               .trimmed() != QLatin1String("0");
+    return ReadProgramSetting(VerifyWriteValueName()).trimmed() != QLatin1String("0");
 }
 
 void StoreVerifyWriteSetting(bool verify) {
     // A settings store that cannot be written keeps the old choice; nothing to tell the user.
-    WriteRegValue(RegRoot::LocalMachine, ProgramKeyPath(), VerifyWriteValueName(),
-                  verify ? QStringLiteral("1") : QStringLiteral("0"));
+    WriteProgramSetting(VerifyWriteValueName(), verify ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 } // namespace kvm2

@@ -32,19 +32,6 @@
 
 namespace kvm2 {
 
-namespace {
-
-QString ReadSetting(const QString& name) {
-    return ReadRegValue(RegRoot::LocalMachine, ProgramKeyPath(), name);
-}
-
-void WriteSetting(const QString& name, const QString& text) {
-    // A settings store that cannot be written leaves the old values; nothing to tell the user.
-    WriteRegValue(RegRoot::LocalMachine, ProgramKeyPath(), name, text);
-}
-
-} // namespace
-
 MainWindow::MainWindow(Workspace& workspace, std::unique_ptr<FileDialogs> dialogs, QWidget* parent)
     : QMainWindow(parent), ws_(workspace),
       dialogs_(dialogs ? std::move(dialogs) : std::make_unique<StandardFileDialogs>()),
@@ -56,8 +43,8 @@ MainWindow::MainWindow(Workspace& workspace, std::unique_ptr<FileDialogs> dialog
     // finds the program's menu entry, and with it the icon for the task bar, by the name.
     QApplication::setWindowIcon(ApplicationIcon());
     QApplication::setDesktopFileName(QStringLiteral(KVM2_APP_ID));
-    const QString model = ReadSetting(QStringLiteral("Model"));
-    const QString language = ReadSetting(QStringLiteral("Language"));
+    const QString model = ReadProgramSetting(QStringLiteral("Model"));
+    const QString language = ReadProgramSetting(QStringLiteral("Language"));
 
     setStatusBar(status_);
     setCentralWidget(mdi_);
@@ -243,8 +230,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::storeSettings() {
-    WriteSetting(QStringLiteral("Model"), ws_.modelSettingText());
-    WriteSetting(QStringLiteral("language"), ws_.languageSettingText());
+    // A settings store that cannot be written leaves the old values; nothing to tell the user.
+    WriteProgramSetting(QStringLiteral("Model"), ws_.modelSettingText());
+    WriteProgramSetting(QStringLiteral("language"), ws_.languageSettingText());
 }
 
 } // namespace kvm2

@@ -34,8 +34,7 @@ QString BackupFolderValueName() {
 }
 
 QString BackupFolder() {
-    const QString setting =
-        ReadRegValue(RegRoot::LocalMachine, ProgramKeyPath(), BackupFolderValueName());
+    const QString setting = ReadProgramSetting(BackupFolderValueName());
     if (!setting.trimmed().isEmpty())
         return QDir::cleanPath(QDir::fromNativeSeparators(setting));
     // The generic location, not AppDataLocation: that one ends in the application and

@@ -22,15 +22,6 @@ QString FolderValueName(FileKind kind) {
     return kind == FileKind::Data ? QStringLiteral("DataFolder") : QStringLiteral("CsvFolder");
 }
 
-QString ReadSetting(const QString& name) {
-    return ReadRegValue(RegRoot::LocalMachine, ProgramKeyPath(), name);
-}
-
-// A settings store that cannot be written leaves the old values; nothing to tell the user.
-void WriteSetting(const QString& name, const QString& text) {
-    WriteRegValue(RegRoot::LocalMachine, ProgramKeyPath(), name, text);
-}
-
 bool SameFile(const QString& a, const QString& b) {
     const auto normal = [](const QString& path) {
         return QDir::cleanPath(QFileInfo(QDir::fromNativeSeparators(path)).absoluteFilePath());
@@ -45,7 +36,8 @@ bool SameFile(const QString& a, const QString& b) {
 
 void WriteRecentDataFiles(const QStringList& files) {
     for (int slot = 0; slot < RecentFileLimit; ++slot)
-        WriteSetting(RecentValueName(slot), files.value(slot));
+        // A settings store that cannot be written leaves the old values; nothing to tell the user.
+        WriteProgramSetting(RecentValueName(slot), files.value(slot));
 }
 
 } // namespace
@@ -60,7 +52,7 @@ QStringList WithRecentFile(const QStringList& list, const QString& path) {
 QStringList RecentDataFiles() {
     QStringList files;
     for (int slot = 0; slot < RecentFileLimit; ++slot) {
-        const QString file = ReadSetting(RecentValueName(slot));
+        const QString file = ReadProgramSetting(RecentValueName(slot));
         if (!file.isEmpty())
             files.append(file);
     }
@@ -78,7 +70,7 @@ void RemoveRecentDataFile(const QString& path) {
 }
 
 QString StartFolder(FileKind kind) {
-    const QString remembered = ReadSetting(FolderValueName(kind));
+    const QString remembered = ReadProgramSetting(FolderValueName(kind));
     if (!remembered.isEmpty() && QFileInfo(remembered).isDir())
         return remembered;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -88,7 +80,7 @@ QString StartFolder(FileKind kind) {
 
 void RememberFolder(FileKind kind, const QString& filePath) {
     const QString folder = QFileInfo(QDir::fromNativeSeparators(filePath)).absolutePath();
-    WriteSetting(FolderValueName(kind), QDir::toNativeSeparators(folder));
+    WriteProgramSetting(FolderValueName(kind), QDir::toNativeSeparators(folder));
 }
 
 QString ProposedPath(FileKind kind, const QString& name) {

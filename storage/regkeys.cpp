@@ -223,6 +223,14 @@ QString ProgramKeyPath() {
     return QStringLiteral("SoftWare\\ \\KV-M2");
 }
 
+QString ReadProgramSetting(const QString& name) {
+    return ReadRegValue(RegRoot::LocalMachine, ProgramKeyPath(), name);
+}
+
+bool WriteProgramSetting(const QString& name, const QString& text) {
+    return WriteRegValue(RegRoot::LocalMachine, ProgramKeyPath(), name, text);
+}
+
 QString ReadRegValue(RegRoot root, const QString& keyPath, const QString& name) {
     if (root == RegRoot::LocalMachine) {
         if (std::optional<QString> own = ReadRootValue(RegRoot::CurrentUser, keyPath, name))

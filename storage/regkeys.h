@@ -29,4 +29,10 @@ QString ReadRegValue(RegRoot root, const QString& keyPath, const QString& name);
 /// Stores a value as text, creating the key when needed; true when it was stored.
 bool WriteRegValue(RegRoot root, const QString& keyPath, const QString& name, const QString& text);
 
+/// A value of the program's settings (under ProgramKeyPath() of the machine root, where the
+/// current user's value is read first); the empty text when it is not set.
+QString ReadProgramSetting(const QString& name);
+/// Stores a value of the program's settings; true when it was stored.
+bool WriteProgramSetting(const QString& name, const QString& text);
+
 } // namespace kvm2
