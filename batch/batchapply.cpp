@@ -2,7 +2,7 @@
 
 #include "batch/uniformrandom.h"
 #include "channels/channelmodel.h"
-#include "core/channelcodec.h"
+#include "core/channeltext.h"
 #include "core/textvalue.h"
 #include "core/tonetable.h"
 

@@ -6,7 +6,7 @@
 #include "batch/uniformrandom.h"
 #include "channels/cellinput.h"
 #include "channels/channelrules.h"
-#include "core/channelcodec.h"
+#include "core/channeltext.h"
 #include "core/texts.h"
 #include "core/tonetable.h"
 

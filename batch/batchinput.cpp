@@ -1,6 +1,6 @@
 #include "batch/batchinput.h"
 
-#include "core/channelcodec.h"
+#include "core/channeltext.h"
 #include "core/textvalue.h"
 #include "core/tonetable.h"
 

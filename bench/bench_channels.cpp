@@ -23,20 +23,19 @@ namespace {
 // Every channel programmed with a different frequency, tones, words and name.
 void programAll(Workspace& ws) {
     for (int n = 1; n <= ChannelCount; ++n) {
-        ChannelTexts t;
-        t[ColRx] = FormatFrequency(14000000 + n * 2500);
-        t[ColTx] = FormatFrequency(14060000 + n * 2500);
-        t[ColDec] = n % 2 ? QStringLiteral("88.5") : QStringLiteral("D023N");
-        t[ColEnc] = QStringLiteral("100.0");
-        t[ColPower] = ChannelWords::power(n % 3, English);
-        t[ColWide] = ChannelWords::wide(n % 2, English);
-        t[ColScan] = ChannelWords::yesNo(n % 2, English);
-        t[ColBeatShift] = ChannelWords::beatShift(n % 3, English);
-        t[ColBcl] = ChannelWords::onOff(n % 2, English);
-        t[ColVox] = ChannelWords::onOff(!(n % 2), English);
-        t[ColOption] = ChannelWords::option(n % 3, English);
-        t[ColName] = QStringLiteral("C%1").arg(n);
-        EncodeChannel(ws.image, n, t, English);
+        ChannelRecord r = NewChannelRecord(14000000 + n * 2500);
+        r.txFreq = 14060000 + n * 2500;
+        r.decTone = n % 2 ? SquelchTone::ctcss(885) : SquelchTone::dcs(023, false);
+        r.encTone = SquelchTone::ctcss(1000);
+        r.txPower = n % 3;
+        r.wide = n % 2;
+        r.scanAdd = n % 2;
+        r.beatShift = n % 3;
+        r.bclOn = n % 2;
+        r.voxOn = !(n % 2);
+        r.option = n % 3;
+        r.name = QStringLiteral("C%1").arg(n);
+        EncodeChannel(ws.image, n, r);
     }
 }
 

@@ -57,21 +57,16 @@ ChannelCsvParse checkRows(const PastedTable& table, int language) {
 ClipboardChannels checkedChannels(const PastedTable& table, int language) {
     const int other = language == Chinese ? English : Chinese;
     ChannelCsvParse parse = checkRows(table, language);
-    int parsedIn = language;
     if (!parse.ok) {
         ChannelCsvParse second = checkRows(table, other);
         if (!second.ok)
-            return refused(parse.error.text());
+            return refused(parse.error.text(language));
         parse = second;
-        parsedIn = other;
     }
     ClipboardChannels out;
     out.ok = true;
-    for (const ChannelCsvRow& row : parse.rows) {
-        ChannelTexts texts = TranslateChannelTexts(row.texts, parsedIn, language);
-        texts[ColChannel].clear();
-        out.channels.append(texts);
-    }
+    for (const ChannelCsvRow& row : parse.rows)
+        out.channels.append(ChannelRecordToTexts(row.record, language));
     return out;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/channelcodec.h"
+#include "core/channeltext.h"
 
 #include <QList>
 #include <QString>

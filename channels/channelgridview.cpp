@@ -1,7 +1,7 @@
 #include "channels/channelgridview.h"
 
 #include "channels/cellinput.h"
-#include "core/channelcodec.h"
+#include "core/channeltext.h"
 #include "core/texts.h"
 #include "core/tonetable.h"
 

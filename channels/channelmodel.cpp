@@ -159,7 +159,7 @@ void ChannelTableModel::clearChannel(int channel) {
 
 void ChannelTableModel::fill(const RadioImage& image, int language) {
     for (int n = 1; n <= channelCount(); ++n) {
-        const ChannelTexts decoded = DecodeChannel(image, n, language).texts;
+        const ChannelTexts decoded = DecodeChannelTexts(image, n, language);
         ChannelTexts& target = row(n);
         for (int c = ColRx; c < GridColumnCount; ++c)
             target[c] = decoded[c];
@@ -170,7 +170,7 @@ void ChannelTableModel::fill(const RadioImage& image, int language) {
 
 void ChannelTableModel::commit(RadioImage& image, int language) const {
     for (int n = 1; n <= channelCount(); ++n)
-        EncodeChannel(image, n, texts(n), language);
+        EncodeChannelTexts(image, n, texts(n), language);
 }
 
 void ChannelTableModel::setLanguage(int language) {

@@ -2,7 +2,7 @@
 
 #include "channels/channelclipboard.h"
 #include "core/appstate.h"
-#include "core/channelcodec.h"
+#include "core/channeltext.h"
 
 #include <QChar>
 #include <QList>

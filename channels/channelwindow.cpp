@@ -5,7 +5,7 @@
 #include "channels/channelgridview.h"
 #include "channels/channelmodel.h"
 #include "channels/channelrules.h"
-#include "core/channelcodec.h"
+#include "core/channeltext.h"
 #include "core/texts.h"
 #include "core/tonetable.h"
 

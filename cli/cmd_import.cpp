@@ -1,7 +1,6 @@
 #include "cli/cli.h"
 
-#include "storage/channelcsv.h"
-#include "storage/chirpcsv.h"
+#include "storage/csvimport.h"
 
 #include <QSet>
 
@@ -61,20 +60,17 @@ struct ImportArguments {
     QString csvPath;
     QString outPath;
     int language = English;
-    bool chirp = false;   // --format chirp: CHIRP's channel list instead of the grid table
+    CsvFormat format = CsvFormat::Detect; // --format: the form, else found from the header
     int startChannel = 0; // --start N: CHIRP rows go to channels N, N+1, ...; 0 by Location
     bool strict = false;  // --strict: a CHIRP list with anything to report is refused
 };
 
 // The rows of a CHIRP channel list, with its report on standard error; --strict refuses a
 // list that has anything to report.
-int readChirpRows(const ImportArguments& args, const QByteArray& csv, QList<ChannelCsvRow>& rows) {
+int readChirpRows(const ImportArguments& args, const CsvImportPlan& plan,
+                  QList<ChannelCsvRow>& rows) {
     const QString& csvPath = args.csvPath;
-    const ChirpImport list = ParseChirpCsvBytes(csv, args.language, args.startChannel);
-    if (!list.ok) {
-        ReportError(csvPath, list.error.text());
-        return ExitUsage;
-    }
+    const CsvImportPlan& list = plan;
     if (list.report.isEmpty()) {
         rows = list.rows;
         return ExitOk;
@@ -87,9 +83,11 @@ int readChirpRows(const ImportArguments& args, const QByteArray& csv, QList<Chan
         if (e.severity() == ChirpReportEntry::Severity::Changed)
             changed.insert(e.channel);
     }
-    if (list.reportCount() > ShownReportEntries)
-        ReportError(csvPath, LoadText(TextId::MoreReportLines, args.language)
-                                 .arg(list.reportCount() - ShownReportEntries));
+    const int reportCount = int(list.report.size()) + list.unlistedSkips;
+    if (reportCount > ShownReportEntries)
+        ReportError(
+            csvPath,
+            LoadText(TextId::MoreReportLines, args.language).arg(reportCount - ShownReportEntries));
     ReportError(csvPath, QStringLiteral("%1 of %2 rows imported, %3 of them changed; %4 skipped")
                              .arg(list.rows.size())
                              .arg(list.rowCount)
@@ -126,8 +124,11 @@ std::optional<int> parseImport(const QStringList& arguments, ImportArguments& ar
                                  QStringLiteral("the data file to write"));
     if (const std::optional<int> done = parser.parse(arguments, 3, 3))
         return done;
-    if (!ParseFormat(parser, args.chirp) || !ParseLanguage(parser, args.language))
+    bool chirp = false;
+    if (!ParseFormat(parser, chirp) || !ParseLanguage(parser, args.language))
         return ExitUsage;
+    if (parser.isSet(QStringLiteral("format")))
+        args.format = chirp ? CsvFormat::Chirp : CsvFormat::ChannelTable;
     if (parser.isSet(start)) {
         bool number = false;
         args.startChannel = parser.value(start).toInt(&number);
@@ -136,7 +137,7 @@ std::optional<int> parseImport(const QStringList& arguments, ImportArguments& ar
                 QStringLiteral("--start takes a channel number 1-%1").arg(ChannelCount));
     }
     args.strict = parser.isSet(strict);
-    if ((args.startChannel > 0 || args.strict) && !args.chirp)
+    if ((args.startChannel > 0 || args.strict) && args.format != CsvFormat::Chirp)
         return parser.usageError(QStringLiteral("--start and --strict go with --format chirp"));
     const QStringList operands = parser.positionalArguments();
     args.inPath = operands[0];
@@ -153,24 +154,24 @@ int runImport(const QStringList& arguments) {
     RadioImage image;
     if (!LoadImage(args.inPath, image))
         return ExitFailure;
-    const CsvFile csv = ReadCsvFile(csvPath, args.language);
+    const CsvFile csv = ReadCsvFile(csvPath);
     if (csv.status != CsvFile::Status::Ok) {
-        ReportError(csvPath, csv.errorText);
+        ReportError(csvPath, csv.errorText(args.language));
         return csv.status == CsvFile::Status::TooLarge ? ExitUsage : ExitFailure;
     }
-    QList<ChannelCsvRow> rows;
-    if (args.chirp) {
-        if (const int status = readChirpRows(args, csv.bytes, rows); status != ExitOk)
-            return status;
-    } else {
-        const ChannelCsvParse table = ParseChannelCsvBytes(csv.bytes, args.language);
-        if (!table.ok) {
-            ReportError(csvPath, table.error.text());
-            return ExitUsage;
-        }
-        rows = table.rows;
+    CsvImportOptions options;
+    options.format = args.format;
+    options.startChannel = args.startChannel;
+    const CsvImportPlan plan = PlanCsvImport(csv.bytes, args.language, options);
+    if (!plan.ok) {
+        ReportError(csvPath, plan.error.text(args.language));
+        return ExitUsage;
     }
-    ApplyChannelRows(image, rows, args.language);
+    QList<ChannelCsvRow> rows = plan.rows;
+    if (!plan.channelTable)
+        if (const int status = readChirpRows(args, plan, rows); status != ExitOk)
+            return status;
+    ApplyChannelRows(image, rows);
     return SaveImage(args.outPath, image) ? ExitOk : ExitFailure;
 }
 

@@ -33,7 +33,7 @@ int runInfo(const QStringList& arguments) {
     const std::optional<int> modelIndex = ModelIndexOfByte(modelByte);
     int programmed = 0;
     for (int n = 1; n <= ChannelCount; ++n)
-        programmed += DecodeChannel(image, n, English).record.empty ? 0 : 1;
+        programmed += DecodeChannel(image, n).empty ? 0 : 1;
     workspace.resetBandLimits();
     workspace.state.dataFilePath = path;
 

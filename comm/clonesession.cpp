@@ -1,6 +1,7 @@
 #include "comm/clonesession.h"
 
 #include "comm/transport.h"
+#include "core/channeltext.h"
 #include "core/texts.h"
 #include "core/textvalue.h"
 
@@ -155,7 +156,7 @@ QString CloneStepName(CloneDirection direction, int step) {
 GridFrequencies ImageFrequencies(const RadioImage& image) {
     GridFrequencies grid;
     for (int n = 1; n <= ChannelCount; ++n) {
-        const ChannelTexts texts = DecodeChannel(image, n, English).texts;
+        const ChannelTexts texts = DecodeChannelTexts(image, n, English);
         grid.rx[n - 1] = texts[ColRx];
         grid.tx[n - 1] = texts[ColTx];
     }

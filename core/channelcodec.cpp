@@ -1,21 +1,15 @@
 #include "core/channelcodec.h"
 
-#include "core/texts.h"
-#include "core/textvalue.h"
 #include "core/tonetable.h"
 
-#include <QStringList>
 #include <QtGlobal>
 
-#include <cmath>
-#include <cstdlib>
+#include <cstdint>
 
 namespace kvm2 {
 
 namespace {
 
-constexpr int Step5k = 500;
-constexpr int Step6k25 = 625;
 constexpr std::int64_t HundredKHz = 10000;
 
 // Bytes of one channel record, read from and written back to the image.
@@ -42,16 +36,17 @@ std::uint8_t lowByte(std::int64_t v) {
 
 int stepFromCode(std::uint8_t byte9) {
     const int stepCode = byte9 >> 5;
-    return (stepCode == 0 || stepCode == 2 || stepCode == 4) ? Step6k25 : Step5k;
+    return (stepCode == 0 || stepCode == 2 || stepCode == 4) ? ChannelStep::Step6k25
+                                                             : ChannelStep::Step5k;
 }
 
 // Tone bytes of unexpected size (from a foreign file or radio) read as no tone.
-int ctcssIndex(std::uint8_t toneByte) {
-    return toneByte <= Tone::LastCtcss - Tone::FirstCtcss ? toneByte + Tone::FirstCtcss
-                                                          : Tone::None;
+SquelchTone ctcssTone(std::uint8_t toneByte) {
+    return ToneAt(toneByte <= Tone::LastCtcss - Tone::FirstCtcss ? toneByte + Tone::FirstCtcss
+                                                                 : Tone::None);
 }
-int dcsIndex(std::uint8_t toneByte) {
-    return toneByte < Tone::Count - Tone::FirstDcs ? toneByte + Tone::FirstDcs : Tone::None;
+SquelchTone dcsTone(std::uint8_t toneByte) {
+    return ToneAt(toneByte < Tone::Count - Tone::FirstDcs ? toneByte + Tone::FirstDcs : Tone::None);
 }
 
 std::uint8_t toneByte(int index) {
@@ -127,102 +122,13 @@ int ChannelAddress(int n) {
     return 512 * ((n - 1) / 18) + ChannelRecordSize * ((n - 1) % 18);
 }
 
-QString FormatFrequency(qint64 tenHz) {
-    const qint64 magnitude = std::llabs(tenHz);
-    return QStringLiteral("%1%2.%3")
-        .arg(tenHz < 0 ? QStringLiteral("-") : QString())
-        .arg(magnitude / 100000)
-        .arg(magnitude % 100000, 5, 10, QLatin1Char('0'));
-}
-
-qint64 FrequencyValue(const QString& text) {
-    return RoundHalfEvenToInt(NumericValue(text) * 1e5);
-}
-
-namespace ChannelWords {
-QString power(int level, int language) {
-    return LoadText(level == 0 ? TextId::Low : level == 1 ? TextId::Mid : TextId::High, language);
-}
-QString wide(bool wide, int language) {
-    return LoadText(wide ? TextId::Wide : TextId::Narrow, language);
-}
-QString yesNo(bool yes, int language) {
-    return LoadText(yes ? TextId::Yes : TextId::No, language);
-}
-QString onOff(bool on, int language) {
-    return LoadText(on ? TextId::On : TextId::Off, language);
-}
-QString beatShift(int shift, int language) {
-    if (shift == 1 || shift == 2)
-        return LoadText(TextId::BeatShift, language) + QString::number(shift);
-    return LoadText(TextId::Off, language);
-}
-QString option(int option, int language) {
-    return LoadText(option == 1   ? TextId::Compand
-                    : option == 2 ? TextId::Scramble
-                                  : TextId::Off,
-                    language);
-}
-
-QStringList listEntries(int column, int language) {
-    switch (column) {
-    case ColPower:
-        return {power(2, language), power(1, language), power(0, language)};
-    case ColWide:
-        return {wide(true, language), wide(false, language)};
-    case ColScan:
-        return {yesNo(false, language), yesNo(true, language)};
-    case ColBeatShift:
-        return {beatShift(0, language), beatShift(1, language), beatShift(2, language)};
-    case ColBcl:
-    case ColVox:
-        return {onOff(false, language), onOff(true, language)};
-    case ColOption:
-        return {option(0, language), option(1, language), option(2, language)};
-    default:
-        return {};
-    }
-}
-} // namespace ChannelWords
-
-ChannelTexts TranslateChannelTexts(const ChannelTexts& texts, int from, int to) {
-    if (from == to)
-        return texts;
-    ChannelTexts out = texts;
-    for (int c : {ColDec, ColEnc})
-        if (texts[c] == ToneText(Tone::None, from))
-            out[c] = ToneText(Tone::None, to);
-    for (int c = ColPower; c <= ColOption; ++c) {
-        const qsizetype word = ChannelWords::listEntries(c, from).indexOf(texts[c]);
-        if (word >= 0)
-            out[c] = ChannelWords::listEntries(c, to).at(word);
-    }
-    return out;
-}
-
-ChannelTexts NewChannelTexts(const QString& rx, int language) {
-    using namespace ChannelWords;
-    ChannelTexts t;
-    t[ColRx] = t[ColTx] = rx;
-    t[ColDec] = t[ColEnc] = ToneText(Tone::None, language);
-    t[ColPower] = power(2, language);
-    t[ColWide] = wide(true, language);
-    t[ColScan] = yesNo(true, language);
-    t[ColBeatShift] = beatShift(0, language);
-    t[ColBcl] = t[ColVox] = onOff(false, language);
-    t[ColOption] = option(0, language);
-    return t;
-}
-
-DecodedChannel DecodeChannel(const RadioImage& image, int n, int language) {
-    DecodedChannel out;
-    out.texts[ColChannel] = QString::number(n);
+ChannelRecord DecodeChannel(const RadioImage& image, int n) {
     const RecordBytes r = RecordBytes::read(image, n);
     const std::uint8_t* b = r.b;
-    ChannelRecord& rec = out.record;
-    rec.channelStep = static_cast<std::uint16_t>(stepFromCode(b[9]));
+    ChannelRecord rec;
+    rec.channelStep = stepFromCode(b[9]);
     if (b[0] == 0xFF)
-        return out;
+        return rec;
 
     rec.empty = false;
     const std::int64_t step = rec.channelStep;
@@ -239,32 +145,32 @@ DecodedChannel DecodeChannel(const RadioImage& image, int n, int language) {
     default:
         break;
     }
-    rec.rxFreq = static_cast<std::uint32_t>(rx);
+    rec.rxFreq = rx;
     // An offset larger than Rx (never written by this program) shows as 0 for the user to fix.
-    rec.txFreq = static_cast<std::uint32_t>(tx < 0 ? 0 : tx);
+    rec.txFreq = tx < 0 ? 0 : tx;
 
     switch (b[9] & 0x07) {
     case 0:
-        rec.encTone = ctcssIndex(b[7]);
+        rec.encTone = ctcssTone(b[7]);
         break;
     case 1:
-        rec.decTone = ctcssIndex(b[6]);
-        rec.encTone = ctcssIndex(b[7]);
+        rec.decTone = ctcssTone(b[6]);
+        rec.encTone = ctcssTone(b[7]);
         break;
     case 2:
-        rec.encTone = dcsIndex(b[7]);
+        rec.encTone = dcsTone(b[7]);
         break;
     case 3:
-        rec.decTone = dcsIndex(b[6]);
-        rec.encTone = dcsIndex(b[7]);
+        rec.decTone = dcsTone(b[6]);
+        rec.encTone = dcsTone(b[7]);
         break;
     case 4:
-        rec.decTone = dcsIndex(b[6]);
-        rec.encTone = ctcssIndex(b[7]);
+        rec.decTone = dcsTone(b[6]);
+        rec.encTone = ctcssTone(b[7]);
         break;
     case 5:
-        rec.decTone = ctcssIndex(b[6]);
-        rec.encTone = dcsIndex(b[7]);
+        rec.decTone = ctcssTone(b[6]);
+        rec.encTone = dcsTone(b[7]);
         break;
     default:
         break;
@@ -279,49 +185,28 @@ DecodedChannel DecodeChannel(const RadioImage& image, int n, int language) {
     rec.bclOn = !(b[8] & 0x10);
     rec.txPower = qMin(b[8] & 0x03, 2);
     rec.name = decodeName(b);
-
-    ChannelTexts& t = out.texts;
-    t[ColRx] = FormatFrequency(rec.rxFreq);
-    t[ColTx] = FormatFrequency(rec.txFreq);
-    t[ColDec] = ToneText(rec.decTone, language);
-    t[ColEnc] = ToneText(rec.encTone, language);
-    t[ColPower] = ChannelWords::power(rec.txPower, language);
-    t[ColWide] = ChannelWords::wide(rec.wide, language);
-    t[ColScan] = ChannelWords::yesNo(rec.scanAdd, language);
-    t[ColBeatShift] = ChannelWords::beatShift(rec.beatShift, language);
-    t[ColBcl] = ChannelWords::onOff(rec.bclOn, language);
-    t[ColVox] = ChannelWords::onOff(rec.voxOn, language);
-    t[ColOption] = ChannelWords::option(rec.option, language);
-    t[ColName] = rec.name;
-    return out;
+    return rec;
 }
 
-void EncodeChannel(RadioImage& image, int n, const ChannelTexts& t, int language) {
+void EncodeChannel(RadioImage& image, int n, const ChannelRecord& rec) {
     RecordBytes r = RecordBytes::read(image, n);
     std::uint8_t* b = r.b;
-    const auto word = [language](TextId id) { return LoadText(id, language); };
 
-    if (t[ColRx].isEmpty()) {
+    if (rec.empty) {
         for (std::uint8_t& byte : r.b)
             byte = 0xFF;
     } else {
-        const std::int64_t rx = FrequencyValue(t[ColRx]);
-        std::int64_t step;
-        if (rx % Step5k != 0) {
-            step = Step6k25;
-            b[9] = (b[9] & 0x0F) | 0x40;
-        } else {
-            step = Step5k;
-            b[9] = (b[9] & 0x0F) | 0x60;
-        }
+        const std::int64_t rx = rec.rxFreq;
+        const std::int64_t step = ChannelStep::forRx(rx);
+        b[9] = (b[9] & 0x0F) | (step == ChannelStep::Step6k25 ? 0x40 : 0x60);
         const std::int64_t count = rx / HundredKHz;
         b[0] = lowByte(count / 256);
         b[1] = lowByte(count % 256);
         b[2] = (b[2] & 0xE0) | ((rx % HundredKHz) / step & 0x1F);
 
-        // An empty Tx text keeps the Tx bytes: the record has no form for "no transmit".
-        if (!t[ColTx].isEmpty()) {
-            std::int64_t o = FrequencyValue(t[ColTx]) - rx;
+        // Without a Tx the Tx bytes stay: the record bytes have no form for "no transmit".
+        if (rec.hasTx) {
+            std::int64_t o = rec.txFreq - rx;
             if (o == 0) {
                 b[5] |= 0xC0;
                 b[3] = 0x00;
@@ -340,45 +225,28 @@ void EncodeChannel(RadioImage& image, int n, const ChannelTexts& t, int language
             b[5] = (b[5] & 0xE0) | ((o % HundredKHz) / step & 0x1F);
         }
 
-        encodeTones(b, ToneIndex(t[ColDec], language), ToneIndex(t[ColEnc], language));
+        encodeTones(b, ToneIndex(rec.decTone), ToneIndex(rec.encTone));
 
-        b[2] = t[ColVox] == word(TextId::On) ? (b[2] & 0x7F) : (b[2] | 0x80);
-        b[2] = t[ColWide] == word(TextId::Narrow) ? (b[2] & 0xBF) : (b[2] | 0x40);
-        b[2] = t[ColScan] == word(TextId::No) ? (b[2] & 0xDF) : (b[2] | 0x20);
+        b[2] = rec.voxOn ? (b[2] & 0x7F) : (b[2] | 0x80);
+        b[2] = rec.wide ? (b[2] | 0x40) : (b[2] & 0xBF);
+        b[2] = rec.scanAdd ? (b[2] | 0x20) : (b[2] & 0xDF);
 
-        const std::uint8_t option = t[ColOption] == word(TextId::Compand)    ? 1
-                                    : t[ColOption] == word(TextId::Scramble) ? 2
-                                                                             : 3;
+        // Off is written as 3, the value the radio itself writes.
+        const std::uint8_t option = rec.option == 1 || rec.option == 2 ? rec.option : 3;
         b[8] = (b[8] & 0x3F) | (option << 6);
-        if (t[ColBeatShift] == ChannelWords::beatShift(1, language))
+        if (rec.beatShift == 1)
             b[8] &= 0xDF;
-        else if (t[ColBeatShift] == ChannelWords::beatShift(2, language))
+        else if (rec.beatShift == 2)
             b[8] = (b[8] | 0x20) & 0xF7;
         else
             b[8] |= 0x28;
-        b[8] = t[ColBcl] == word(TextId::On) ? (b[8] & 0xEF) : (b[8] | 0x10);
-        const std::uint8_t power = t[ColPower] == word(TextId::Low)    ? 0
-                                   : t[ColPower] == word(TextId::High) ? 2
-                                                                       : 1;
+        b[8] = rec.bclOn ? (b[8] & 0xEF) : (b[8] | 0x10);
+        const std::uint8_t power = rec.txPower == 0 || rec.txPower == 2 ? rec.txPower : 1;
         b[8] = (b[8] & 0xFC) | power;
     }
 
-    encodeName(b, t[ColName]);
+    encodeName(b, rec.name);
     r.write(image, n);
-}
-
-QString RoundFrequency(const QString& text, int column, const QString& rowRxText) {
-    if (column != ColRx && column != ColTx)
-        return text;
-    const double v = NumericValue(text) * 1e5;
-    const double g5 = RoundHalfAwayFromZero(v / Step5k) * Step5k;
-    const double g625 = RoundHalfAwayFromZero(v / Step6k25) * Step6k25;
-    double g;
-    if (column == ColRx)
-        g = std::abs(v - g625) < std::abs(v - g5) ? g625 : g5;
-    else
-        g = FrequencyValue(rowRxText) % Step5k != 0 ? g625 : g5;
-    return FormatFrequency(RoundHalfEvenToInt(g));
 }
 
 } // namespace kvm2

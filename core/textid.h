@@ -228,6 +228,31 @@
     X(ChangedLocation, 1603) \
     X(NoHeader, 1605) \
     X(NoFrequencyColumn, 1606) \
+    X(CsvLineError, 1720) \
+    X(CsvColumnError, 1721) \
+    X(CsvNamedColumnError, 1722) \
+    X(CsvQuoteNotClosed, 1723) \
+    X(CsvTextAfterQuote, 1724) \
+    X(CsvStrayQuote, 1725) \
+    X(CsvNotUtf8, 1726) \
+    X(CsvMustBeEmpty, 1727) \
+    X(CsvNotATone, 1728) \
+    X(CsvNotAWord, 1729) \
+    X(CsvHeaderIsEnglish, 1730) \
+    X(CsvHeaderIsChinese, 1731) \
+    X(CsvHeaderMismatch, 1732) \
+    X(CsvFieldCount, 1733) \
+    X(CsvNotAChannel, 1734) \
+    X(CsvChannelRepeated, 1735) \
+    X(CsvNotAFrequency, 1736) \
+    X(CsvOutsideBand, 1737) \
+    X(CsvNameTooLong, 1738) \
+    X(CsvNameCharacter, 1739) \
+    X(ListSeparator, 1740) \
+    X(FileMissing, 1741) \
+    X(FileIsFolder, 1742) \
+    X(FileNotReadable, 1743) \
+    X(FileReadFailed, 1744) \
     X(BadFrequency, 1610) \
     X(BadMode, 1611) \
     X(TransmitOff, 1612) \

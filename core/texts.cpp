@@ -49,6 +49,23 @@ QString LoadText(TextId text, int language) {
     return *it;
 }
 
+QString FormatText(TextId id, int language, const QStringList& values) {
+    const QString pattern = LoadText(id, language);
+    QString out;
+    out.reserve(pattern.size());
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const int digit =
+            i + 1 < pattern.size() && pattern[i] == u'%' ? pattern[i + 1].digitValue() : -1;
+        if (digit >= 1 && digit <= values.size()) {
+            out += values[digit - 1];
+            ++i;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
 bool HasText(int id) {
     return textTable().contains(id);
 }

@@ -3,6 +3,7 @@
 #include "core/textid.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace kvm2 {
 
@@ -11,6 +12,10 @@ enum Language : int { English = 0, Chinese = 1 };
 
 /// A text of the program's text table in a language.
 QString LoadText(TextId id, int language);
+
+/// A text of the table with its placeholders %1-%9 filled in one pass, so that a value that
+/// holds a placeholder itself stays as it is; a placeholder without a value stays too.
+QString FormatText(TextId id, int language, const QStringList& values);
 
 /// True when the table holds a text under this exact id.
 bool HasText(int id);

@@ -8,23 +8,21 @@ namespace kvm2 {
 
 namespace {
 
-constexpr const char* ctcssTones[Tone::LastCtcss] = {
-    "67.0",  "69.3",  "71.9",  "74.4",  "77.0",  "79.7",  "82.5",  "85.4",  "88.5",  "91.5",
-    "94.8",  "97.4",  "100.0", "103.5", "107.2", "110.9", "114.8", "118.8", "123.0", "127.3",
-    "131.8", "136.5", "141.3", "146.2", "151.4", "156.7", "159.8", "162.2", "165.5", "167.9",
-    "171.3", "173.8", "177.3", "179.9", "183.5", "186.2", "189.9", "192.8", "196.6", "199.5",
-    "203.5", "206.5", "210.7", "218.1", "225.7", "229.1", "233.6", "241.8", "250.3", "254.1"};
+constexpr int ctcssTenths[Tone::LastCtcss] = {
+    670,  693,  719,  744,  770,  797,  825,  854,  885,  915,  948,  974,  1000,
+    1035, 1072, 1109, 1148, 1188, 1230, 1273, 1318, 1365, 1413, 1462, 1514, 1567,
+    1598, 1622, 1655, 1679, 1713, 1738, 1773, 1799, 1835, 1862, 1899, 1928, 1966,
+    1995, 2035, 2065, 2107, 2181, 2257, 2291, 2336, 2418, 2503, 2541};
 
-constexpr const char* dcsCodes[Tone::DcsCodeCount] = {
-    "017", "023", "025", "026", "031", "032", "036", "043", "047", "050", "051", "053",
-    "054", "065", "071", "072", "073", "074", "114", "115", "116", "122", "125", "131",
-    "132", "134", "143", "145", "152", "155", "156", "162", "165", "172", "174", "205",
-    "212", "223", "225", "226", "243", "244", "245", "246", "251", "252", "255", "261",
-    "263", "265", "266", "271", "274", "306", "311", "315", "325", "331", "332", "343",
-    "346", "351", "356", "364", "365", "371", "411", "412", "413", "423", "431", "432",
-    "445", "446", "452", "454", "455", "462", "464", "465", "466", "503", "506", "516",
-    "523", "526", "532", "546", "565", "606", "612", "624", "627", "631", "632", "645",
-    "654", "662", "664", "703", "712", "723", "731", "732", "734", "743", "754"};
+// The DCS codes as octal literals, in the table's order.
+constexpr int dcsCodes[Tone::DcsCodeCount] = {
+    017,  023,  025,  026,  031,  032,  036,  043,  047,  050,  051,  053,  054,  065,  071,  072,
+    073,  074,  0114, 0115, 0116, 0122, 0125, 0131, 0132, 0134, 0143, 0145, 0152, 0155, 0156, 0162,
+    0165, 0172, 0174, 0205, 0212, 0223, 0225, 0226, 0243, 0244, 0245, 0246, 0251, 0252, 0255, 0261,
+    0263, 0265, 0266, 0271, 0274, 0306, 0311, 0315, 0325, 0331, 0332, 0343, 0346, 0351, 0356, 0364,
+    0365, 0371, 0411, 0412, 0413, 0423, 0431, 0432, 0445, 0446, 0452, 0454, 0455, 0462, 0464, 0465,
+    0466, 0503, 0506, 0516, 0523, 0526, 0532, 0546, 0565, 0606, 0612, 0624, 0627, 0631, 0632, 0645,
+    0654, 0662, 0664, 0703, 0712, 0723, 0731, 0732, 0734, 0743, 0754};
 
 // Every entry but index 0, which follows the language.
 const QStringList& fixedTones() {
@@ -32,12 +30,12 @@ const QStringList& fixedTones() {
         QStringList list;
         list.reserve(Tone::Count);
         list.append(QString());
-        for (const char* tone : ctcssTones)
-            list.append(QLatin1String(tone));
-        for (const char* code : dcsCodes)
-            list.append(QLatin1Char('D') + QLatin1String(code) + QLatin1Char('N'));
-        for (const char* code : dcsCodes)
-            list.append(QLatin1Char('D') + QLatin1String(code) + QLatin1Char('I'));
+        for (int tenths : ctcssTenths)
+            list.append(QStringLiteral("%1.%2").arg(tenths / 10).arg(tenths % 10));
+        for (QChar polarity : {u'N', u'I'})
+            for (int code : dcsCodes)
+                list.append(QLatin1Char('D') + QString::number(code, 8).rightJustified(3, u'0') +
+                            polarity);
         return list;
     }();
     return tones;
@@ -64,6 +62,37 @@ int ToneIndex(const QString& text, int language) {
         return Tone::None;
     const int index = fixedTones().indexOf(text, Tone::FirstCtcss);
     return index < 0 ? Tone::None : index;
+}
+
+SquelchTone ToneAt(int index) {
+    if (index < 0 || index >= Tone::Count)
+        qFatal("tone index %d outside 0-264", index);
+    if (Tone::isCtcss(index))
+        return SquelchTone::ctcss(ctcssTenths[index - Tone::FirstCtcss]);
+    if (Tone::isDcs(index)) {
+        const bool inverted = index >= Tone::FirstInvertedDcs;
+        const int position = index - (inverted ? Tone::FirstInvertedDcs : Tone::FirstDcs);
+        return SquelchTone::dcs(dcsCodes[position], inverted);
+    }
+    return SquelchTone::none();
+}
+
+int ToneIndex(const SquelchTone& tone) {
+    switch (tone.kind) {
+    case SquelchTone::Kind::None:
+        break;
+    case SquelchTone::Kind::Ctcss:
+        for (int i = 0; i < Tone::LastCtcss; ++i)
+            if (ctcssTenths[i] == tone.value)
+                return i + Tone::FirstCtcss;
+        break;
+    case SquelchTone::Kind::Dcs:
+        for (int i = 0; i < Tone::DcsCodeCount; ++i)
+            if (dcsCodes[i] == tone.value)
+                return i + (tone.inverted ? Tone::FirstInvertedDcs : Tone::FirstDcs);
+        break;
+    }
+    return Tone::None;
 }
 
 namespace NameCharset {

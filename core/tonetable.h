@@ -23,6 +23,33 @@ inline bool isDcs(int index) {
 }
 } // namespace Tone
 
+/// A squelch tone as the radio knows it: none, a CTCSS tone or a DCS code with its polarity.
+struct SquelchTone {
+    enum class Kind { None, Ctcss, Dcs };
+    Kind kind = Kind::None;
+    int value = 0; ///< CTCSS: tenths of Hz (885 is 88.5 Hz); DCS: the code (octal 023 is 19)
+    bool inverted = false; ///< DCS only: inverted polarity
+
+    static constexpr SquelchTone none() { return {}; }
+    static constexpr SquelchTone ctcss(int tenthsOfHz) { return {Kind::Ctcss, tenthsOfHz, false}; }
+    static constexpr SquelchTone dcs(int code, bool inverted) {
+        return {Kind::Dcs, code, inverted};
+    }
+
+    bool isNone() const { return kind == Kind::None; }
+    bool operator==(const SquelchTone& other) const {
+        return kind == other.kind && (kind == Kind::None || value == other.value) &&
+               (kind != Kind::Dcs || inverted == other.inverted);
+    }
+    bool operator!=(const SquelchTone& other) const { return !(*this == other); }
+};
+
+/// The tone at a table index (0-264); index 0 is no tone.
+SquelchTone ToneAt(int index);
+
+/// The table index of a tone, 0 when it is no tone or one the radio lacks.
+int ToneIndex(const SquelchTone& tone);
+
 /// The 265 tone texts in index order; index 0 is "None" in the given language.
 QStringList ToneTable(int language);
 

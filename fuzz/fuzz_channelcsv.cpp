@@ -5,7 +5,7 @@
 
 #include "storage/channelcsv.h"
 
-#include "core/channelcodec.h"
+#include "core/channeltext.h"
 #include "core/radioimage.h"
 #include "core/texts.h"
 
@@ -77,7 +77,7 @@ namespace {
 }
 
 void CheckError(const kvm2::CsvError& error) {
-    if (error.line < 1 || error.column < 0 || error.reason.isEmpty())
+    if (error.line < 1 || error.column < 0 || error.reason == kvm2::TextId::NoText)
         Fail("a refusal does not say where or why");
 }
 
@@ -130,13 +130,13 @@ void CheckTable(const QByteArray& bytes, int language) {
     kvm2::RadioImage applied;
     kvm2::InitImage(applied);
     const kvm2::RadioImage fresh = applied;
-    kvm2::ApplyChannelRows(applied, table.rows, language);
+    kvm2::ApplyChannelRows(applied, table.rows);
     const QString exported = kvm2::ChannelCsvText(applied, language);
     const kvm2::ChannelCsvParse reread = kvm2::ParseChannelCsv(exported, language);
     if (!reread.ok || reread.rows.size() != kvm2::ChannelCount)
         Fail("the exported table is refused");
     kvm2::RadioImage reapplied = fresh;
-    kvm2::ApplyChannelRows(reapplied, reread.rows, language);
+    kvm2::ApplyChannelRows(reapplied, reread.rows);
     if (kvm2::ChannelCsvText(reapplied, language) != exported)
         Fail("the exported table reads back as another");
 }

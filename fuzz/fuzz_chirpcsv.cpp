@@ -50,8 +50,11 @@ using Severity = kvm2::ChirpReportEntry::Severity;
 
 QString TableText(const QList<kvm2::ChannelCsvRow>& rows, int language) {
     QString text = kvm2::FormatCsvRecord(kvm2::ChannelCsvHeader(language)) + u'\n';
-    for (const kvm2::ChannelCsvRow& row : rows)
-        text += kvm2::FormatCsvRecord(QStringList(row.texts.begin(), row.texts.end())) + u'\n';
+    for (const kvm2::ChannelCsvRow& row : rows) {
+        kvm2::ChannelTexts texts = kvm2::ChannelRecordToTexts(row.record, language);
+        texts[kvm2::ColChannel] = QString::number(row.channel);
+        text += kvm2::FormatCsvRecord(QStringList(texts.begin(), texts.end())) + u'\n';
+    }
     return text;
 }
 
@@ -60,7 +63,7 @@ void CheckImport(const QByteArray& bytes, int language, int startChannel) {
     if (!import.ok) {
         if (!import.rows.isEmpty() || !import.report.isEmpty())
             Fail("a file that cannot be read still has rows");
-        if (import.error.line < 1 || import.error.reason.isEmpty())
+        if (import.error.line < 1 || import.error.reason == kvm2::TextId::NoText)
             Fail("a refusal does not say where or why");
         return;
     }
@@ -101,17 +104,18 @@ void CheckImport(const QByteArray& bytes, int language, int startChannel) {
     if (!table.ok || table.rows.size() != import.rows.size())
         Fail("imported rows are not a channel table");
     for (qsizetype r = 0; r < table.rows.size(); ++r)
-        if (table.rows[r].texts != import.rows[r].texts)
+        if (table.rows[r].channel != import.rows[r].channel ||
+            table.rows[r].record != import.rows[r].record)
             Fail("imported rows are not as the grid leaves them");
 
     // Their CHIRP export imports without a skipped row, to the same channels.
     kvm2::RadioImage imported;
-    kvm2::ApplyChannelRows(imported, import.rows, language);
+    kvm2::ApplyChannelRows(imported, import.rows);
     const kvm2::ChirpImport reimport = kvm2::ParseChirpCsv(kvm2::ChirpCsvText(imported), language);
     if (!reimport.ok || reimport.hasSkipped() || reimport.rows.size() != import.rows.size())
         Fail("the CHIRP export of imported rows does not import again");
     kvm2::RadioImage reimported;
-    kvm2::ApplyChannelRows(reimported, reimport.rows, language);
+    kvm2::ApplyChannelRows(reimported, reimport.rows);
     if (kvm2::ChannelCsvText(reimported, language) != kvm2::ChannelCsvText(imported, language))
         Fail("the CHIRP export of imported rows imports as other channels");
 }

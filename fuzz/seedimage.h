@@ -6,7 +6,6 @@
 
 #include "core/channelcodec.h"
 #include "core/radioimage.h"
-#include "core/texts.h"
 #include "core/tonetable.h"
 
 namespace kvm2::fuzz {
@@ -16,8 +15,8 @@ inline RadioImage SeedImage() {
     InitImage(image);
     const struct {
         int channel;
-        const char* rx;
-        const char* tx;
+        qint64 rx; // 10 Hz units, on the channel's raster
+        qint64 tx;
         int dec;
         int enc;
         int power;
@@ -25,25 +24,24 @@ inline RadioImage SeedImage() {
         bool scan;
         const char* name;
     } channels[] = {
-        {1, "146.52", "146.52", Tone::None, Tone::None, 2, true, true, "CALL"},
-        {2, "145.5", "144.9", Tone::FirstCtcss + 12, Tone::FirstCtcss + 12, 1, false, true,
+        {1, 14652000, 14652000, Tone::None, Tone::None, 2, true, true, "CALL"},
+        {2, 14550000, 14490000, Tone::FirstCtcss + 12, Tone::FirstCtcss + 12, 1, false, true,
          "RPT-1"},
-        {5, "446.00625", "446.00625", Tone::FirstDcs + 3, Tone::FirstInvertedDcs + 3, 0, false,
-         false, "PMR 1"},
-        {17, "462.5625", "467.5625", Tone::None, Tone::FirstCtcss, 2, true, true, "G+*_"},
-        {128, "151.82", "440", Tone::LastCtcss, Tone::Count - 1, 2, true, false, ""},
+        {5, 44600625, 44600625, Tone::FirstDcs + 3, Tone::FirstInvertedDcs + 3, 0, false, false,
+         "PMR 1"},
+        {17, 46256250, 46756250, Tone::None, Tone::FirstCtcss, 2, true, true, "G+*_"},
+        {128, 15182000, 44000000, Tone::LastCtcss, Tone::Count - 1, 2, true, false, ""},
     };
     for (const auto& c : channels) {
-        const QString rx = RoundFrequency(QString::fromLatin1(c.rx), ColRx, QString());
-        ChannelTexts texts = NewChannelTexts(rx, English);
-        texts[ColTx] = RoundFrequency(QString::fromLatin1(c.tx), ColTx, rx);
-        texts[ColDec] = ToneText(c.dec, English);
-        texts[ColEnc] = ToneText(c.enc, English);
-        texts[ColPower] = ChannelWords::power(c.power, English);
-        texts[ColWide] = ChannelWords::wide(c.wide, English);
-        texts[ColScan] = ChannelWords::yesNo(c.scan, English);
-        texts[ColName] = QString::fromLatin1(c.name);
-        EncodeChannel(image, c.channel, texts, English);
+        ChannelRecord record = NewChannelRecord(c.rx);
+        record.txFreq = c.tx;
+        record.decTone = ToneAt(c.dec);
+        record.encTone = ToneAt(c.enc);
+        record.txPower = c.power;
+        record.wide = c.wide;
+        record.scanAdd = c.scan;
+        record.name = QString::fromLatin1(c.name);
+        EncodeChannel(image, c.channel, record);
     }
     return image;
 }

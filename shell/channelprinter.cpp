@@ -1,6 +1,7 @@
 #include "shell/channelprinter.h"
 
 #include "core/channelcodec.h"
+#include "core/channeltext.h"
 #include "core/texts.h"
 
 #include <QFontMetricsF>
@@ -102,13 +103,14 @@ void PaintRow(QPainter& painter, const PageLayout& layout, qreal top, const QStr
 ChannelPrinter::ChannelPrinter(const RadioImage& image, int language, QString title, QDate date)
     : language_(language), title_(std::move(title)), date_(date) {
     for (int n = 1; n <= ChannelCount; ++n) {
-        const DecodedChannel channel = DecodeChannel(image, n, language);
-        if (channel.record.empty)
+        const ChannelRecord channel = DecodeChannel(image, n);
+        if (channel.empty)
             continue;
+        const ChannelTexts texts = ChannelRecordToTexts(channel, language);
         QStringList row;
         row.append(QString::number(n));
         for (int column = ColRx; column < GridColumnCount; ++column)
-            row.append(channel.texts[column]);
+            row.append(texts[column]);
         rows_.append(row);
     }
 }

@@ -22,22 +22,6 @@ namespace {
 
 const QLatin1String filterSeparator(";;");
 
-bool IsLineEnd(QChar c) {
-    return c == u'\r' || c == u'\n';
-}
-
-// The grid header holds no line end, so a header is the whole first line that has any text.
-QStringList FirstLineFields(const QString& text) {
-    qsizetype start = 0;
-    while (start < text.size() && IsLineEnd(text[start]))
-        ++start;
-    qsizetype end = start;
-    while (end < text.size() && !IsLineEnd(text[end]))
-        ++end;
-    const CsvParse line = ParseCsvRecords(text.mid(start, end - start));
-    return line.ok && !line.records.isEmpty() ? line.records.first().fields : QStringList();
-}
-
 void Warn(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("KV-M2"), text, QMessageBox::Ok, parent);
     box.exec();
@@ -60,57 +44,15 @@ private:
 
 } // namespace
 
-int ChannelTableLanguage(const QByteArray& bytes) {
-    QString text;
-    CsvError error;
-    if (!DecodeCsvBytes(bytes, text, error))
-        return -1;
-    const QStringList first = FirstLineFields(text);
-    for (int language : {English, Chinese})
-        if (first == ChannelCsvHeader(language))
-            return language;
-    return -1;
-}
-
-CsvImportPlan PlanCsvImport(const QByteArray& bytes, int language, int channelCount,
-                            int startChannel) {
-    CsvImportPlan plan;
-    const int tableLanguage = ChannelTableLanguage(bytes);
-    if (tableLanguage >= 0) {
-        plan.channelTable = true;
-        const ChannelCsvParse table = ParseChannelCsvBytes(bytes, tableLanguage);
-        if (!table.ok) {
-            plan.error = table.error.text();
-            return plan;
-        }
-        plan.rowCount = int(table.rows.size());
-        plan.rows = table.rows;
-        for (ChannelCsvRow& row : plan.rows)
-            row.texts = TranslateChannelTexts(row.texts, tableLanguage, language);
-    } else {
-        const ChirpImport list = ParseChirpCsvBytes(bytes, language, startChannel);
-        if (!list.ok) {
-            plan.error = list.error.text();
-            return plan;
-        }
-        plan.rowCount = list.rowCount;
-        plan.rows = list.rows;
-        plan.report = list.report;
-        plan.unlistedSkips = list.unlistedSkips;
-    }
-    plan.rows.removeIf(
-        [channelCount](const ChannelCsvRow& row) { return row.channel > channelCount; });
-    plan.ok = true;
-    return plan;
-}
-
-int ReplacedChannelCount(const ChannelTableModel& grid, const QList<ChannelCsvRow>& rows) {
+int ReplacedChannelCount(const ChannelTableModel& grid, const QList<ChannelCsvRow>& rows,
+                         int language) {
     int replaced = 0;
     for (const ChannelCsvRow& row : rows) {
         if (grid.isEmpty(row.channel))
             continue;
         const ChannelTexts& now = grid.texts(row.channel);
-        if (!std::equal(now.begin() + ColRx, now.end(), row.texts.begin() + ColRx))
+        const ChannelTexts imported = ChannelRecordToTexts(row.record, language);
+        if (!std::equal(now.begin() + ColRx, now.end(), imported.begin() + ColRx))
             ++replaced;
     }
     return replaced;
@@ -133,7 +75,7 @@ int AppendStartChannel(const ChannelTableModel& grid) {
     return std::clamp(last + 1, 1, grid.channelCount());
 }
 
-void ApplyCsvRows(ChannelTableModel& grid, const QList<ChannelCsvRow>& rows) {
+void ApplyCsvRows(ChannelTableModel& grid, const QList<ChannelCsvRow>& rows, int language) {
     if (rows.isEmpty())
         return;
     const auto [lowest, highest] = std::minmax_element(
@@ -141,7 +83,7 @@ void ApplyCsvRows(ChannelTableModel& grid, const QList<ChannelCsvRow>& rows) {
         [](const ChannelCsvRow& a, const ChannelCsvRow& b) { return a.channel < b.channel; });
     const ChannelChange step(grid, {TextId::ImportStep, lowest->channel, highest->channel});
     for (const ChannelCsvRow& row : rows)
-        grid.setTexts(row.channel, row.texts);
+        grid.setTexts(row.channel, ChannelRecordToTexts(row.record, language));
 }
 
 QString CsvImportFilters(int language) {
@@ -180,21 +122,23 @@ bool ImportCsvFile(const Workspace& workspace, ChannelWindow& channels, const QS
     const int language = workspace.state.languageIndex;
     const DeactivationCommitHold hold(channels);
     RememberFolder(FileKind::Csv, path);
-    const CsvFile file = ReadCsvFile(path, language);
+    const CsvFile file = ReadCsvFile(path);
     if (file.status != CsvFile::Status::Ok) {
-        Warn(parent, LoadText(TextId::CannotImport, language).arg(file.errorText));
+        Warn(parent, LoadText(TextId::CannotImport, language).arg(file.errorText(language)));
         return false;
     }
     ChannelTableModel& grid = *channels.model();
-    const CsvImportPlan plan = PlanCsvImport(file.bytes, language, grid.channelCount());
+    CsvImportOptions options;
+    options.channelCount = grid.channelCount();
+    const CsvImportPlan plan = PlanCsvImport(file.bytes, language, options);
     if (!plan.ok) {
-        Warn(parent, LoadText(TextId::CannotImport, language).arg(plan.error));
+        Warn(parent, LoadText(TextId::CannotImport, language).arg(plan.error.text(language)));
         return false;
     }
     ImportReportDialog dialog(file.bytes, plan, grid, language, parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    ApplyCsvRows(grid, dialog.plan().rows);
+    ApplyCsvRows(grid, dialog.plan().rows, language);
     return true;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "storage/channelcsv.h"
-#include "storage/chirpcsv.h"
+#include "storage/csvimport.h"
 
 #include <QByteArray>
 #include <QList>
@@ -16,30 +15,10 @@ class ChannelTableModel;
 class FileDialogs;
 class Workspace;
 
-/// What Import CSV takes from a file's bytes for the grid, and what it reports about them.
-struct CsvImportPlan {
-    bool ok = false;
-    QString error;                  ///< why the file cannot be imported at all, when !ok
-    bool channelTable = false;      ///< the program's own channel table; otherwise a CHIRP list
-    QList<ChannelCsvRow> rows;      ///< in file order, grid texts in the language of the plan
-    QList<ChirpReportEntry> report; ///< what did not come across as it stands; CHIRP only
-    int unlistedSkips = 0;          ///< skipped rows past the report's room, only counted
-    int rowCount = 0;               ///< data rows in the file
-};
-
-/// English or Chinese when the first record of the file (after a byte order mark) is the
-/// grid header in that language; -1 otherwise.
-int ChannelTableLanguage(const QByteArray& bytes);
-
-/// Reads a CSV file for a grid of channelCount channels showing the given language: a
-/// channel table of either language with its words brought into that language, any other
-/// file as a CHIRP list with startChannel as ParseChirpCsv takes it (a channel table keeps
-/// its own channels). Rows past the grid's last channel are left out.
-CsvImportPlan PlanCsvImport(const QByteArray& bytes, int language, int channelCount,
-                            int startChannel = 0);
-
-/// How many programmed channels of the grid the rows would change.
-int ReplacedChannelCount(const ChannelTableModel& grid, const QList<ChannelCsvRow>& rows);
+/// How many programmed channels of the grid the rows would change, compared in the grid's
+/// texts of the language.
+int ReplacedChannelCount(const ChannelTableModel& grid, const QList<ChannelCsvRow>& rows,
+                         int language);
 
 /// The summary of the import dialog: how many rows come in and how many programmed channels
 /// they replace, or that no row can.
@@ -49,8 +28,8 @@ QString CsvImportSummary(const CsvImportPlan& plan, int replaced, int language);
 /// last channel when that is programmed, the first in an empty grid.
 int AppendStartChannel(const ChannelTableModel& grid);
 
-/// Writes the rows into the grid as one undo step.
-void ApplyCsvRows(ChannelTableModel& grid, const QList<ChannelCsvRow>& rows);
+/// Writes the rows into the grid as one undo step, as its texts in the language.
+void ApplyCsvRows(ChannelTableModel& grid, const QList<ChannelCsvRow>& rows, int language);
 
 /// The filters of the Import CSV question: CHIRP lists, channel tables, all files.
 QString CsvImportFilters(int language);

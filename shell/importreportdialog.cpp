@@ -97,13 +97,16 @@ ImportReportDialog::ImportReportDialog(const QByteArray& bytes, const CsvImportP
 }
 
 void ImportReportDialog::replan() {
-    plan_ = PlanCsvImport(bytes_, language_, grid_.channelCount(),
-                          append_->isChecked() ? start_->value() : 0);
+    CsvImportOptions options;
+    options.startChannel = append_->isChecked() ? start_->value() : 0;
+    options.channelCount = grid_.channelCount();
+    plan_ = PlanCsvImport(bytes_, language_, options);
     showPlan();
 }
 
 void ImportReportDialog::showPlan() {
-    summary_->setText(CsvImportSummary(plan_, ReplacedChannelCount(grid_, plan_.rows), language_));
+    summary_->setText(
+        CsvImportSummary(plan_, ReplacedChannelCount(grid_, plan_.rows, language_), language_));
     heading_->setText(
         LoadText(plan_.report.isEmpty() ? TextId::EveryRowFits : TextId::NotAsItStands, language_));
     report_->clear();

@@ -1,7 +1,6 @@
 #include "sim/radiomemory.h"
 
 #include "core/channelcodec.h"
-#include "core/texts.h"
 #include "sim/simulatedradio.h"
 
 #include <array>
@@ -30,11 +29,19 @@ constexpr std::array<BandLimits, 16> ModelBands = {{{1500, 1740},
 
 constexpr std::uint8_t DemoModelByte = 0xF4;
 
+constexpr SquelchTone NoTone = SquelchTone::none();
+constexpr SquelchTone Ctcss(int tenthsOfHz) {
+    return SquelchTone::ctcss(tenthsOfHz);
+}
+constexpr SquelchTone Dcs(int code, bool inverted) {
+    return SquelchTone::dcs(code, inverted);
+}
+
 struct DemoChannel {
-    const char* rx;
-    const char* tx;
-    const char* dec;
-    const char* enc;
+    qint64 rx; // 10 Hz units
+    qint64 tx;
+    SquelchTone dec;
+    SquelchTone enc;
     int power; // 0 low, 1 mid, 2 high
     bool wide;
     bool scan;
@@ -48,18 +55,21 @@ struct DemoChannel {
 // A small business fleet: PMR446 for the crew, two amateur repeaters and a calling channel,
 // site channels on business frequencies, and a GMRS repeater pair.
 constexpr std::array<DemoChannel, DemoChannelCount> DemoChannels = {{
-    {"446.00625", "446.00625", "None", "None", 0, false, true, 0, true, false, 0, "PMR 1"},
-    {"446.01875", "446.01875", "None", "None", 0, false, true, 0, true, false, 0, "PMR 2"},
-    {"446.03125", "446.03125", "88.5", "88.5", 0, false, true, 0, true, false, 0, "PMR 3"},
-    {"446.09375", "446.09375", "D023N", "D023N", 0, false, false, 0, true, false, 0, "PMR 8"},
-    {"439.20000", "431.60000", "None", "88.5", 2, true, true, 0, false, false, 0, "RPT-A"},
-    {"444.10000", "449.10000", "100.0", "100.0", 2, true, true, 0, false, false, 0, "RPT-B"},
-    {"433.50000", "433.50000", "None", "None", 1, true, true, 0, false, false, 0, "CALL"},
-    {"451.13750", "451.13750", "D023N", "D023N", 2, false, true, 0, true, false, 1, "SITE1"},
-    {"461.03750", "461.03750", "D754I", "D754I", 1, false, true, 0, true, false, 0, "YARD"},
-    {"464.55000", "464.55000", "127.3", "127.3", 2, false, true, 1, true, false, 2, "SECUR"},
-    {"457.52500", "457.52500", "156.7", "156.7", 0, false, false, 0, true, true, 0, "MAINT"},
-    {"462.67500", "467.67500", "141.3", "141.3", 2, true, true, 0, false, false, 0, "GMRS"},
+    {44600625, 44600625, NoTone, NoTone, 0, false, true, 0, true, false, 0, "PMR 1"},
+    {44601875, 44601875, NoTone, NoTone, 0, false, true, 0, true, false, 0, "PMR 2"},
+    {44603125, 44603125, Ctcss(885), Ctcss(885), 0, false, true, 0, true, false, 0, "PMR 3"},
+    {44609375, 44609375, Dcs(023, false), Dcs(023, false), 0, false, false, 0, true, false, 0,
+     "PMR 8"},
+    {43920000, 43160000, NoTone, Ctcss(885), 2, true, true, 0, false, false, 0, "RPT-A"},
+    {44410000, 44910000, Ctcss(1000), Ctcss(1000), 2, true, true, 0, false, false, 0, "RPT-B"},
+    {43350000, 43350000, NoTone, NoTone, 1, true, true, 0, false, false, 0, "CALL"},
+    {45113750, 45113750, Dcs(023, false), Dcs(023, false), 2, false, true, 0, true, false, 1,
+     "SITE1"},
+    {46103750, 46103750, Dcs(0754, true), Dcs(0754, true), 1, false, true, 0, true, false, 0,
+     "YARD"},
+    {46455000, 46455000, Ctcss(1273), Ctcss(1273), 2, false, true, 1, true, false, 2, "SECUR"},
+    {45752500, 45752500, Ctcss(1567), Ctcss(1567), 0, false, false, 0, true, true, 0, "MAINT"},
+    {46267500, 46767500, Ctcss(1413), Ctcss(1413), 2, true, true, 0, false, false, 0, "GMRS"},
 }};
 
 // Factory tuning of the demo set: power levels, then Max Deviation, QT and DQT deviation for
@@ -67,21 +77,20 @@ constexpr std::array<DemoChannel, DemoChannelCount> DemoChannels = {{
 constexpr std::array<int, TuningCodeCount> DemoTuning = {210, 150, 70, 300, 300, 150, 150, 90,
                                                          90,  45,  45, 80,  80,  40,  40};
 
-ChannelTexts texts(const DemoChannel& c) {
-    ChannelTexts t;
-    t[ColRx] = QString::fromLatin1(c.rx);
-    t[ColTx] = QString::fromLatin1(c.tx);
-    t[ColDec] = QString::fromLatin1(c.dec);
-    t[ColEnc] = QString::fromLatin1(c.enc);
-    t[ColPower] = ChannelWords::power(c.power, English);
-    t[ColWide] = ChannelWords::wide(c.wide, English);
-    t[ColScan] = ChannelWords::yesNo(c.scan, English);
-    t[ColBeatShift] = ChannelWords::beatShift(c.beatShift, English);
-    t[ColBcl] = ChannelWords::onOff(c.bcl, English);
-    t[ColVox] = ChannelWords::onOff(c.vox, English);
-    t[ColOption] = ChannelWords::option(c.option, English);
-    t[ColName] = QString::fromLatin1(c.name);
-    return t;
+ChannelRecord record(const DemoChannel& c) {
+    ChannelRecord r = NewChannelRecord(c.rx);
+    r.txFreq = c.tx;
+    r.decTone = c.dec;
+    r.encTone = c.enc;
+    r.txPower = c.power;
+    r.wide = c.wide;
+    r.scanAdd = c.scan;
+    r.beatShift = c.beatShift;
+    r.bclOn = c.bcl;
+    r.voxOn = c.vox;
+    r.option = c.option;
+    r.name = QString::fromLatin1(c.name);
+    return r;
 }
 
 } // namespace
@@ -96,7 +105,7 @@ RadioImage DemoMemory() {
     memory.set(ImageAddress::ModelByte, DemoModelByte);
     memory.set(ImageAddress::BandFlag, memory.at(ImageAddress::BandFlag) | 0x01);
     for (int n = 1; n <= DemoChannelCount; ++n)
-        EncodeChannel(memory, n, texts(DemoChannels.at(n - 1)), English);
+        EncodeChannel(memory, n, record(DemoChannels.at(n - 1)));
     for (int code = 0; code < TuningCodeCount; ++code) {
         const auto bytes = TuningValueBytes(code, DemoTuning.at(code));
         for (int i = 0; i < TuningSize(code); ++i)

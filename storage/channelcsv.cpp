@@ -1,40 +1,19 @@
 #include "storage/channelcsv.h"
 
 #include "core/appstate.h"
+#include "core/channelcodec.h"
 #include "core/texts.h"
 #include "core/textvalue.h"
 #include "core/tonetable.h"
 
-#include <QFile>
 #include <QHash>
 #include <QRegularExpression>
-#include <QStringDecoder>
 
 namespace kvm2 {
 
 namespace {
 
 const QLatin1String crlf("\r\n");
-
-// Length of the line end at i: CRLF counts as one line end, and so do a lone CR or LF.
-int lineEndLength(const QString& text, qsizetype i) {
-    if (i >= text.size())
-        return 0;
-    if (text[i] == u'\r')
-        return i + 1 < text.size() && text[i + 1] == u'\n' ? 2 : 1;
-    return text[i] == u'\n' ? 1 : 0;
-}
-
-bool needsQuotes(const QString& field) {
-    for (QChar c : field)
-        if (c == u',' || c == u'"' || c == u'\r' || c == u'\n')
-            return true;
-    return false;
-}
-
-QString languageName(int language) {
-    return language == Chinese ? QStringLiteral("Chinese") : QStringLiteral("English");
-}
 
 // The texts a grid list offers for a word column.
 struct WordColumn {
@@ -56,23 +35,20 @@ public:
         : language_(language), header_(ChannelCsvHeader(language)), tones_(ToneTable(language)),
           words_(wordColumns(language)) {}
 
-    bool check(const CsvRecord& record, ChannelCsvRow& row, CsvError& error) {
+    bool check(const CsvRecord& record, int& channel, ChannelTexts& texts, CsvError& error) {
         line_ = record.line;
         const QStringList& f = record.fields;
         if (!checkFieldCount(record, error))
             return false;
 
-        if (!checkChannel(f[ColChannel], row.channel, error))
+        if (!checkChannel(f[ColChannel], channel, error))
             return false;
-        row.texts = ChannelTexts();
-        row.texts[ColChannel] = QString::number(row.channel);
+        texts = ChannelTexts();
 
         if (f[ColRx].isEmpty()) {
             for (int c = ColTx; c < GridColumnCount; ++c)
                 if (!f[c].isEmpty())
-                    return fail(error, c,
-                                QStringLiteral("must be empty, as the channel has no %1")
-                                    .arg(header_[ColRx]));
+                    return fail(error, c, TextId::CsvMustBeEmpty, {header_[ColRx]});
             return true;
         }
 
@@ -80,44 +56,41 @@ public:
             return false;
         const QString rx = RoundFrequency(f[ColRx], ColRx, QString());
         const ChannelTexts defaults = NewChannelTexts(rx, language_);
-        row.texts[ColRx] = rx;
+        texts[ColRx] = rx;
         if (f[ColTx].isEmpty()) {
-            row.texts[ColTx] = defaults[ColTx];
+            texts[ColTx] = defaults[ColTx];
         } else {
             if (!checkFrequency(f[ColTx], ColTx, error))
                 return false;
-            row.texts[ColTx] = RoundFrequency(f[ColTx], ColTx, rx);
+            texts[ColTx] = RoundFrequency(f[ColTx], ColTx, rx);
         }
 
         for (int c : {ColDec, ColEnc}) {
             if (f[c].isEmpty()) {
-                row.texts[c] = defaults[c];
+                texts[c] = defaults[c];
             } else if (!tones_.contains(f[c])) {
-                return fail(error, c,
-                            QStringLiteral("\"%1\" is not a tone: use %2, a CTCSS tone %3-%4 "
-                                           "or a DCS code %5-%6 or %7-%8")
-                                .arg(f[c], tones_[Tone::None], tones_[Tone::FirstCtcss],
-                                     tones_[Tone::LastCtcss], tones_[Tone::FirstDcs],
-                                     tones_[Tone::FirstInvertedDcs - 1],
-                                     tones_[Tone::FirstInvertedDcs], tones_[Tone::Count - 1]));
+                return fail(error, c, TextId::CsvNotATone,
+                            {f[c], tones_[Tone::None], tones_[Tone::FirstCtcss],
+                             tones_[Tone::LastCtcss], tones_[Tone::FirstDcs],
+                             tones_[Tone::FirstInvertedDcs - 1], tones_[Tone::FirstInvertedDcs],
+                             tones_[Tone::Count - 1]});
             } else {
-                row.texts[c] = f[c];
+                texts[c] = f[c];
             }
         }
 
         for (const WordColumn& w : words_) {
             const QString& text = f[w.column];
             if (text.isEmpty())
-                row.texts[w.column] = defaults[w.column];
+                texts[w.column] = defaults[w.column];
             else if (!w.words.contains(text))
-                return fail(error, w.column,
-                            QStringLiteral("\"%1\" is not one of %2")
-                                .arg(text, w.words.join(QLatin1String(", "))));
+                return fail(error, w.column, TextId::CsvNotAWord,
+                            {text, w.words.join(LoadText(TextId::ListSeparator, language_))});
             else
-                row.texts[w.column] = text;
+                texts[w.column] = text;
         }
 
-        return checkName(f[ColName], row.texts[ColName], error);
+        return checkName(f[ColName], texts[ColName], error);
     }
 
     bool checkHeader(const CsvRecord& record, CsvError& error) {
@@ -127,17 +100,17 @@ public:
             return true;
         const int other = language_ == Chinese ? English : Chinese;
         if (record.fields == ChannelCsvHeader(other)) {
-            error = {record.line, 0, QString(),
-                     QStringLiteral("the header is the %1 one, but the table is read as %2")
-                         .arg(languageName(other), languageName(language_))};
+            error = {record.line,
+                     0,
+                     QString(),
+                     other == Chinese ? TextId::CsvHeaderIsChinese : TextId::CsvHeaderIsEnglish,
+                     {}};
             return false;
         }
         int c = 0;
         while (record.fields[c] == header_[c])
             ++c;
-        return fail(error, c,
-                    QStringLiteral("the header reads \"%1\" where \"%2\" belongs")
-                        .arg(record.fields[c], header_[c]));
+        return fail(error, c, TextId::CsvHeaderMismatch, {record.fields[c], header_[c]});
     }
 
 private:
@@ -148,16 +121,16 @@ private:
         if (count == GridColumnCount)
             return true;
         const int column = count < GridColumnCount ? count : GridColumnCount;
-        return fail(
-            error, column,
-            QStringLiteral("the line has %1 fields, not %2").arg(count).arg(GridColumnCount));
+        return fail(error, column, TextId::CsvFieldCount,
+                    {QString::number(count), QString::number(GridColumnCount)});
     }
 
-    bool fail(CsvError& error, int gridColumn, const QString& reason) const {
+    bool fail(CsvError& error, int gridColumn, TextId reason, const QStringList& values) const {
         error.line = line_;
         error.column = gridColumn + 1;
         error.columnName = header_.value(gridColumn);
         error.reason = reason;
+        error.values = values;
         return false;
     }
 
@@ -165,14 +138,12 @@ private:
         static const QRegularExpression digits(QStringLiteral("^[0-9]{1,3}$"));
         channel = digits.match(text).hasMatch() ? text.toInt() : 0;
         if (channel < 1 || channel > ChannelCount)
-            return fail(
-                error, ColChannel,
-                QStringLiteral("\"%1\" is not a channel number 1-%2").arg(text).arg(ChannelCount));
+            return fail(error, ColChannel, TextId::CsvNotAChannel,
+                        {text, QString::number(ChannelCount)});
         const auto earlier = lineOfChannel_.constFind(channel);
         if (earlier != lineOfChannel_.constEnd())
-            return fail(
-                error, ColChannel,
-                QStringLiteral("channel %1 is already on line %2").arg(channel).arg(*earlier));
+            return fail(error, ColChannel, TextId::CsvChannelRepeated,
+                        {QString::number(channel), QString::number(*earlier)});
         lineOfChannel_.insert(channel, line_);
         return true;
     }
@@ -182,16 +153,13 @@ private:
     bool checkFrequency(const QString& text, int column, CsvError& error) const {
         static const QRegularExpression number(QStringLiteral("^([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
         if (!number.match(text).hasMatch())
-            return fail(error, column,
-                        QStringLiteral("\"%1\" is not a frequency in MHz").arg(text));
+            return fail(error, column, TextId::CsvNotAFrequency, {text});
         const AppState limits;
         const double mhz = NumericValue(text);
         if (mhz < limits.bandLowerMHz || mhz > limits.bandUpperMHz)
-            return fail(error, column,
-                        QStringLiteral("%1 MHz is outside %2-%3 MHz")
-                            .arg(text)
-                            .arg(limits.bandLowerMHz)
-                            .arg(limits.bandUpperMHz));
+            return fail(
+                error, column, TextId::CsvOutsideBand,
+                {text, QString::number(limits.bandLowerMHz), QString::number(limits.bandUpperMHz)});
         return true;
     }
 
@@ -202,16 +170,11 @@ private:
             if (c >= u'a' && c <= u'z')
                 c = QChar(c.unicode() - 32);
         if (name.size() > NameCharset::MaxLength)
-            return fail(error, ColName,
-                        QStringLiteral("\"%1\" is longer than %2 characters")
-                            .arg(text)
-                            .arg(NameCharset::MaxLength));
+            return fail(error, ColName, TextId::CsvNameTooLong,
+                        {text, QString::number(NameCharset::MaxLength)});
         for (QChar c : name)
             if (NameCharset::code(c) == NameCharset::NoCharacter)
-                return fail(error, ColName,
-                            QStringLiteral("\"%1\" holds \"%2\": a name is made of 0-9, A-Z, "
-                                           "space and the signs - * + _")
-                                .arg(text, c));
+                return fail(error, ColName, TextId::CsvNameCharacter, {text, QString(c)});
         return true;
     }
 
@@ -225,111 +188,6 @@ private:
 
 } // namespace
 
-QString CsvError::text() const {
-    if (column == 0)
-        return QStringLiteral("line %1: %2").arg(line).arg(reason);
-    if (columnName.isEmpty())
-        return QStringLiteral("line %1, column %2: %3").arg(line).arg(column).arg(reason);
-    return QStringLiteral("line %1, column %2 (%3): %4")
-        .arg(line)
-        .arg(column)
-        .arg(columnName, reason);
-}
-
-QString FormatCsvRecord(const QStringList& fields) {
-    QStringList out;
-    out.reserve(fields.size());
-    for (const QString& field : fields) {
-        if (needsQuotes(field))
-            out.append(u'"' + QString(field).replace(u'"', QLatin1String("\"\"")) + u'"');
-        else
-            out.append(field);
-    }
-    return out.join(u',');
-}
-
-CsvRecordReader::CsvRecordReader(const QString& text) : text_(text) {}
-
-bool CsvRecordReader::fail(int line, int column, const QString& reason) {
-    failed_ = true;
-    error_ = {line, column, QString(), reason};
-    return false;
-}
-
-bool CsvRecordReader::next(CsvRecord& record) {
-    const QString& text = text_;
-    const qsizetype n = text.size();
-    if (failed_)
-        return false;
-    while (const int end = lineEndLength(text, i_)) {
-        i_ += end;
-        ++line_;
-    }
-    if (i_ >= n)
-        return false;
-    record.line = line_;
-    record.fields.clear();
-    for (;;) {
-        const int column = int(record.fields.size()) + 1;
-        QString field;
-        if (i_ < n && text[i_] == u'"') {
-            const int openedOn = line_;
-            bool closed = false;
-            for (++i_; i_ < n; ++i_) {
-                if (text[i_] == u'"') {
-                    if (i_ + 1 < n && text[i_ + 1] == u'"') {
-                        field += u'"';
-                        ++i_;
-                        continue;
-                    }
-                    closed = true;
-                    ++i_;
-                    break;
-                }
-                if (lineEndLength(text, i_) == 1)
-                    ++line_;
-                field += text[i_];
-            }
-            if (!closed)
-                return fail(openedOn, column, QStringLiteral("the quoted field is not closed"));
-            if (i_ < n && text[i_] != u',' && !lineEndLength(text, i_))
-                return fail(line_, column,
-                            QStringLiteral("the quoted field goes on after its closing quote"));
-        } else {
-            for (; i_ < n && text[i_] != u',' && !lineEndLength(text, i_); ++i_) {
-                if (text[i_] == u'"')
-                    return fail(line_, column,
-                                QStringLiteral("a quote inside a field that is not quoted"));
-                field += text[i_];
-            }
-        }
-        record.fields.append(field);
-        if (i_ < n && text[i_] == u',') {
-            ++i_;
-            continue;
-        }
-        break;
-    }
-    i_ += lineEndLength(text, i_);
-    ++line_;
-    return true;
-}
-
-CsvParse ParseCsvRecords(const QString& text) {
-    CsvParse out;
-    CsvRecordReader reader(text);
-    CsvRecord record;
-    while (reader.next(record))
-        out.records.append(record);
-    if (reader.failed()) {
-        out.records.clear();
-        out.error = reader.error();
-        return out;
-    }
-    out.ok = true;
-    return out;
-}
-
 QStringList ChannelCsvHeader(int language) {
     QStringList header;
     for (const TextId id : GridHeaderTextIds)
@@ -340,7 +198,7 @@ QStringList ChannelCsvHeader(int language) {
 QString ChannelCsvText(const RadioImage& image, int language) {
     QString out = FormatCsvRecord(ChannelCsvHeader(language)) + crlf;
     for (int n = 1; n <= ChannelCount; ++n) {
-        const ChannelTexts texts = DecodeChannel(image, n, language).texts;
+        const ChannelTexts texts = DecodeChannelTexts(image, n, language);
         out += FormatCsvRecord(QStringList(texts.begin(), texts.end())) + crlf;
     }
     return out;
@@ -361,7 +219,7 @@ ChannelCsvParse ParseChannelCsv(const QString& text, int language) {
     if (!reader.next(record)) {
         if (reader.failed())
             return csvFault();
-        out.error = {1, 0, QString(), QStringLiteral("the header line is missing")};
+        out.error = {1, 0, QString(), TextId::NoHeader, {}};
         return out;
     }
     RowChecker checker(language);
@@ -370,9 +228,12 @@ ChannelCsvParse ParseChannelCsv(const QString& text, int language) {
         if (!checked)
             continue;
         ChannelCsvRow row;
-        checked = checker.check(record, row, out.error);
-        if (checked)
+        ChannelTexts texts;
+        checked = checker.check(record, row.channel, texts, out.error);
+        if (checked) {
+            row.record = ChannelTextsToRecord(texts, language);
             out.rows.append(row);
+        }
     }
     if (reader.failed())
         return csvFault();
@@ -384,64 +245,6 @@ ChannelCsvParse ParseChannelCsv(const QString& text, int language) {
     return out;
 }
 
-bool DecodeCsvBytes(const QByteArray& bytes, QString& text, CsvError& error) {
-    static const QByteArray bom("\xEF\xBB\xBF");
-    const QByteArray body = bytes.startsWith(bom) ? bytes.mid(bom.size()) : bytes;
-
-    // Decoded line by line, with the parser's line ends, so that a bad byte is reported on
-    // its own line.
-    text.clear();
-    int line = 1;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < body.size(); ++i) {
-        if (body[i] != '\r' && body[i] != '\n' && i + 1 < body.size())
-            continue;
-        if (body[i] == '\r' && i + 1 < body.size() && body[i + 1] == '\n')
-            ++i;
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        text += decoder(QByteArrayView(body).sliced(start, i + 1 - start));
-        if (decoder.hasError()) {
-            text.clear();
-            error = {line, 0, QString(), QStringLiteral("the line is not UTF-8 text")};
-            return false;
-        }
-        ++line;
-        start = i + 1;
-    }
-    return true;
-}
-
-CsvFile ReadCsvFile(const QString& path, int language) {
-    CsvFile out;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        out.errorText = file.errorString();
-        return out;
-    }
-    // Reading stops one byte past the limit, so that no file can take more memory than that.
-    bool tooLarge = !file.isSequential() && file.size() > MaxCsvFileSize;
-    while (!tooLarge) {
-        const QByteArray chunk = file.read(MaxCsvFileSize + 1 - out.bytes.size());
-        if (chunk.isEmpty())
-            break;
-        out.bytes += chunk;
-        tooLarge = out.bytes.size() > MaxCsvFileSize;
-    }
-    if (tooLarge) {
-        out.bytes.clear();
-        out.status = CsvFile::Status::TooLarge;
-        out.errorText = LoadText(TextId::CsvTooLarge, language).arg(MaxCsvFileSize / (1024 * 1024));
-        return out;
-    }
-    if (file.error() != QFileDevice::NoError) {
-        out.bytes.clear();
-        out.errorText = file.errorString();
-        return out;
-    }
-    out.status = CsvFile::Status::Ok;
-    return out;
-}
-
 ChannelCsvParse ParseChannelCsvBytes(const QByteArray& bytes, int language) {
     QString text;
     ChannelCsvParse out;
@@ -450,9 +253,9 @@ ChannelCsvParse ParseChannelCsvBytes(const QByteArray& bytes, int language) {
     return ParseChannelCsv(text, language);
 }
 
-void ApplyChannelRows(RadioImage& image, const QList<ChannelCsvRow>& rows, int language) {
+void ApplyChannelRows(RadioImage& image, const QList<ChannelCsvRow>& rows) {
     for (const ChannelCsvRow& row : rows)
-        EncodeChannel(image, row.channel, row.texts, language);
+        EncodeChannel(image, row.channel, row.record);
 }
 
 } // namespace kvm2

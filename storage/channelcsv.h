@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/channelcodec.h"
+#include "core/channeltext.h"
 #include "core/radioimage.h"
+#include "storage/csv.h"
 
 #include <QByteArray>
 #include <QList>
@@ -10,83 +11,6 @@
 
 namespace kvm2 {
 
-/// One CSV record and the line of the text it starts on (1-based).
-struct CsvRecord {
-    int line = 0;
-    QStringList fields;
-};
-
-/// Where and why a CSV text was refused; line and column are 1-based, column 0 means the
-/// line as a whole.
-struct CsvError {
-    int line = 0;
-    int column = 0;
-    QString columnName; ///< the header of that column when it is one of the grid's
-    QString reason;
-
-    /// "line L, column C (Header): reason".
-    QString text() const;
-};
-
-/// The records of an RFC 4180 text (CRLF, LF or CR line ends); lines without any character
-/// hold no record and are skipped.
-struct CsvParse {
-    bool ok = false;
-    QList<CsvRecord> records;
-    CsvError error;
-};
-
-/// One CSV line without its line end; fields with a comma, a quote, CR or LF are quoted.
-QString FormatCsvRecord(const QStringList& fields);
-
-/// The records of a CSV text one after the other, as ParseCsvRecords splits them, for a text
-/// too long to hold all its records at once.
-class CsvRecordReader {
-public:
-    explicit CsvRecordReader(const QString& text);
-
-    /// The next record; false at the end of the text, or at an unclosed or a stray quote.
-    bool next(CsvRecord& record);
-    /// True once next() met a quoting fault; error() says where and why.
-    bool failed() const { return failed_; }
-    const CsvError& error() const { return error_; }
-
-private:
-    bool fail(int line, int column, const QString& reason);
-
-    const QString text_;
-    qsizetype i_ = 0;
-    int line_ = 1;
-    bool failed_ = false;
-    CsvError error_;
-};
-
-/// Splits a CSV text into records; refuses unclosed quotes and stray quotes.
-CsvParse ParseCsvRecords(const QString& text);
-
-/// The text of a CSV file's bytes: UTF-8, an optional byte order mark skipped. False, with
-/// the line of the first one that is not UTF-8, otherwise.
-bool DecodeCsvBytes(const QByteArray& bytes, QString& text, CsvError& error);
-
-/// The largest CSV file read: more than a thousand times a full channel list.
-constexpr qint64 MaxCsvFileSize = 4 * 1024 * 1024;
-
-/// A CSV file read whole.
-struct CsvFile {
-    enum class Status {
-        Ok,
-        TooLarge, ///< larger than MaxCsvFileSize: refused unread, or read no further than that
-        ReadError ///< the file could not be opened or read
-    };
-    Status status = Status::ReadError;
-    QByteArray bytes;  ///< the whole file when Ok
-    QString errorText; ///< why not: the system's reason, or the size limit in the language
-};
-
-/// Reads a CSV file for an import; one larger than MaxCsvFileSize is refused before it is
-/// read, or, when its size is not known beforehand (a pipe), once a byte more has come in.
-CsvFile ReadCsvFile(const QString& path, int language);
-
 /// The 13 grid headers in the given language.
 QStringList ChannelCsvHeader(int language);
 
@@ -94,10 +18,10 @@ QStringList ChannelCsvHeader(int language);
 /// Lines end in CRLF.
 QString ChannelCsvText(const RadioImage& image, int language);
 
-/// One imported row, its texts normalised the way the grid's editors leave them.
+/// One imported row: the channel it goes to and what the channel then holds.
 struct ChannelCsvRow {
     int channel = 0;
-    ChannelTexts texts;
+    ChannelRecord record;
 };
 
 struct ChannelCsvParse {
@@ -114,7 +38,7 @@ ChannelCsvParse ParseChannelCsv(const QString& text, int language);
 /// The same for the bytes of a file: UTF-8, an optional byte order mark skipped.
 ChannelCsvParse ParseChannelCsvBytes(const QByteArray& bytes, int language);
 
-/// Commits the rows into their channels, each through EncodeChannel.
-void ApplyChannelRows(RadioImage& image, const QList<ChannelCsvRow>& rows, int language);
+/// Writes the rows' records into their channels.
+void ApplyChannelRows(RadioImage& image, const QList<ChannelCsvRow>& rows);
 
 } // namespace kvm2

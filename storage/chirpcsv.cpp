@@ -2,6 +2,7 @@
 
 #include "core/appstate.h"
 #include "core/channelcodec.h"
+#include "core/channeltext.h"
 #include "core/texts.h"
 #include "core/tonetable.h"
 
@@ -103,28 +104,29 @@ QString bandText() {
     return QStringLiteral("%1-%2 MHz").arg(limits.bandLowerMHz).arg(limits.bandUpperMHz);
 }
 
-// The table index of a CTCSS tone in Hz ("88.5", "88.50", "100"); 0 when the radio lacks it.
-int ctcssIndex(const QString& text) {
+// A CTCSS tone in Hz ("88.5", "88.50", "100"); no tone when the radio lacks it.
+SquelchTone ctcssTone(const QString& text) {
     static const QRegularExpression tone(QStringLiteral("^([0-9]{1,3})(?:\\.([0-9]?)0*)?$"));
     const QRegularExpressionMatch m = tone.match(text);
     if (!m.hasMatch())
-        return Tone::None;
-    const QString tenths = m.captured(2).isEmpty() ? QStringLiteral("0") : m.captured(2);
-    const int index =
-        ToneIndex(QStringLiteral("%1.%2").arg(m.captured(1).toInt()).arg(tenths), English);
-    return Tone::isCtcss(index) ? index : Tone::None;
+        return SquelchTone::none();
+    const int tenths = m.captured(2).isEmpty() ? 0 : m.captured(2).toInt();
+    const SquelchTone ctcss = SquelchTone::ctcss(m.captured(1).toInt() * 10 + tenths);
+    return ToneIndex(ctcss) != Tone::None ? ctcss : SquelchTone::none();
 }
 
-// The table index of a DCS code ("023", "23") with the polarity letter N or R; 0 when the
-// radio lacks it.
-int dcsIndex(const QString& code, QChar polarity) {
+// A DCS code ("023", "23") with the polarity letter N or R; no tone when the radio lacks it.
+SquelchTone dcsTone(const QString& code, QChar polarity) {
     static const QRegularExpression octal(QStringLiteral("^[0-7]{1,3}$"));
     if (!octal.match(code).hasMatch())
-        return Tone::None;
-    const int index = ToneIndex(QLatin1Char('D') + code.rightJustified(3, u'0') +
-                                    (polarity == u'R' ? u'I' : u'N'),
-                                English);
-    return Tone::isDcs(index) ? index : Tone::None;
+        return SquelchTone::none();
+    const SquelchTone dcs = SquelchTone::dcs(code.toInt(nullptr, 8), polarity == u'R');
+    return ToneIndex(dcs) != Tone::None ? dcs : SquelchTone::none();
+}
+
+// A tone as the report shows it, in the grid's words.
+QString toneText(const SquelchTone& tone, int language) {
+    return ToneText(ToneIndex(tone), language);
 }
 
 // The level (0 low, 1 mid, 2 high) nearest to a power in watts; a tie goes to the lower one.
@@ -349,30 +351,27 @@ private:
             return false;
 
         const QString rx = RoundFrequency(formatMegahertz(rxHz), ColRx, QString());
-        row.texts = NewChannelTexts(rx, language_);
-        row.texts[ColChannel] = QString::number(row.channel);
-        readName(row.texts[ColName]);
+        ChannelRecord& record = row.record;
+        record = NewChannelRecord(FrequencyValue(rx));
+        readName(record.name);
         noteSnap(text(TextId::ChirpRx), rxHz, rx);
         if (txHz != rxHz) {
-            row.texts[ColTx] = RoundFrequency(formatMegahertz(txHz), ColTx, rx);
-            noteSnap(text(TextId::ChirpTx), txHz, row.texts[ColTx]);
+            const QString tx = RoundFrequency(formatMegahertz(txHz), ColTx, rx);
+            record.txFreq = FrequencyValue(tx);
+            noteSnap(text(TextId::ChirpTx), txHz, tx);
         }
 
-        int dec = Tone::None, enc = Tone::None;
-        readTones(dec, enc);
-        if (dec != Tone::None && enc == Tone::None) {
-            enc = Tone::FirstCtcss;
-            change(
-                Issue::EncodeAdded, ToneText(dec, language_), ToneText(enc, language_),
-                text(TextId::EncodeAdded).arg(ToneText(dec, language_), ToneText(enc, language_)));
+        readTones(record.decTone, record.encTone);
+        if (!record.decTone.isNone() && record.encTone.isNone()) {
+            record.encTone = ToneAt(Tone::FirstCtcss);
+            const QString dec = toneText(record.decTone, language_);
+            const QString enc = toneText(record.encTone, language_);
+            change(Issue::EncodeAdded, dec, enc, text(TextId::EncodeAdded).arg(dec, enc));
         }
-        row.texts[ColDec] = ToneText(dec, language_);
-        row.texts[ColEnc] = ToneText(enc, language_);
 
-        if (narrow)
-            row.texts[ColWide] = ChannelWords::wide(false, language_);
-        readScan(row.texts[ColScan]);
-        readPower(row.texts[ColPower]);
+        record.wide = !narrow;
+        readScan(record.scanAdd);
+        readPower(record.txPower);
         return true;
     }
 
@@ -407,29 +406,31 @@ private:
                    text(TextId::Snapped).arg(which, formatMegahertz(hz), stored));
     }
 
+    QString noTone() const { return ToneText(Tone::None, language_); }
+
     // The reports name the column a value was read from.
-    int ctcss(int f, TextId role, TextId lost) {
+    SquelchTone ctcss(int f, TextId role, TextId lost) {
         const QString value = toneField(f);
-        const int index = ctcssIndex(value);
-        if (index == Tone::None)
+        const SquelchTone tone = ctcssTone(value);
+        if (tone.isNone())
             change(
-                Issue::Tone, value, ToneText(Tone::None, language_),
+                Issue::Tone, value, noTone(),
                 text(TextId::NoCtcss).arg(text(role), value, fieldName(toneColumn(f)), text(lost)));
-        return index;
+        return tone;
     }
 
-    int dcs(int f, QChar polarity, TextId role, TextId lost) {
+    SquelchTone dcs(int f, QChar polarity, TextId role, TextId lost) {
         const QString value = toneField(f);
-        const int index = dcsIndex(value, polarity);
-        if (index == Tone::None)
+        const SquelchTone tone = dcsTone(value, polarity);
+        if (tone.isNone())
             change(
-                Issue::Tone, value, ToneText(Tone::None, language_),
+                Issue::Tone, value, noTone(),
                 text(TextId::NoDcs).arg(text(role), value, fieldName(toneColumn(f)), text(lost)));
-        return index;
+        return tone;
     }
 
     // Dec and Enc from the tone mode; CHIRP's left side of a cross mode is the transmit side.
-    void readTones(int& dec, int& enc) {
+    void readTones(SquelchTone& dec, SquelchTone& enc) {
         const QString mode = field(FTone).toLower();
         const QString polarity = toneField(FDtcsPolarity).toUpper();
         const QChar txPolarity = polarity.size() > 0 ? polarity[0] : QChar(u'N');
@@ -442,17 +443,17 @@ private:
             enc = dec = ctcss(FCToneFreq, TextId::BothTone, TextId::NoTones);
         } else if (mode == u"dtcs") {
             enc = dcs(FDtcsCode, txPolarity, TextId::BothCode, TextId::NoTones);
-            if (enc != Tone::None)
-                dec = dcsIndex(toneField(FDtcsCode), rxPolarity);
+            if (!enc.isNone())
+                dec = dcsTone(toneField(FDtcsCode), rxPolarity);
         } else if (mode == u"cross") {
             readCrossTones(txPolarity, rxPolarity, dec, enc);
         } else {
-            change(Issue::Tone, field(FTone), ToneText(Tone::None, language_),
+            change(Issue::Tone, field(FTone), noTone(),
                    text(TextId::BadToneMode).arg(field(FTone)));
         }
     }
 
-    void readCrossTones(QChar txPolarity, QChar rxPolarity, int& dec, int& enc) {
+    void readCrossTones(QChar txPolarity, QChar rxPolarity, SquelchTone& dec, SquelchTone& enc) {
         // Files from before cross modes had a column of their own meant tone both ways.
         const QString cross =
             field(FCrossMode).isEmpty() ? QStringLiteral("Tone->Tone") : field(FCrossMode);
@@ -462,8 +463,7 @@ private:
             return side.isEmpty() || side == u"tone" || side == u"dtcs";
         };
         if (arrow < 0 || !isSide(tx) || !isSide(rx) || (tx.isEmpty() && rx.isEmpty())) {
-            change(Issue::Tone, cross, ToneText(Tone::None, language_),
-                   text(TextId::BadCrossMode).arg(cross));
+            change(Issue::Tone, cross, noTone(), text(TextId::BadCrossMode).arg(cross));
             return;
         }
         if (tx == u"tone")
@@ -476,28 +476,30 @@ private:
             dec = dcs(FRxDtcsCode, rxPolarity, TextId::DecodeCode, TextId::NoDecodeTone);
     }
 
-    void readScan(QString& cell) {
+    void readScan(bool& scanAdd) {
         const QString skipValue = field(FSkip);
         if (skipValue.compare(u"S", Qt::CaseInsensitive) == 0) {
-            cell = ChannelWords::yesNo(false, language_);
+            scanAdd = false;
         } else if (!skipValue.isEmpty()) {
-            change(Issue::Scan, skipValue, cell,
+            change(Issue::Scan, skipValue, ChannelWords::yesNo(scanAdd, language_),
                    skipValue.compare(u"P", Qt::CaseInsensitive) == 0
                        ? text(TextId::PriorityScan)
                        : text(TextId::BadSkip).arg(skipValue));
         }
     }
 
-    void readPower(QString& cell) {
+    void readPower(int& level) {
         const QString label = field(FPower);
         if (label.isEmpty())
             return;
         const PowerLabel power = readPowerLabel(label);
         if (power.level < 0) {
-            change(Issue::Power, label, cell, text(TextId::BadPower).arg(label, cell));
+            const QString kept = ChannelWords::power(level, language_);
+            change(Issue::Power, label, kept, text(TextId::BadPower).arg(label, kept));
             return;
         }
-        cell = ChannelWords::power(power.level, language_);
+        level = power.level;
+        const QString cell = ChannelWords::power(level, language_);
         // A number without unit is taken as watts: the level it became is worth a look.
         const double levelPower = levelWatts[std::size_t(power.level)];
         if (power.bare && power.watts != levelPower)
@@ -543,28 +545,32 @@ struct ChirpTones {
     QString cross = QStringLiteral("Tone->Tone");
 };
 
-QString dcsCode(int index) {
-    return ToneText(index, English).mid(1, 3);
+QString hertz(const SquelchTone& tone) {
+    return QStringLiteral("%1.%2").arg(tone.value / 10).arg(tone.value % 10);
 }
-QChar dcsPolarity(int index) {
-    return index >= Tone::FirstInvertedDcs ? u'R' : u'N';
+QString dcsCode(const SquelchTone& tone) {
+    return QString::number(tone.value, 8).rightJustified(3, u'0');
+}
+QChar dcsPolarity(const SquelchTone& tone) {
+    return tone.inverted ? u'R' : u'N';
 }
 
-ChirpTones chirpTones(int dec, int enc) {
+ChirpTones chirpTones(const SquelchTone& dec, const SquelchTone& enc) {
+    using Kind = SquelchTone::Kind;
     ChirpTones t;
-    if (dec == Tone::None && enc == Tone::None)
+    if (dec.isNone() && enc.isNone())
         return t;
-    if (dec == Tone::None && Tone::isCtcss(enc)) {
+    if (dec.isNone() && enc.kind == Kind::Ctcss) {
         t.mode = QStringLiteral("Tone");
-        t.rTone = ToneText(enc, English);
+        t.rTone = hertz(enc);
         return t;
     }
-    if (Tone::isCtcss(enc) && dec == enc) {
+    if (enc.kind == Kind::Ctcss && dec == enc) {
         t.mode = QStringLiteral("TSQL");
-        t.rTone = t.cTone = ToneText(enc, English);
+        t.rTone = t.cTone = hertz(enc);
         return t;
     }
-    if (Tone::isDcs(enc) && Tone::isDcs(dec) && dcsCode(enc) == dcsCode(dec)) {
+    if (enc.kind == Kind::Dcs && dec.kind == Kind::Dcs && enc.value == dec.value) {
         t.mode = QStringLiteral("DTCS");
         t.code = t.rxCode = dcsCode(enc);
         t.txPolarity = dcsPolarity(enc);
@@ -573,18 +579,18 @@ ChirpTones chirpTones(int dec, int enc) {
     }
     t.mode = QStringLiteral("Cross");
     QString tx, rx;
-    if (Tone::isCtcss(enc)) {
+    if (enc.kind == Kind::Ctcss) {
         tx = QStringLiteral("Tone");
-        t.rTone = ToneText(enc, English);
-    } else if (Tone::isDcs(enc)) {
+        t.rTone = hertz(enc);
+    } else if (enc.kind == Kind::Dcs) {
         tx = QStringLiteral("DTCS");
         t.code = dcsCode(enc);
         t.txPolarity = dcsPolarity(enc);
     }
-    if (Tone::isCtcss(dec)) {
+    if (dec.kind == Kind::Ctcss) {
         rx = QStringLiteral("Tone");
-        t.cTone = ToneText(dec, English);
-    } else if (Tone::isDcs(dec)) {
+        t.cTone = hertz(dec);
+    } else if (dec.kind == Kind::Dcs) {
         rx = QStringLiteral("DTCS");
         t.rxCode = dcsCode(dec);
         t.rxPolarity = dcsPolarity(dec);
@@ -594,7 +600,7 @@ ChirpTones chirpTones(int dec, int enc) {
 }
 
 QStringList chirpRow(int n, const ChannelRecord& rec) {
-    const qint64 rx = qint64(rec.rxFreq) * HzPerTenHz, tx = qint64(rec.txFreq) * HzPerTenHz;
+    const qint64 rx = rec.rxFreq * HzPerTenHz, tx = rec.txFreq * HzPerTenHz;
     QString duplex;
     qint64 offset = 0;
     if ((rx < UhfStartHz) != (tx < UhfStartHz)) {
@@ -686,7 +692,7 @@ ChirpImport ParseChirpCsv(const QString& text, int language, int startChannel) {
     if (!reader.next(header)) {
         if (reader.failed())
             return csvFault();
-        out.error = {1, 0, QString(), LoadText(TextId::NoHeader, language)};
+        out.error = {1, 0, QString(), TextId::NoHeader, {}};
         return out;
     }
     RowImporter importer(header.fields, language, startChannel);
@@ -696,7 +702,7 @@ ChirpImport ParseChirpCsv(const QString& text, int language, int startChannel) {
         }
         if (reader.failed())
             return csvFault();
-        out.error = {header.line, 0, QString(), LoadText(TextId::NoFrequencyColumn, language)};
+        out.error = {header.line, 0, QString(), TextId::NoFrequencyColumn, {}};
         return out;
     }
     while (reader.next(record)) {
@@ -720,7 +726,7 @@ ChirpImport ParseChirpCsvBytes(const QByteArray& bytes, int language, int startC
 QString ChirpCsvText(const RadioImage& image) {
     QString out = FormatCsvRecord(ChirpCsvHeader()) + crlf;
     for (int n = 1; n <= ChannelCount; ++n) {
-        const ChannelRecord rec = DecodeChannel(image, n, English).record;
+        const ChannelRecord rec = DecodeChannel(image, n);
         if (!rec.empty)
             out += FormatCsvRecord(chirpRow(n, rec)) + crlf;
     }

@@ -2,7 +2,7 @@
 
 // Grid texts of channels for the tests, in English.
 
-#include "core/channelcodec.h"
+#include "core/channeltext.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "channels/channelmodel.h"
 #include "channels/channelwindow.h"
-#include "core/channelcodec.h"
+#include "core/channeltext.h"
 
 #include <QLineEdit>
 #include <QString>

@@ -3,6 +3,7 @@
 #include "channels/channelmodel.h"
 #include "core/appstate.h"
 #include "core/channelcodec.h"
+#include "core/channeltext.h"
 #include "core/radioimage.h"
 #include "core/texts.h"
 #include "core/tonetable.h"
@@ -440,7 +441,7 @@ void TstBatchApply::optionsBecomeGridWords() {
     RadioImage image;
     InitImage(image);
     grid->commit(image, language);
-    const ChannelRecord stored = DecodeChannel(image, 3, language).record;
+    const ChannelRecord stored = DecodeChannel(image, 3);
     QCOMPARE(stored.bclOn, bclYes);
     QCOMPARE(stored.voxOn, voxYes);
     QCOMPARE(stored.txPower, 0);

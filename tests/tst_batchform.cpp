@@ -3,6 +3,7 @@
 #include "channels/channelwindow.h"
 #include "core/appstate.h"
 #include "core/channelcodec.h"
+#include "core/channeltext.h"
 #include "core/texts.h"
 #include "core/tonetable.h"
 #include "currenttemporarydir.h"
@@ -948,8 +949,8 @@ void TstBatchForm::applyWritesTheGridAndKeepsTheWindow() {
             drawn);
 
     window_->channelWindow().commitGrid();
-    const ChannelRecord stored = DecodeChannel(ws_.image, 4, English).record;
-    QCOMPARE(stored.rxFreq, 43297500u);
+    const ChannelRecord stored = DecodeChannel(ws_.image, 4);
+    QCOMPARE(stored.rxFreq, 43297500);
     QVERIFY(stored.bclOn);
     QCOMPARE(stored.name, QStringLiteral("RPT"));
 }
@@ -992,12 +993,12 @@ void TstBatchForm::languageSwitchKeepsSelections() {
     QCOMPARE(grid().text(1, ColDec), QStringLiteral("None"));
     QCOMPARE(grid().text(1, ColEnc), QStringLiteral("71.9"));
     window_->channelWindow().commitGrid();
-    const ChannelRecord stored = DecodeChannel(ws_.image, 1, Chinese).record;
+    const ChannelRecord stored = DecodeChannel(ws_.image, 1);
     QVERIFY(stored.bclOn);
     QVERIFY(!stored.wide);
     QCOMPARE(stored.beatShift, 2);
-    QCOMPARE(stored.decTone, 0);
-    QCOMPARE(stored.encTone, 3);
+    QCOMPARE(stored.decTone, SquelchTone::none());
+    QCOMPARE(stored.encTone, SquelchTone::ctcss(719));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1134,8 +1135,8 @@ void TstBatchForm::fillSixteenChannelsSaveAndReopen() {
     QVERIFY(!ws_.imageChanged());
     const LoadResult saved = LoadDataFile(file);
     QCOMPARE(saved.status, LoadStatus::Ok);
-    QCOMPARE(DecodeChannel(saved.image, 16, English).record.rxFreq, 14518750u);
-    QCOMPARE(DecodeChannel(saved.image, 16, English).record.txFreq, 14458750u);
+    QCOMPARE(DecodeChannel(saved.image, 16).rxFreq, 14518750);
+    QCOMPARE(DecodeChannel(saved.image, 16).txFreq, 14458750);
 
     {
         MessageBoxAnswerer boxes({QMessageBox::Ok});

@@ -1,6 +1,6 @@
 #include "batch/batchinput.h"
 #include "core/appstate.h"
-#include "core/channelcodec.h"
+#include "core/channeltext.h"
 
 #include <QtTest>
 

@@ -18,6 +18,7 @@
 #include "comm/serialtransport.h"
 #include "core/appstate.h"
 #include "core/channelcodec.h"
+#include "core/channeltext.h"
 #include "core/texts.h"
 #include "shell/mainbars.h"
 #include "shell/mainwindow.h"
@@ -52,10 +53,10 @@ namespace {
 RadioImage FullImage(double base, char letter) {
     RadioImage image = sim::DemoMemory();
     for (int n = 1; n <= ChannelCount; ++n)
-        EncodeChannel(image, n,
-                      NewChannelTexts(QString::number(base + 0.025 * n, 'f', 5),
-                                      QLatin1Char(letter) + QString::number(n)),
-                      English);
+        EncodeChannelTexts(image, n,
+                           NewChannelTexts(QString::number(base + 0.025 * n, 'f', 5),
+                                           QLatin1Char(letter) + QString::number(n)),
+                           English);
     return image;
 }
 

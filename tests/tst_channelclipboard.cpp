@@ -1,7 +1,7 @@
 #include "channels/channelclipboard.h"
 
 #include "channels/channelmodel.h"
-#include "core/channelcodec.h"
+#include "core/channeltext.h"
 #include "core/texts.h"
 #include "storage/channelcsv.h"
 

@@ -1,7 +1,10 @@
 #include "core/channelcodec.h"
+#include "core/channeltext.h"
 #include "core/texts.h"
 #include "core/tonetable.h"
+#include "tests/randomchannels.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -53,6 +56,11 @@ private slots:
     void encodeTouchesOnlyItsRecord();
     void roundFrequency_data();
     void roundFrequency();
+    void typedTones_data();
+    void typedTones();
+    void seededImagesEncodeAsBefore_data();
+    void seededImagesEncodeAsBefore();
+    void recordsSurviveTheirTexts();
 };
 
 void TestChannelCodec::channelAddress_data() {
@@ -109,11 +117,11 @@ void TestChannelCodec::encodeOntoErasedRecord() {
     QFETCH(QByteArray, bytes);
     QFETCH(ChannelTexts, decoded);
     RadioImage image;
-    EncodeChannel(image, 7, texts, English);
+    EncodeChannelTexts(image, 7, texts, English);
     QCOMPARE(recordBytes(image, 7).toHex(), bytes.toHex());
     ChannelTexts expected = decoded;
     expected[ColChannel] = QStringLiteral("7");
-    QCOMPARE(DecodeChannel(image, 7, English).texts, expected);
+    QCOMPARE(DecodeChannelTexts(image, 7, English), expected);
 }
 
 void TestChannelCodec::tones_data() {
@@ -171,14 +179,14 @@ void TestChannelCodec::tones() {
     ChannelTexts t = row("145.12500|145.12500|None|None|High|Wide|Yes|Off|Off|Off|Off|");
     t[ColDec] = dec;
     t[ColEnc] = enc;
-    EncodeChannel(image, 1, t, English);
+    EncodeChannelTexts(image, 1, t, English);
     const QByteArray b = recordBytes(image, 1);
     QCOMPARE(int(std::uint8_t(b.at(9)) & 0x07), toneType);
     QCOMPARE(int(std::uint8_t(b.at(6))), decByte);
     QCOMPARE(int(std::uint8_t(b.at(7))), encByte);
-    const DecodedChannel d = DecodeChannel(image, 1, English);
-    QCOMPARE(d.texts[ColDec], decBack);
-    QCOMPARE(d.texts[ColEnc], encBack);
+    const ChannelTexts back = DecodeChannelTexts(image, 1, English);
+    QCOMPARE(back[ColDec], decBack);
+    QCOMPARE(back[ColEnc], encBack);
 }
 
 void TestChannelCodec::decodeThenCommit_data() {
@@ -208,8 +216,7 @@ void TestChannelCodec::decodeThenCommit() {
     QFETCH(QByteArray, after);
     RadioImage image;
     setRecord(image, 128, before);
-    const DecodedChannel d = DecodeChannel(image, 128, English);
-    EncodeChannel(image, 128, d.texts, English);
+    EncodeChannelTexts(image, 128, DecodeChannelTexts(image, 128, English), English);
     QCOMPARE(recordBytes(image, 128).toHex(), after.toHex());
 }
 
@@ -285,7 +292,7 @@ void TestChannelCodec::decodeOddRecords() {
     QFETCH(QString, name);
     RadioImage image;
     setRecord(image, 40, bytes);
-    const ChannelTexts t = DecodeChannel(image, 40, English).texts;
+    const ChannelTexts t = DecodeChannelTexts(image, 40, English);
     QCOMPARE(t[ColRx], rx);
     QCOMPARE(t[ColTx], tx);
     QCOMPARE(t[ColDec], dec);
@@ -303,7 +310,7 @@ void TestChannelCodec::randomRecordsDecodeIntoEditableTexts() {
         for (int a = 0; a < RadioImage::Size; ++a)
             image.set(a, std::uint8_t(random.bounded(256)));
         for (int n = 1; n <= ChannelCount; ++n) {
-            const ChannelTexts t = DecodeChannel(image, n, English).texts;
+            const ChannelTexts t = DecodeChannelTexts(image, n, English);
             if (t[ColRx].isEmpty())
                 continue;
             QVERIFY(tones.contains(t[ColDec]));
@@ -312,8 +319,8 @@ void TestChannelCodec::randomRecordsDecodeIntoEditableTexts() {
             for (QChar c : t[ColName])
                 QVERIFY(NameCharset::code(c) != NameCharset::NoCharacter);
             RadioImage copy = image;
-            EncodeChannel(copy, n, t, English);
-            ChannelTexts again = DecodeChannel(copy, n, English).texts;
+            EncodeChannelTexts(copy, n, t, English);
+            ChannelTexts again = DecodeChannelTexts(copy, n, English);
             // A decode tone without encode tone has no form; nor has a Tx offset off the
             // Rx raster, or a count beyond 16 bits.
             if (t[ColEnc] == tones.at(0) && t[ColDec] != tones.at(0))
@@ -331,33 +338,32 @@ void TestChannelCodec::randomRecordsDecodeIntoEditableTexts() {
 void TestChannelCodec::beatShiftTwoOverShiftOne() {
     RadioImage image;
     ChannelTexts t = row("145.12500|145.12500|None|None|High|Wide|Yes|Beat Shift1|Off|Off|Off|");
-    EncodeChannel(image, 3, t, English);
+    EncodeChannelTexts(image, 3, t, English);
     QCOMPARE(std::uint8_t(recordBytes(image, 3).at(8)) & 0x28, 0x08);
     t[ColBeatShift] = QStringLiteral("Beat Shift2");
-    EncodeChannel(image, 3, t, English);
+    EncodeChannelTexts(image, 3, t, English);
     QCOMPARE(std::uint8_t(recordBytes(image, 3).at(8)) & 0x28, 0x20);
-    QCOMPARE(DecodeChannel(image, 3, English).texts[ColBeatShift], QStringLiteral("Beat Shift2"));
+    QCOMPARE(DecodeChannelTexts(image, 3, English)[ColBeatShift], QStringLiteral("Beat Shift2"));
 }
 
 void TestChannelCodec::emptyTxKeepsTheTxBytes() {
     RadioImage image;
-    EncodeChannel(image, 5, row("446.00625|441.00625|None|None|High|Wide|Yes|Off|Off|Off|Off|"),
-                  English);
-    EncodeChannel(image, 5, row("446.00625||None||High|Wide|Yes|Off|Off|Off|Off|"), English);
+    EncodeChannelTexts(
+        image, 5, row("446.00625|441.00625|None|None|High|Wide|Yes|Off|Off|Off|Off|"), English);
+    EncodeChannelTexts(image, 5, row("446.00625||None||High|Wide|Yes|Off|Off|Off|Off|"), English);
     QCOMPARE(recordBytes(image, 5).mid(3, 3).toHex(), QByteArray("0032a0"));
-    QCOMPARE(DecodeChannel(image, 5, English).texts[ColTx], QStringLiteral("441.00625"));
+    QCOMPARE(DecodeChannelTexts(image, 5, English)[ColTx], QStringLiteral("441.00625"));
 }
 
 void TestChannelCodec::chineseWords() {
     RadioImage image;
     const ChannelTexts zh =
         row(QString::fromUtf8("145.12500|145.12500|无|无|低|窄带|否|拍频偏移2|开|开|扰频|CH-1"));
-    EncodeChannel(image, 9, zh, Chinese);
-    const DecodedChannel d = DecodeChannel(image, 9, Chinese);
+    EncodeChannelTexts(image, 9, zh, Chinese);
     ChannelTexts expected = zh;
     expected[ColChannel] = QStringLiteral("9");
-    QCOMPARE(d.texts, expected);
-    const ChannelTexts en = DecodeChannel(image, 9, English).texts;
+    QCOMPARE(DecodeChannelTexts(image, 9, Chinese), expected);
+    const ChannelTexts en = DecodeChannelTexts(image, 9, English);
     QCOMPARE(en[ColPower], QStringLiteral("Low"));
     QCOMPARE(en[ColWide], QStringLiteral("Narrow"));
     QCOMPARE(en[ColBeatShift], QStringLiteral("Beat Shift2"));
@@ -369,9 +375,9 @@ void TestChannelCodec::encodeTouchesOnlyItsRecord() {
     RadioImage image;
     InitImage(image);
     const RadioImage before = image;
-    EncodeChannel(image, 18,
-                  row("145.12500|145.72500|D023N|88.5|High|Wide|Yes|Off|On|Off|Off|ABCDE"),
-                  English);
+    EncodeChannelTexts(image, 18,
+                       row("145.12500|145.72500|D023N|88.5|High|Wide|Yes|Off|On|Off|Off|ABCDE"),
+                       English);
     for (int a = 0; a < RadioImage::Size; ++a)
         if (a < ChannelAddress(18) || a >= ChannelAddress(18) + ChannelRecordSize)
             QCOMPARE(image.at(a), before.at(a));
@@ -412,6 +418,113 @@ void TestChannelCodec::roundFrequency() {
     QFETCH(QString, rowRx);
     QFETCH(QString, result);
     QCOMPARE(RoundFrequency(text, column, rowRx), result);
+}
+
+void TestChannelCodec::typedTones_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<bool>("inverted");
+    using Kind = SquelchTone::Kind;
+    QTest::newRow("none") << 0 << int(Kind::None) << 0 << false;
+    QTest::newRow("67.0 Hz") << 1 << int(Kind::Ctcss) << 670 << false;
+    QTest::newRow("88.5 Hz") << 9 << int(Kind::Ctcss) << 885 << false;
+    QTest::newRow("254.1 Hz") << 50 << int(Kind::Ctcss) << 2541 << false;
+    QTest::newRow("D017N") << 51 << int(Kind::Dcs) << 017 << false;
+    QTest::newRow("D754N") << 157 << int(Kind::Dcs) << 0754 << false;
+    QTest::newRow("D023I") << 159 << int(Kind::Dcs) << 023 << true;
+    QTest::newRow("D754I") << 264 << int(Kind::Dcs) << 0754 << true;
+}
+
+void TestChannelCodec::typedTones() {
+    QFETCH(int, index);
+    QFETCH(int, kind);
+    QFETCH(int, value);
+    QFETCH(bool, inverted);
+    const SquelchTone tone = ToneAt(index);
+    QCOMPARE(int(tone.kind), kind);
+    if (!tone.isNone())
+        QCOMPARE(tone.value, value);
+    QCOMPARE(tone.inverted, inverted);
+    QCOMPARE(ToneIndex(tone), index);
+    // The typed tone and the table text name the same entry.
+    QCOMPARE(ToneIndex(ToneText(index, English), English), index);
+}
+
+// Digests of 1000 seeded images, made by the grid-text encoder this codec replaced: each row
+// decoded and committed unchanged, and random rows typed over the image in English and in
+// Chinese.
+void TestChannelCodec::seededImagesEncodeAsBefore_data() {
+    QTest::addColumn<int>("seed");
+    QTest::addColumn<QByteArray>("committed");
+    QTest::addColumn<QByteArray>("typedEnglish");
+    QTest::addColumn<QByteArray>("typedChinese");
+    QFile golden(QStringLiteral(KVM2_TEST_DATA_DIR "/channel-roundtrip.txt"));
+    QVERIFY(golden.open(QIODevice::ReadOnly));
+    int count = 0;
+    while (!golden.atEnd()) {
+        const QList<QByteArray> f = golden.readLine().trimmed().split(' ');
+        QCOMPARE(f.size(), 4);
+        QTest::addRow("seed %s", f[0].constData()) << f[0].toInt() << f[1] << f[2] << f[3];
+        ++count;
+    }
+    QCOMPARE(count, 1000);
+}
+
+void TestChannelCodec::seededImagesEncodeAsBefore() {
+    QFETCH(int, seed);
+    QFETCH(QByteArray, committed);
+    QFETCH(QByteArray, typedEnglish);
+    QFETCH(QByteArray, typedChinese);
+    const RadioImage start = test::RandomImage(std::uint64_t(seed));
+
+    RadioImage viaRecords = start;
+    for (int n = 1; n <= ChannelCount; ++n)
+        EncodeChannel(viaRecords, n, DecodeChannel(start, n));
+    QCOMPARE(test::ImageDigest(viaRecords), committed);
+
+    for (int language : {English, Chinese}) {
+        RadioImage viaTexts = start;
+        for (int n = 1; n <= ChannelCount; ++n)
+            EncodeChannelTexts(viaTexts, n, DecodeChannelTexts(start, n, language), language);
+        QCOMPARE(test::ImageDigest(viaTexts), committed);
+
+        RadioImage typed = start;
+        test::SeededRandom random(std::uint64_t(seed) * 7919);
+        for (int n = 1; n <= ChannelCount; ++n)
+            EncodeChannelTexts(typed, n, test::RandomTexts(random, n), language);
+        QCOMPARE(test::ImageDigest(typed), language == English ? typedEnglish : typedChinese);
+    }
+
+    // Once the encoder has written a record twice (a lone decode tone gains 67.0 Hz the first
+    // time, which the second clears byte 9 bit 3 for), it comes back bit for bit.
+    RadioImage settled = viaRecords;
+    for (int n = 1; n <= ChannelCount; ++n)
+        EncodeChannel(settled, n, DecodeChannel(settled, n));
+    RadioImage again = settled;
+    for (int n = 1; n <= ChannelCount; ++n)
+        EncodeChannel(again, n, DecodeChannel(settled, n));
+    QCOMPARE(again.toByteArray().toHex(), settled.toByteArray().toHex());
+}
+
+void TestChannelCodec::recordsSurviveTheirTexts() {
+    for (int seed = 1; seed <= 1000; ++seed) {
+        RadioImage image = test::RandomImage(std::uint64_t(seed));
+        for (int n = 1; n <= ChannelCount; ++n)
+            EncodeChannel(image, n, DecodeChannel(image, n));
+        for (int n = 1; n <= ChannelCount; ++n) {
+            const ChannelRecord record = DecodeChannel(image, n);
+            for (int language : {English, Chinese}) {
+                const ChannelRecord back =
+                    ChannelTextsToRecord(ChannelRecordToTexts(record, language), language);
+                if (back != record)
+                    QFAIL(qPrintable(QStringLiteral("seed %1, channel %2, language %3")
+                                         .arg(seed)
+                                         .arg(n)
+                                         .arg(language)));
+            }
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestChannelCodec)

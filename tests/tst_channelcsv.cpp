@@ -1,13 +1,18 @@
 #include "storage/channelcsv.h"
 
 #include "core/channelcodec.h"
+#include "core/channeltext.h"
 #include "core/texts.h"
 
+#include "tests/csvrows.h"
+#include "tests/englishwords.h"
 #include <QDir>
 #include <QTemporaryDir>
+
 #include <QtTest>
 
 using namespace kvm2;
+using test::RowTexts;
 
 namespace {
 
@@ -54,7 +59,7 @@ RadioImage variedImage() {
     RadioImage image;
     InitImage(image);
     for (const auto& [n, texts] : channels)
-        EncodeChannel(image, n, row(texts), English);
+        EncodeChannelTexts(image, n, row(texts), English);
     return image;
 }
 
@@ -81,6 +86,8 @@ private slots:
     void refusals();
     void errorText_data();
     void errorText();
+    void refusalsInChinese_data();
+    void refusalsInChinese();
     void normalisation_data();
     void normalisation();
     void emptyChannelRowErasesTheRecord();
@@ -177,7 +184,7 @@ void TestChannelCsv::parseRecordsRefused() {
     QVERIFY(parse.records.isEmpty());
     QCOMPARE(parse.error.line, line);
     QCOMPARE(parse.error.column, column);
-    QVERIFY(!parse.error.reason.isEmpty());
+    QVERIFY(parse.error.reason != TextId::NoText);
 }
 
 void TestChannelCsv::quotingSurvivesARoundTrip() {
@@ -214,7 +221,7 @@ void TestChannelCsv::header() {
 void TestChannelCsv::exportLayout() {
     RadioImage image;
     InitImage(image);
-    EncodeChannel(
+    EncodeChannelTexts(
         image, 5,
         row(QStringLiteral("145.12500|145.12500|None|None|High|Wide|Yes|Off|Off|Off|Off|AB1")),
         English);
@@ -335,7 +342,7 @@ void TestChannelCsv::refusals() {
     QVERIFY(parse.rows.isEmpty());
     QCOMPARE(parse.error.line, line);
     QCOMPARE(parse.error.column, column);
-    QVERIFY(!parse.error.reason.isEmpty());
+    QVERIFY(parse.error.reason != TextId::NoText);
     if (column >= 1 && column <= GridColumnCount)
         QCOMPARE(parse.error.columnName, ChannelCsvHeader(English)[column - 1]);
 }
@@ -360,7 +367,52 @@ void TestChannelCsv::errorText_data() {
 void TestChannelCsv::errorText() {
     QFETCH(QString, text);
     QFETCH(QString, message);
-    QCOMPARE(ParseChannelCsv(text, English).error.text(), message);
+    QCOMPARE(ParseChannelCsv(text, English).error.text(English), message);
+}
+
+// Every reason a channel table is refused for, read as Chinese: nothing of it is English but
+// the input it quotes, the units and the names of the tone systems.
+void TestChannelCsv::refusalsInChinese_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected");
+    const QString header = ChannelCsvHeader(Chinese).join(u',');
+    const auto table = [&header](const char* lines) {
+        return (header + QLatin1String("\r\n") + QString::fromUtf8(lines)).toUtf8();
+    };
+    QTest::newRow("field count") << table("3,145,,,") << "该行有 5 个字段，而不是 13 个";
+    QTest::newRow("channel number") << table("129,,,,,,,,,,,,") << "第 2 行，第 1 列";
+    QTest::newRow("channel repeated") << table("3,,,,,,,,,,,,\r\n3,,,,,,,,,,,,") << "第 3 行";
+    QTest::newRow("not a frequency") << table("3,14S,,,,,,,,,,,") << "不是以 MHz 为单位的频率";
+    QTest::newRow("outside the band") << table("3,145,600,,,,,,,,,,") << "超出 100-550 MHz 范围";
+    QTest::newRow("not a tone") << table("3,145,,66.0,,,,,,,,,") << "“66.0”不是亚音";
+    QTest::newRow("not a word") << table("3,145,,,,Max,,,,,,,") << "“Max”不是以下之一：高、中、低";
+    QTest::newRow("must be empty") << table("3,,145,,,,,,,,,,") << "必须为空";
+    QTest::newRow("long name") << table("3,145,,,,,,,,,,,ABCDEF") << "超过 5 个字符";
+    QTest::newRow("name character") << table("3,145,,,,,,,,,,,A#") << "含有“#”";
+    QStringList renamed = ChannelCsvHeader(Chinese);
+    renamed[ColChannel] = QStringLiteral("Nr");
+    QTest::newRow("header mismatch")
+        << (renamed.join(u',') + QLatin1String("\r\n")).toUtf8() << "第 1 行，第 1 列";
+    QTest::newRow("English header")
+        << (ChannelCsvHeader(English).join(u',') + QLatin1String("\r\n")).toUtf8()
+        << "标题行是英文的，但表格按中文读取";
+    QTest::newRow("no header") << QByteArray() << "缺少标题行";
+    QTest::newRow("open quote") << table("3,\"145,,,,,,,,,,,") << "带引号的字段没有闭合";
+    QTest::newRow("text after quote") << table("3,\"145\"x,,,,,,,,,,,") << "闭合引号之后";
+    QTest::newRow("stray quote") << table("3,14\"5,,,,,,,,,,,") << "未加引号的字段中出现了引号";
+    QTest::newRow("not UTF-8") << table("") + "3,145,,,,,,,,,,,\xE9"
+                               << "不是 UTF-8 文本";
+}
+
+void TestChannelCsv::refusalsInChinese() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+    const ChannelCsvParse parse = ParseChannelCsvBytes(bytes, Chinese);
+    QVERIFY(!parse.ok);
+    const QString text = parse.error.text(Chinese);
+    QVERIFY2(text.contains(expected), qPrintable(text));
+    const QStringList english = test::EnglishWords(text, {"MHz", "CTCSS", "DCS", "UTF"});
+    QVERIFY2(english.isEmpty(), qPrintable(text));
 }
 
 void TestChannelCsv::normalisation_data() {
@@ -405,22 +457,22 @@ void TestChannelCsv::normalisation() {
     QFETCH(QString, line);
     QFETCH(QString, texts);
     const ChannelCsvParse parse = ParseChannelCsv(withHeader(line), English);
-    QVERIFY2(parse.ok, qPrintable(parse.error.text()));
+    QVERIFY2(parse.ok, qPrintable(parse.error.text(English)));
     QCOMPARE(parse.rows.size(), 1);
     QCOMPARE(parse.rows[0].channel, 1);
-    QCOMPARE(compact(parse.rows[0].texts), texts);
+    QCOMPARE(compact(RowTexts(parse.rows[0])), texts);
 }
 
 void TestChannelCsv::emptyChannelRowErasesTheRecord() {
     RadioImage image = variedImage();
     const ChannelCsvParse parse =
         ParseChannelCsv(withHeader(QStringLiteral("2,,,,,,,,,,,,")), English);
-    QVERIFY2(parse.ok, qPrintable(parse.error.text()));
+    QVERIFY2(parse.ok, qPrintable(parse.error.text(English)));
     QCOMPARE(parse.rows.size(), 1);
     QCOMPARE(parse.rows[0].channel, 2);
     for (int c = ColRx; c < GridColumnCount; ++c)
-        QVERIFY(parse.rows[0].texts[c].isEmpty());
-    ApplyChannelRows(image, parse.rows, English);
+        QVERIFY(RowTexts(parse.rows[0])[c].isEmpty());
+    ApplyChannelRows(image, parse.rows);
     QCOMPARE(recordBytes(image, 2), QByteArray(ChannelRecordSize, '\xFF'));
 }
 
@@ -430,20 +482,20 @@ void TestChannelCsv::rowsKeepTheirOrderAndTouchOnlyTheirChannels() {
     const ChannelCsvParse parse = ParseChannelCsv(
         withHeader(QStringLiteral("100,145.5,,,,,,,,,,,\n3,,,,,,,,,,,,\r\n50,430,,,,,,,,,,,")),
         English);
-    QVERIFY2(parse.ok, qPrintable(parse.error.text()));
+    QVERIFY2(parse.ok, qPrintable(parse.error.text(English)));
     QCOMPARE(parse.rows.size(), 3);
     QCOMPARE(parse.rows[0].channel, 100);
     QCOMPARE(parse.rows[1].channel, 3);
     QCOMPARE(parse.rows[2].channel, 50);
-    ApplyChannelRows(image, parse.rows, English);
+    ApplyChannelRows(image, parse.rows);
     for (int n = 1; n <= ChannelCount; ++n) {
         if (n == 3 || n == 50 || n == 100)
             continue;
         QCOMPARE(recordBytes(image, n), recordBytes(before, n));
     }
-    QCOMPARE(DecodeChannel(image, 100, English).texts[ColRx], QStringLiteral("145.50000"));
-    QVERIFY(DecodeChannel(image, 3, English).record.empty);
-    QCOMPARE(DecodeChannel(image, 50, English).texts[ColTx], QStringLiteral("430.00000"));
+    QCOMPARE(DecodeChannelTexts(image, 100, English)[ColRx], QStringLiteral("145.50000"));
+    QVERIFY(DecodeChannel(image, 3).empty);
+    QCOMPARE(DecodeChannelTexts(image, 50, English)[ColTx], QStringLiteral("430.00000"));
     // Nothing outside the channel records moves.
     QByteArray a = image.toByteArray(), b = before.toByteArray();
     for (int n : {3, 50, 100}) {
@@ -464,18 +516,18 @@ void TestChannelCsv::roundTrip() {
     const RadioImage source = variedImage();
     const QString text = ChannelCsvText(source, language);
     const ChannelCsvParse parse = ParseChannelCsv(text, language);
-    QVERIFY2(parse.ok, qPrintable(parse.error.text()));
+    QVERIFY2(parse.ok, qPrintable(parse.error.text(English)));
     QCOMPARE(parse.rows.size(), ChannelCount);
     for (int n = 1; n <= ChannelCount; ++n) {
         QCOMPARE(parse.rows[n - 1].channel, n);
-        QCOMPARE(parse.rows[n - 1].texts, DecodeChannel(source, n, language).texts);
+        QCOMPARE(RowTexts(parse.rows[n - 1], language), DecodeChannelTexts(source, n, language));
     }
 
     // Onto erased memory and onto the source itself: the records come out bit for bit.
     RadioImage erased;
-    ApplyChannelRows(erased, parse.rows, language);
+    ApplyChannelRows(erased, parse.rows);
     RadioImage same = source;
-    ApplyChannelRows(same, parse.rows, language);
+    ApplyChannelRows(same, parse.rows);
     QCOMPARE(same, source);
     for (int n = 1; n <= ChannelCount; ++n)
         QCOMPARE(recordBytes(erased, n), recordBytes(source, n));
@@ -505,8 +557,8 @@ void TestChannelCsv::chineseTexts() {
 
     const ChannelCsvParse good = ParseChannelCsv(
         ChannelCsvHeader(Chinese).join(u',') + QStringLiteral("\n7,145,,,,,,,,,,,"), Chinese);
-    QVERIFY2(good.ok, qPrintable(good.error.text()));
-    QCOMPARE(compact(good.rows[0].texts),
+    QVERIFY2(good.ok, qPrintable(good.error.text(English)));
+    QCOMPARE(compact(RowTexts(good.rows[0], Chinese)),
              QStringLiteral("145.00000|145.00000|无|无|高|宽带|是|关|关|关|关|"));
 }
 
@@ -534,7 +586,7 @@ void TestChannelCsv::bytes() {
     QFETCH(int, rows);
     const ChannelCsvParse parse = ParseChannelCsvBytes(bytes, English);
     if (errorLine == 0) {
-        QVERIFY2(parse.ok, qPrintable(parse.error.text()));
+        QVERIFY2(parse.ok, qPrintable(parse.error.text(English)));
     } else {
         QVERIFY(!parse.ok);
         QCOMPARE(parse.error.line, errorLine);
@@ -572,18 +624,18 @@ void TestChannelCsv::readFile() {
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(bytes), size);
     }
-    const CsvFile read = ReadCsvFile(path, Chinese);
+    const CsvFile read = ReadCsvFile(path);
     QCOMPARE(int(read.status), status);
     if (read.status == CsvFile::Status::Ok) {
         QCOMPARE(read.bytes, bytes);
-        QVERIFY(read.errorText.isEmpty());
+        QVERIFY(read.systemReason.isEmpty());
         return;
     }
     QVERIFY(read.bytes.isEmpty());
     if (read.status == CsvFile::Status::TooLarge)
-        QCOMPARE(read.errorText, LoadText(TextId::CsvTooLarge, Chinese).arg(4));
+        QCOMPARE(read.errorText(Chinese), LoadText(TextId::CsvTooLarge, Chinese).arg(4));
     else
-        QVERIFY(!read.errorText.isEmpty());
+        QVERIFY(!read.errorText(English).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestChannelCsv)

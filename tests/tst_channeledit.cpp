@@ -3,6 +3,7 @@
 #include "channels/channelwindow.h"
 #include "core/appstate.h"
 #include "core/channelcodec.h"
+#include "core/channeltext.h"
 #include "core/texts.h"
 #include "currenttemporarydir.h"
 #include "mainwindowsuite.h"
@@ -174,7 +175,7 @@ QStringList TstChannelEdit::Snapshot() const {
 }
 
 void TstChannelEdit::Program(int channel, const ChannelTexts& texts) {
-    EncodeChannel(ws_.image, channel, texts, English);
+    EncodeChannelTexts(ws_.image, channel, texts, English);
     Channels().refreshFromImage();
 }
 
@@ -365,7 +366,7 @@ void TstChannelEdit::undoAfterLanguageSwitch() {
     Tool("actionRedo")->trigger();
     QCOMPARE(Model().text(1, ColPower), ChannelWords::power(1, Chinese));
     Channels().commitGrid();
-    QCOMPARE(DecodeChannel(ws_.image, 1, English).texts[ColPower], QStringLiteral("Mid"));
+    QCOMPARE(DecodeChannelTexts(ws_.image, 1, English)[ColPower], QStringLiteral("Mid"));
 }
 
 // An undo that does not come through the main window finds the editor open: its text is

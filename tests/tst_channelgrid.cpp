@@ -3,6 +3,7 @@
 #include "channeltexts.h"
 #include "core/appstate.h"
 #include "core/channelcodec.h"
+#include "core/channeltext.h"
 #include "core/texts.h"
 #include "core/tonetable.h"
 #include "messageboxhelper.h"
@@ -176,7 +177,7 @@ QStringList TstChannelGrid::visibleEditors() const {
 }
 
 void TstChannelGrid::program(int channel, const ChannelTexts& texts) {
-    EncodeChannel(ws->image, channel, texts, English);
+    EncodeChannelTexts(ws->image, channel, texts, English);
     form->refreshFromImage();
 }
 
@@ -817,7 +818,7 @@ void TstChannelGrid::channelDownThreeTimes() {
     for (int n = 5; n <= 8; ++n) {
         ChannelTexts texts = NewChannelTexts(QStringLiteral("14%1.00000").arg(n));
         texts[ColName] = QStringLiteral("CH%1").arg(n);
-        EncodeChannel(ws->image, n, texts, English);
+        EncodeChannelTexts(ws->image, n, texts, English);
     }
     form->refreshFromImage();
     const ChannelTexts five = model()->texts(5);
@@ -840,9 +841,9 @@ void TstChannelGrid::channelDownThreeTimes() {
     QCOMPARE(grid()->currentIndex(), model()->cell(8, ColPower));
     QVERIFY(grid()->selectionModel()->isSelected(model()->cell(8, ColPower)));
     // The image follows only at the commit.
-    QCOMPARE(DecodeChannel(ws->image, 8, English).texts[ColName], QStringLiteral("CH8"));
+    QCOMPARE(DecodeChannelTexts(ws->image, 8, English)[ColName], QStringLiteral("CH8"));
     form->commitGrid();
-    QCOMPARE(DecodeChannel(ws->image, 8, English).texts[ColName], QStringLiteral("CH5"));
+    QCOMPARE(DecodeChannelTexts(ws->image, 8, English)[ColName], QStringLiteral("CH5"));
 }
 
 void TstChannelGrid::channelButtonsAtTheEnds_data() {
@@ -897,8 +898,8 @@ void TstChannelGrid::channelDeleteThenCommit() {
 
 // Byte 5 bit 5 and byte 8 bit 2 have no cell: they belong to the record position.
 void TstChannelGrid::bitsWithoutCellStayWithPosition() {
-    EncodeChannel(ws->image, 5, NewChannelTexts(QStringLiteral("145.00000")), English);
-    EncodeChannel(ws->image, 6, NewChannelTexts(QStringLiteral("146.00000")), English);
+    EncodeChannelTexts(ws->image, 5, NewChannelTexts(QStringLiteral("145.00000")), English);
+    EncodeChannelTexts(ws->image, 6, NewChannelTexts(QStringLiteral("146.00000")), English);
     const int five = ChannelAddress(5);
     ws->image.set(five + 5, ws->image.at(five + 5) & ~0x20);
     ws->image.set(five + 8, ws->image.at(five + 8) & ~0x04);
@@ -909,8 +910,8 @@ void TstChannelGrid::bitsWithoutCellStayWithPosition() {
     form->commitGrid();
 
     const int six = ChannelAddress(6);
-    QCOMPARE(DecodeChannel(ws->image, 6, English).texts[ColRx], QStringLiteral("145.00000"));
-    QCOMPARE(DecodeChannel(ws->image, 5, English).texts[ColRx], QStringLiteral("146.00000"));
+    QCOMPARE(DecodeChannelTexts(ws->image, 6, English)[ColRx], QStringLiteral("145.00000"));
+    QCOMPARE(DecodeChannelTexts(ws->image, 5, English)[ColRx], QStringLiteral("146.00000"));
     QCOMPARE(ws->image.at(five + 5) & 0x20, 0);
     QCOMPARE(ws->image.at(five + 8) & 0x04, 0);
     QCOMPARE(ws->image.at(six + 5) & 0x20, 0x20);
@@ -1002,7 +1003,7 @@ void TstChannelGrid::backgroundClickEndsEdit() {
 }
 
 void TstChannelGrid::refreshWhileEditingDiscardsEditor() {
-    EncodeChannel(ws->image, 1, NewChannelTexts(QStringLiteral("145.00000")), English);
+    EncodeChannelTexts(ws->image, 1, NewChannelTexts(QStringLiteral("145.00000")), English);
     MessageBoxAnswerer answer;
     clickCell(1, ColRx);
     type(QStringLiteral("600"));
@@ -1078,7 +1079,7 @@ void TstChannelGrid::closeHidesAndKeepsContents() {
     QCOMPARE(hidden.count(), 1);
     ChannelTexts expected = NewChannelTexts(QStringLiteral("145.00000"));
     expected[ColName] = QStringLiteral("K");
-    QCOMPARE(DecodeChannel(ws->image, 1, English).texts[ColName], QStringLiteral("K"));
+    QCOMPARE(DecodeChannelTexts(ws->image, 1, English)[ColName], QStringLiteral("K"));
 
     form->show();
     QVERIFY(form->isVisible());
@@ -1109,7 +1110,7 @@ void TstChannelGrid::activatingAnotherChildCommits() {
 
     area->setActiveSubWindow(other);
     QTRY_VERIFY(ws->imageChanged());
-    QCOMPARE(DecodeChannel(ws->image, 1, English).texts[ColName], QStringLiteral("Q"));
+    QCOMPARE(DecodeChannelTexts(ws->image, 1, English)[ColName], QStringLiteral("Q"));
     QVERIFY(visibleEditors().isEmpty());
 }
 
@@ -1125,7 +1126,7 @@ void TstChannelGrid::dialogTakingActivationCommits() {
     // isActiveWindow() is shared with the parent window; the application's view is what counts.
     QTRY_COMPARE(QApplication::activeWindow(), &dialog);
     QVERIFY(ws->imageChanged());
-    QCOMPARE(DecodeChannel(ws->image, 1, English).texts[ColRx], QStringLiteral("145.00000"));
+    QCOMPARE(DecodeChannelTexts(ws->image, 1, English)[ColRx], QStringLiteral("145.00000"));
 }
 
 // The program going away with an editor open is no commit: no warning may appear then.

@@ -1,6 +1,6 @@
 #include "channels/channelmodel.h"
 
-#include "core/channelcodec.h"
+#include "core/channeltext.h"
 #include "core/texts.h"
 #include "core/tonetable.h"
 

@@ -3,7 +3,7 @@
 
 #include "channels/channelmodel.h"
 #include "core/appstate.h"
-#include "core/channelcodec.h"
+#include "core/channeltext.h"
 #include "core/texts.h"
 
 #include <QUndoStack>

@@ -1,7 +1,7 @@
 // The channel window on the screens of a laptop and of a desktop: CTest runs this suite once
 // per screen size (see SCREENS in tests/CMakeLists.txt).
 #include "channels/channelwindow.h"
-#include "core/channelcodec.h"
+#include "core/channeltext.h"
 #include "core/texts.h"
 #include "mainwindowsuite.h"
 #include "storage/regkeys.h"

@@ -1,13 +1,17 @@
 #include "storage/chirpcsv.h"
 
 #include "core/channelcodec.h"
+#include "core/channeltext.h"
 #include "core/texts.h"
 
+#include "tests/csvrows.h"
 #include <QFile>
 #include <QHash>
+
 #include <QtTest>
 
 using namespace kvm2;
+using test::RowTexts;
 using Issue = ChirpReportEntry::Issue;
 using Severity = ChirpReportEntry::Severity;
 
@@ -140,7 +144,7 @@ QByteArray channelBytes(const RadioImage& image) {
 
 // "Rx|Tx|Dec|Enc|Power|W/N|Scan|Name" committed into channel n of the image, in English.
 void program(RadioImage& image, int n, const QString& compact) {
-    EncodeChannel(image, n, texts(QString::number(n) + u'|' + compact), English);
+    EncodeChannelTexts(image, n, texts(QString::number(n) + u'|' + compact), English);
 }
 
 // Channels of every kind CHIRP can carry: all tone combinations, both rasters, simplex,
@@ -458,8 +462,8 @@ void TestChirpCsv::mapping() {
     }
     QCOMPARE(result.rows.size(), 1);
     const ChannelCsvRow& row = result.rows[0];
-    QCOMPARE(row.texts, texts(expected));
-    QCOMPARE(QString::number(row.channel), row.texts[ColChannel]);
+    QCOMPARE(RowTexts(row), texts(expected));
+    QCOMPARE(QString::number(row.channel), RowTexts(row)[ColChannel]);
     QVERIFY(!result.hasSkipped());
     for (const ChirpReportEntry& e : result.report) {
         QCOMPARE(e.severity(), Severity::Changed);
@@ -469,8 +473,8 @@ void TestChirpCsv::mapping() {
     // The texts are the ones the grid shows once they are committed.
     RadioImage image;
     InitImage(image);
-    ApplyChannelRows(image, result.rows, English);
-    QCOMPARE(DecodeChannel(image, row.channel, English).texts, row.texts);
+    ApplyChannelRows(image, result.rows);
+    QCOMPARE(DecodeChannelTexts(image, row.channel, English), RowTexts(row));
 }
 
 void TestChirpCsv::powerLabels_data() {
@@ -558,7 +562,7 @@ void TestChirpCsv::powerLabels() {
     const ChirpImport result =
         ParseChirpCsv(fullHeader + "\n" + chirpLine({{"Power", label}}) + "\n", English);
     QCOMPARE(result.rows.size(), 1);
-    QCOMPARE(result.rows[0].texts[ColPower], power);
+    QCOMPARE(RowTexts(result.rows[0])[ColPower], power);
     QCOMPARE(issueNames(result.report), reported ? QStringLiteral("Power") : QString());
     if (reported) {
         QCOMPARE(result.report[0].found, label);
@@ -614,7 +618,7 @@ void TestChirpCsv::names() {
     const ChirpImport result =
         ParseChirpCsv(fullHeader + "\n" + chirpLine({{"Name", name}}) + "\n", English);
     QCOMPARE(result.rows.size(), 1);
-    QCOMPARE(result.rows[0].texts[ColName], stored);
+    QCOMPARE(RowTexts(result.rows[0])[ColName], stored);
     // CHIRP reads a name without its trailing blanks; anything else the radio changes is told.
     const QString read = QString(name).remove(QRegularExpression(QStringLiteral("\\s+$")));
     if (stored == read) {
@@ -729,7 +733,7 @@ void TestChirpCsv::missingColumns() {
     const ChirpImport result = ParseChirpCsv(text, English);
     QVERIFY(result.ok);
     QCOMPARE(result.rows.size(), 1);
-    const ChannelTexts& t = result.rows[0].texts;
+    const ChannelTexts& t = RowTexts(result.rows[0]);
     QCOMPARE(t[ColDec] + u'|' + t[ColEnc], tones);
     QCOMPARE(issueNames(result.report), issues);
     QCOMPARE(t, texts(QStringLiteral("1|146.52000|146.52000|%1|High|Wide|Yes|").arg(tones)));
@@ -778,7 +782,7 @@ void TestChirpCsv::nameCollisions() {
     const ChirpImport result = ParseChirpCsv(text, English);
     QStringList got;
     for (const ChannelCsvRow& row : result.rows)
-        got << row.texts[ColName];
+        got << RowTexts(row)[ColName];
     QCOMPARE(got, stored);
     QStringList report;
     for (const ChirpReportEntry& e : result.report)
@@ -794,8 +798,8 @@ void TestChirpCsv::leadingBlankRoundTrip() {
     const ChirpImport imported = ParseChirpCsv(ChirpCsvText(source), English);
     QVERIFY(imported.report.isEmpty());
     QCOMPARE(imported.rows.size(), 2);
-    QCOMPARE(imported.rows[0].texts[ColName], QStringLiteral(" 7_AH"));
-    QCOMPARE(imported.rows[1].texts[ColName], QStringLiteral("  A"));
+    QCOMPARE(RowTexts(imported.rows[0])[ColName], QStringLiteral(" 7_AH"));
+    QCOMPARE(RowTexts(imported.rows[1])[ColName], QStringLiteral("  A"));
 }
 
 void TestChirpCsv::longReport_data() {
@@ -840,7 +844,7 @@ void TestChirpCsv::repeatedLocation() {
     const ChirpImport result = ParseChirpCsv(text, English);
     QCOMPARE(result.rows.size(), 2);
     QCOMPARE(result.rows[0].channel, 5);
-    QCOMPARE(result.rows[0].texts[ColName], QStringLiteral("A"));
+    QCOMPARE(RowTexts(result.rows[0])[ColName], QStringLiteral("A"));
     QCOMPARE(issueNames(result.report), QStringLiteral("Location"));
     QCOMPARE(result.report[0].line, 4);
     QVERIFY2(result.report[0].message.contains(QLatin1String("line 2")),
@@ -886,7 +890,7 @@ void TestChirpCsv::startChannel() {
     QList<int> got;
     for (const ChannelCsvRow& row : result.rows) {
         got << row.channel;
-        QCOMPARE(row.texts[ColChannel], QString::number(row.channel));
+        QCOMPARE(RowTexts(row)[ColChannel], QString::number(row.channel));
     }
     QCOMPARE(got, channels);
     QCOMPARE(issueNames(result.report), issues);
@@ -921,11 +925,11 @@ void TestChirpCsv::fileForms() {
     QFETCH(QByteArray, bytes);
     QFETCH(int, nameLine);
     const ChirpImport result = ParseChirpCsvBytes(bytes, English);
-    QVERIFY2(result.ok, qPrintable(result.error.text()));
+    QVERIFY2(result.ok, qPrintable(result.error.text(English)));
     QCOMPARE(result.rowCount, 2);
     QCOMPARE(result.rows.size(), 2);
-    QCOMPARE(result.rows[0].texts, texts("1|146.52000|146.52000|None|None|High|Wide|Yes|A"));
-    QCOMPARE(result.rows[1].texts, texts("2|146.52000|146.52000|None|None|High|Wide|Yes|B"));
+    QCOMPARE(RowTexts(result.rows[0]), texts("1|146.52000|146.52000|None|None|High|Wide|Yes|A"));
+    QCOMPARE(RowTexts(result.rows[1]), texts("2|146.52000|146.52000|None|None|High|Wide|Yes|B"));
     QCOMPARE(issueNames(result.report), QStringLiteral("Name"));
     QCOMPARE(result.report[0].line, nameLine);
 }
@@ -958,7 +962,8 @@ void TestChirpCsv::fileRefusals() {
     QVERIFY(result.rows.isEmpty());
     QVERIFY(result.report.isEmpty());
     QCOMPARE(result.error.line, line);
-    QVERIFY2(result.error.reason.contains(reason), qPrintable(result.error.reason));
+    QVERIFY2(result.error.reasonText(English).contains(reason),
+             qPrintable(result.error.reasonText(English)));
 }
 
 void TestChirpCsv::fixtures_data() {
@@ -985,7 +990,7 @@ void TestChirpCsv::fixtures() {
     QFETCH(int, imported);
     QFETCH(QString, counts);
     const ChirpImport result = ParseChirpCsvBytes(readFixture(file), English);
-    QVERIFY2(result.ok, qPrintable(result.error.text()));
+    QVERIFY2(result.ok, qPrintable(result.error.text(English)));
     QCOMPARE(result.rowCount, rowCount);
     QCOMPARE(int(result.rows.size()), imported);
     QCOMPARE(issueCounts(result), counts);
@@ -1067,8 +1072,8 @@ void TestChirpCsv::fixtureChannels() {
     const ChannelTexts want = texts(expected);
     const ChirpImport result = ParseChirpCsvBytes(readFixture(file), English);
     for (const ChannelCsvRow& row : result.rows)
-        if (row.texts[ColChannel] == want[ColChannel]) {
-            QCOMPARE(row.texts, want);
+        if (RowTexts(row)[ColChannel] == want[ColChannel]) {
+            QCOMPARE(RowTexts(row), want);
             return;
         }
     QFAIL("the channel was not imported");
@@ -1165,7 +1170,7 @@ void TestChirpCsv::exportTones() {
     const ChirpImport imported = ParseChirpCsv(lines.join(QLatin1String("\r\n")), English);
     QCOMPARE(imported.rows.size(), 1);
     QVERIFY(imported.report.isEmpty());
-    const ChannelTexts& t = imported.rows[0].texts;
+    const ChannelTexts& t = RowTexts(imported.rows[0]);
     QCOMPARE(t[ColDec] + u'|' + t[ColEnc], back);
 }
 
@@ -1218,8 +1223,8 @@ void TestChirpCsv::exportDuplex() {
     QCOMPARE(row.at(4), offset);
     const ChirpImport imported = ParseChirpCsv(text, English);
     QCOMPARE(imported.rows.size(), 1);
-    QCOMPARE(imported.rows[0].texts[ColRx], rx);
-    QCOMPARE(imported.rows[0].texts[ColTx], tx);
+    QCOMPARE(RowTexts(imported.rows[0])[ColRx], rx);
+    QCOMPARE(RowTexts(imported.rows[0])[ColTx], tx);
 }
 
 void TestChirpCsv::roundTrip_data() {
@@ -1240,11 +1245,11 @@ void TestChirpCsv::roundTrip() {
     QCOMPARE(imported.rows.size(), 13);
     QCOMPARE(issueNames(imported.report), QString());
     for (const ChannelCsvRow& row : imported.rows)
-        QCOMPARE(row.texts, DecodeChannel(source, row.channel, language).texts);
+        QCOMPARE(RowTexts(row, language), DecodeChannelTexts(source, row.channel, language));
 
     RadioImage fresh;
     InitImage(fresh);
-    ApplyChannelRows(fresh, imported.rows, language);
+    ApplyChannelRows(fresh, imported.rows);
     QCOMPARE(channelBytes(fresh), channelBytes(source));
     QCOMPARE(ChirpCsvText(fresh), text);
 }
@@ -1256,11 +1261,11 @@ void TestChirpCsv::exportDropsWhatChirpCannotHold() {
     t[ColBeatShift] = QStringLiteral("Beat Shift2");
     t[ColBcl] = t[ColVox] = QStringLiteral("On");
     t[ColOption] = QStringLiteral("Scramble");
-    EncodeChannel(source, 7, t, English);
+    EncodeChannelTexts(source, 7, t, English);
 
     const ChirpImport imported = ParseChirpCsv(ChirpCsvText(source), English);
     QCOMPARE(imported.rows.size(), 1);
-    QCOMPARE(imported.rows[0].texts, texts("7|145.50000|145.50000|None|None|Low|Wide|Yes|BCL"));
+    QCOMPARE(RowTexts(imported.rows[0]), texts("7|145.50000|145.50000|None|None|Low|Wide|Yes|BCL"));
 }
 
 void TestChirpCsv::reportText_data() {
@@ -1380,7 +1385,7 @@ void TestChirpCsv::chineseFileRefusals() {
     const ChirpImport result = ParseChirpCsvBytes(bytes, Chinese);
     QVERIFY(!result.ok);
     QCOMPARE(result.error.line, line);
-    QCOMPARE(result.error.reason, reason);
+    QCOMPARE(result.error.reasonText(Chinese), reason);
 }
 
 void TestChirpCsv::chineseReportHasNoEnglishWords() {

@@ -6,6 +6,7 @@
 #include "systemerrors.h"
 
 #include "core/channelcodec.h"
+#include "core/channeltext.h"
 #include "core/texts.h"
 
 #include <QDir>
@@ -39,16 +40,16 @@ RadioImage sampleImage() {
     RadioImage image;
     InitImage(image);
     image.set(ImageAddress::ModelByte, 0xF4);
-    EncodeChannel(
+    EncodeChannelTexts(
         image, 1,
         row(QStringLiteral(
             "446.00625|441.00625|D023N|67.0|Low|Narrow|No|Beat Shift1|On|On|Compand|AB 1")),
         English);
-    EncodeChannel(image, 17,
-                  row(QStringLiteral("438.50000|430.50000|88.5|D754I|Mid|Wide|Yes|Beat Shift2|"
-                                     "Off|On|Scramble|*+_-")),
-                  English);
-    EncodeChannel(
+    EncodeChannelTexts(image, 17,
+                       row(QStringLiteral("438.50000|430.50000|88.5|D754I|Mid|Wide|Yes|Beat Shift2|"
+                                          "Off|On|Scramble|*+_-")),
+                       English);
+    EncodeChannelTexts(
         image, 128,
         row(QStringLiteral("145.12500|145.12500|None|None|High|Wide|Yes|Off|Off|Off|Off|")),
         English);
@@ -128,6 +129,8 @@ private slots:
     void exportText_data();
     void exportText();
     void importSubsetOverItsInput();
+    void importFindsFormatAndLanguage_data();
+    void importFindsFormatAndLanguage();
     void importRefusals_data();
     void importRefusals();
     void badDataFile_data();
@@ -312,12 +315,53 @@ void TestCli::importSubsetOverItsInput() {
     QCOMPARE(imported.exitCode, 0);
     QVERIFY(imported.err.isEmpty());
     const RadioImage result = loadImage(QStringLiteral("radio.dat"));
-    QVERIFY(DecodeChannel(result, 17, English).record.empty);
+    QVERIFY(DecodeChannel(result, 17).empty);
     const ChannelTexts expected = {"5",   "145.00500", "145.00500", "None", "None", "High", "Wide",
                                    "Yes", "Off",       "Off",       "Off",  "Off",  "AB"};
-    QCOMPARE(DecodeChannel(result, 5, English).texts, expected);
+    QCOMPARE(DecodeChannelTexts(result, 5, English), expected);
     for (int n : {1, 128})
-        QCOMPARE(DecodeChannel(result, n, English).texts, DecodeChannel(source, n, English).texts);
+        QCOMPARE(DecodeChannelTexts(result, n, English), DecodeChannelTexts(source, n, English));
+}
+
+void TestCli::importFindsFormatAndLanguage_data() {
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
+    const QByteArray english =
+        ChannelCsvHeader(English).join(u',').toUtf8() + "\r\n4,145.5,,,,Low,,,,,,,EN\r\n";
+    const QByteArray chinese = ChannelCsvHeader(Chinese).join(u',').toUtf8() +
+                               QStringLiteral("\r\n4,145.5,,,,低,,,,,,,EN\r\n").toUtf8();
+    const QByteArray chirp = "Location,Name,Frequency,Power\r\n4,EN,145.500000,0.5W\r\n";
+    QTest::newRow("English table") << english << QStringList() << 0;
+    QTest::newRow("Chinese table") << chinese << QStringList() << 0;
+    QTest::newRow("Chinese table, messages in English")
+        << chinese << QStringList{"--lang", "en"} << 0;
+    QTest::newRow("English table, messages in Chinese")
+        << english << QStringList{"--lang", "zh"} << 0;
+    QTest::newRow("CHIRP list") << chirp << QStringList() << 0;
+    QTest::newRow("CHIRP list named") << chirp << QStringList{"--format", "chirp"} << 0;
+    QTest::newRow("table read as a CHIRP list") << english << QStringList{"--format", "chirp"} << 2;
+    QTest::newRow("CHIRP list read as a table") << chirp << QStringList{"--format", "grid"} << 2;
+}
+
+// Without --format and --lang the file says what it is, as in the window's Import CSV.
+void TestCli::importFindsFormatAndLanguage() {
+    QFETCH(QByteArray, csv);
+    QFETCH(QStringList, options);
+    QFETCH(int, exitCode);
+    writeFile(QStringLiteral("radio.dat"), dataFileBytes(sampleImage()));
+    writeFile(QStringLiteral("list.csv"), csv);
+    const Run imported = run(QStringList{"import", "radio.dat", "list.csv", "out.dat"} + options);
+    QCOMPARE(imported.exitCode, exitCode);
+    if (exitCode != 0) {
+        QVERIFY(!QFile::exists(path(QStringLiteral("out.dat"))));
+        return;
+    }
+    QVERIFY2(imported.err.isEmpty(), imported.err.constData());
+    const ChannelRecord channel = DecodeChannel(loadImage(QStringLiteral("out.dat")), 4);
+    QCOMPARE(channel.rxFreq, 14550000);
+    QCOMPARE(channel.txPower, 0);
+    QCOMPARE(channel.name, QStringLiteral("EN"));
 }
 
 void TestCli::importRefusals_data() {
@@ -339,16 +383,23 @@ void TestCli::importRefusals_data() {
                                   << QStringList() << QByteArray("line 2, column 5");
     QTest::newRow("unknown word") << header + "3,145,,,,,,,,,,Compander,\r\n"
                                   << QStringList() << QByteArray("line 2, column 12");
-    QTest::newRow("English word with --lang zh")
+    QTest::newRow("English word in a Chinese table, --lang zh")
         << ChannelCsvHeader(Chinese).join(u',').toUtf8() + "\r\n3,145,,,,,Wide,,,,,,\r\n"
-        << QStringList{"--lang", "zh"} << QByteArray("line 2, column 7");
+        << QStringList{"--lang", "zh"} << QStringLiteral("第 2 行，第 7 列").toUtf8();
+    QTest::newRow("English word in a Chinese table")
+        << ChannelCsvHeader(Chinese).join(u',').toUtf8() + "\r\n3,145,,,,,Wide,,,,,,\r\n"
+        << QStringList() << QByteArray("line 2, column 7");
     QTest::newRow("long name") << header + "3,145,,,,,,,,,,,ABCDEF\r\n"
                                << QStringList() << QByteArray("line 2, column 13");
-    QTest::newRow("Chinese header read as English")
-        << ChannelCsvHeader(Chinese).join(u',').toUtf8() + "\r\n"
-        << QStringList() << QByteArray("line 1:");
-    QTest::newRow("no header") << QByteArray("3,145,,,,,,,,,,,\r\n") << QStringList()
-                               << QByteArray("line 1, column 1");
+    QTest::newRow("no header, read as a channel table")
+        << QByteArray("3,145,,,,,,,,,,,\r\n") << QStringList{"--format", "grid"}
+        << QByteArray("line 1, column 1");
+    QTest::newRow("no header, read as what it is")
+        << QByteArray("3,145,,,,,,,,,,,\r\n") << QStringList()
+        << QByteArray("line 1: the header has no Frequency column");
+    QTest::newRow("no header, in Chinese")
+        << QByteArray("3,145,,,,,,,,,,,\r\n") << QStringList{"--lang", "zh"}
+        << QStringLiteral("第 1 行：标题行中没有 Frequency 列").toUtf8();
     QTest::newRow("not UTF-8") << header + "3,145,,,,,,,,,,,\xE9\r\n"
                                << QStringList() << QByteArray("line 2:");
 }
@@ -658,7 +709,7 @@ void TestCli::chirpImport() {
         return;
     }
     RadioImage expected = base;
-    ApplyChannelRows(expected, ParseChirpCsvBytes(csv, English, start).rows, English);
+    ApplyChannelRows(expected, ParseChirpCsvBytes(csv, English, start).rows);
     QCOMPARE(loadImage(QStringLiteral("out.dat")).toByteArray(), expected.toByteArray());
 }
 
@@ -686,9 +737,9 @@ void TestCli::chirpImportReport() {
     const RadioImage result = loadImage(QStringLiteral("out.dat"));
     const ChannelTexts expected = {"8",   "223.50000", "223.50000", "None", "None", "High", "Wide",
                                    "Yes", "Off",       "Off",       "Off",  "Off",  "220CA"};
-    QCOMPARE(DecodeChannel(result, 8, English).texts, expected);
+    QCOMPARE(DecodeChannelTexts(result, 8, English), expected);
     for (int n = 1; n <= ChannelCount; ++n)
-        QCOMPARE(DecodeChannel(result, n, English).record.empty, n < 7 || n > 9);
+        QCOMPARE(DecodeChannel(result, n).empty, n < 7 || n > 9);
 }
 
 void TestCli::chirpImportRefusals_data() {
@@ -769,9 +820,9 @@ void TestCli::largeCsvIsRefused() {
     if (!refused) {
         QCOMPARE(imported.exitCode, 0);
         QVERIFY(imported.err.isEmpty());
-        QCOMPARE(DecodeChannel(loadImage(QStringLiteral("out.dat")), chirp ? 1 : 5, English)
-                     .texts[ColRx],
-                 chirp ? QStringLiteral("146.52000") : QStringLiteral("145.50000"));
+        QCOMPARE(
+            DecodeChannelTexts(loadImage(QStringLiteral("out.dat")), chirp ? 1 : 5, English)[ColRx],
+            chirp ? QStringLiteral("146.52000") : QStringLiteral("145.50000"));
         return;
     }
     QCOMPARE(imported.exitCode, 2);

@@ -5,6 +5,7 @@
 #include "simradio.h"
 
 #include "core/channelcodec.h"
+#include "core/channeltext.h"
 #include "core/texts.h"
 #include "storage/backups.h"
 #include "storage/channelcsv.h"
@@ -110,10 +111,10 @@ QStringList TestCliBatch::portArguments() const {
 QString TestCliBatch::writeSource() {
     RadioImage& source = source_;
     InitImage(source);
-    EncodeChannel(source, 1, NewChannelTexts(QStringLiteral("446.00625"), QStringLiteral("PMR1")),
-                  English);
-    EncodeChannel(source, 5, NewChannelTexts(QStringLiteral("433.50000"), QStringLiteral("CALL")),
-                  English);
+    EncodeChannelTexts(
+        source, 1, NewChannelTexts(QStringLiteral("446.00625"), QStringLiteral("PMR1")), English);
+    EncodeChannelTexts(
+        source, 5, NewChannelTexts(QStringLiteral("433.50000"), QStringLiteral("CALL")), English);
     const QString file = path(QStringLiteral("in.dat"));
     if (!SaveImageFile(file, source))
         qFatal("cannot write the source file");
@@ -201,7 +202,7 @@ void TestCliBatch::severalRadios() {
     for (int k = 0; k < count; ++k) {
         QVERIFY(radios_[k]->stop());
         const RadioImage memory = LoadImageFile(path(QStringLiteral("radio%1.dat").arg(k + 1)));
-        QCOMPARE(DecodeChannel(memory, 1, English).texts[ColName], QStringLiteral("PMR1"));
+        QCOMPARE(DecodeChannelTexts(memory, 1, English)[ColName], QStringLiteral("PMR1"));
         QCOMPARE(SameRecord(memory, source_, 5), k != corrupt);
     }
 }
@@ -224,7 +225,7 @@ void TestCliBatch::reportAcrossBatches() {
     QFile file(report);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const CsvParse parsed = ParseCsvRecords(QString::fromUtf8(file.readAll()));
-    QVERIFY(parsed.error.reason.isEmpty());
+    QVERIFY(parsed.error.reason == TextId::NoText);
     QCOMPARE(parsed.records.size(), 5);
     QCOMPARE(parsed.records.at(0).fields, ReportHeader);
     const QStringList expected = {"verified", "differs", "verified", "verified"};
@@ -293,7 +294,7 @@ void TestCliBatch::refusedBeforeAnythingIsSent() {
     for (int k = 0; k < 2; ++k) {
         QVERIFY(radios_[k]->stop());
         const RadioImage memory = LoadImageFile(path(QStringLiteral("radio%1.dat").arg(k + 1)));
-        QVERIFY(DecodeChannel(memory, 1, English).texts[ColName] != QLatin1String("PMR1"));
+        QVERIFY(DecodeChannelTexts(memory, 1, English)[ColName] != QLatin1String("PMR1"));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "comm/hexdumptransport.h"
 #include "comm/portslots.h"
 #include "core/channelcodec.h"
+#include "core/channeltext.h"
 #include "core/texts.h"
 #include "storage/backups.h"
 #include "storage/regkeys.h"
@@ -288,10 +289,12 @@ void TestCliRadio::write() {
     const RadioImage radio = RandomImage(111);
     RadioImage source;
     InitImage(source);
-    EncodeChannel(source, 5, Channel(QStringLiteral("446.00625"), QStringLiteral("PMR1")), English);
-    EncodeChannel(source, 6, Channel(QStringLiteral("471.00000"), QStringLiteral("HIGH")), English);
-    EncodeChannel(source, 128, Channel(QStringLiteral("433.50000"), QStringLiteral("LAST")),
-                  English);
+    EncodeChannelTexts(source, 5, Channel(QStringLiteral("446.00625"), QStringLiteral("PMR1")),
+                       English);
+    EncodeChannelTexts(source, 6, Channel(QStringLiteral("471.00000"), QStringLiteral("HIGH")),
+                       English);
+    EncodeChannelTexts(source, 128, Channel(QStringLiteral("433.50000"), QStringLiteral("LAST")),
+                       English);
     QVERIFY(SaveImageFile(path(QStringLiteral("in.dat")), source));
     const QString dump = path(QStringLiteral("dump.dat"));
     SimRadio sim;
@@ -308,8 +311,8 @@ void TestCliRadio::write() {
              result.err.constData());
     QVERIFY(sim.stop());
     const RadioImage written = LoadImageFile(dump);
-    QCOMPARE(DecodeChannel(written, 5, English).texts[ColName], QStringLiteral("PMR1"));
-    QVERIFY(DecodeChannel(written, 6, English).record.empty);
+    QCOMPARE(DecodeChannelTexts(written, 5, English)[ColName], QStringLiteral("PMR1"));
+    QVERIFY(DecodeChannel(written, 6).empty);
     for (int k = 0; k < ChannelRecordSize; ++k)
         QCOMPARE(written.at(ChannelAddress(128) + k), source.at(ChannelAddress(128) + k));
     QCOMPARE(written.at(0xED3), std::uint8_t(0x09));
@@ -352,11 +355,13 @@ void TestCliRadio::writeVerify() {
     QFETCH(QByteArray, result);
     RadioImage source;
     InitImage(source);
-    EncodeChannel(source, 5, Channel(QStringLiteral("446.00625"), QStringLiteral("PMR1")), English);
-    EncodeChannel(source, 6, Channel(QStringLiteral("471.00000"), QStringLiteral("HIGH")), English);
+    EncodeChannelTexts(source, 5, Channel(QStringLiteral("446.00625"), QStringLiteral("PMR1")),
+                       English);
+    EncodeChannelTexts(source, 6, Channel(QStringLiteral("471.00000"), QStringLiteral("HIGH")),
+                       English);
     ChannelTexts transmitsAbove = Channel(QStringLiteral("465.00000"), QStringLiteral("TXOUT"));
     transmitsAbove[ColTx] = QStringLiteral("475.00000");
-    EncodeChannel(source, 7, transmitsAbove, English);
+    EncodeChannelTexts(source, 7, transmitsAbove, English);
     QVERIFY(SaveImageFile(path(QStringLiteral("in.dat")), source));
     SimRadio sim;
     QVERIFY(sim.start(QStringList{QStringLiteral("--fast"), QStringLiteral("--band-lower"),
@@ -529,7 +534,8 @@ void TestCliRadio::nonsenseAtTheAccessCodeChangesNothing() {
     QVERIFY(sim.start(options + radio));
     RadioImage source;
     InitImage(source);
-    EncodeChannel(source, 1, Channel(QStringLiteral("446.00625"), QStringLiteral("PMR1")), English);
+    EncodeChannelTexts(source, 1, Channel(QStringLiteral("446.00625"), QStringLiteral("PMR1")),
+                       English);
     QVERIFY(SaveImageFile(path(QStringLiteral("in.dat")), source));
     const CliRun result = run({QStringLiteral("write"), QStringLiteral("--port"), sim.device(),
                                QStringLiteral("in.dat")});
@@ -745,7 +751,8 @@ void TestCliRadio::backupFailure() {
     const RadioImage radio = RandomImage(123);
     RadioImage source;
     InitImage(source);
-    EncodeChannel(source, 1, Channel(QStringLiteral("446.00625"), QStringLiteral("PMR1")), English);
+    EncodeChannelTexts(source, 1, Channel(QStringLiteral("446.00625"), QStringLiteral("PMR1")),
+                       English);
     QVERIFY(SaveImageFile(path(QStringLiteral("in.dat")), source));
     const QString dump = path(QStringLiteral("dump.dat"));
     SimRadio sim;

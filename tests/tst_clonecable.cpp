@@ -9,7 +9,7 @@
 
 #include "comm/clonesession.h"
 #include "comm/serialtransport.h"
-#include "core/channelcodec.h"
+#include "core/channeltext.h"
 #include "core/texts.h"
 
 #include <QTemporaryDir>
@@ -45,7 +45,7 @@ RadioImage WriteSource(quint32 seed) {
                                    QStringLiteral("CH%1").arg(n)};
         for (int c = ColRx; c < GridColumnCount; ++c)
             texts[c] = words.at(c - ColRx);
-        EncodeChannel(image, n, texts, English);
+        EncodeChannelTexts(image, n, texts, English);
     }
     return image;
 }

@@ -13,6 +13,7 @@
 #include "comm/serialtransport.h"
 #include "core/appstate.h"
 #include "core/channelcodec.h"
+#include "core/channeltext.h"
 #include "core/texts.h"
 #include "shell/mainbars.h"
 #include "shell/mainwindow.h"
@@ -70,7 +71,8 @@ RadioImage FullImage(double base, char letter) {
     RadioImage image = sim::DemoMemory();
     for (int n = 1; n <= ChannelCount; ++n) {
         const QString rx = Mhz(base + 0.025 * n);
-        EncodeChannel(image, n, Channel(rx, rx, QLatin1Char(letter) + QString::number(n)), English);
+        EncodeChannelTexts(image, n, Channel(rx, rx, QLatin1Char(letter) + QString::number(n)),
+                           English);
     }
     return image;
 }
@@ -298,7 +300,7 @@ void TestCloneDialog::fullReadFillsTheGrid() {
     QVERIFY2(ws_.image == expected, qPrintable(FirstDifference(ws_.image, expected)));
     QVERIFY(!ws_.imageChanged());
     for (int n = 1; n <= ChannelCount; ++n)
-        QCOMPARE(Model().texts(n), DecodeChannel(radio, n, English).texts);
+        QCOMPARE(Model().texts(n), DecodeChannelTexts(radio, n, English));
     QVERIFY(!Model().isEmpty(sim::DemoChannelCount));
     QVERIFY(Model().isEmpty(sim::DemoChannelCount + 1));
     QCOMPARE(window_->windowTitle(), ws_.buildTitle());
@@ -324,11 +326,11 @@ void TestCloneDialog::fullWriteReachesTheRadio() {
     for (int n = 1; n <= ChannelCount; ++n)
         for (int k = 0; k < ChannelRecordSize; ++k)
             image.set(ChannelAddress(n) + k, RadioImage::Erased);
-    EncodeChannel(image, 1, Channel("446.00625", "446.00625", "PMR1"), English);
-    EncodeChannel(image, 19, Channel("439.20000", "431.60000", "RPT"), English);
-    EncodeChannel(image, 57, Channel("480.00000", "480.00000", "OUT"), English);
-    EncodeChannel(image, 100, Channel("465.00000", "475.00000", "TXOUT"), English);
-    EncodeChannel(image, 128, Channel("470.95000", "462.55000", "LAST"), English);
+    EncodeChannelTexts(image, 1, Channel("446.00625", "446.00625", "PMR1"), English);
+    EncodeChannelTexts(image, 19, Channel("439.20000", "431.60000", "RPT"), English);
+    EncodeChannelTexts(image, 57, Channel("480.00000", "480.00000", "OUT"), English);
+    EncodeChannelTexts(image, 100, Channel("465.00000", "475.00000", "TXOUT"), English);
+    EncodeChannelTexts(image, 128, Channel("470.95000", "462.55000", "LAST"), English);
     ws_.image = image;
     window_->channelWindow().refreshFromImage();
     MessageBoxAnswerer boxes({QMessageBox::Ok});
@@ -586,7 +588,7 @@ void TestCloneDialog::pendingEditCommittedByRule() {
     });
     QCOMPARE(changedWhileOpen, commits);
     QCOMPARE(ws_.imageChanged(), commits);
-    QCOMPARE(DecodeChannel(ws_.image, 1, English).record.empty, !commits);
+    QCOMPARE(DecodeChannel(ws_.image, 1).empty, !commits);
     // The edit itself stays in the grid either way.
     QCOMPARE(Model().text(1, ColRx), QStringLiteral("146.50000"));
 }

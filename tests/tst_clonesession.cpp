@@ -8,6 +8,7 @@
 #include "comm/serialtransport.h"
 #include "comm/writeverify.h"
 #include "core/channelcodec.h"
+#include "core/channeltext.h"
 #include "core/texts.h"
 
 #include <QFileInfo>
@@ -46,27 +47,27 @@ RadioImage WriteSource(quint32 seed) {
     for (int n = 1; n <= ChannelCount; ++n)
         for (int k = 0; k < ChannelRecordSize; ++k)
             image.set(ChannelAddress(n) + k, RadioImage::Erased);
-    EncodeChannel(
+    EncodeChannelTexts(
         image, 1,
         Channel(QStringLiteral("446.00625"), QStringLiteral("446.00625"), QStringLiteral("PMR1")),
         English);
-    EncodeChannel(
+    EncodeChannelTexts(
         image, 19,
         Channel(QStringLiteral("439.20000"), QStringLiteral("431.60000"), QStringLiteral("RPT")),
         English);
-    EncodeChannel(
+    EncodeChannelTexts(
         image, 57,
         Channel(QStringLiteral("480.00000"), QStringLiteral("480.00000"), QStringLiteral("OUT")),
         English);
-    EncodeChannel(
+    EncodeChannelTexts(
         image, 100,
         Channel(QStringLiteral("465.00000"), QStringLiteral("475.00000"), QStringLiteral("TXOUT")),
         English);
-    EncodeChannel(
+    EncodeChannelTexts(
         image, 127,
         Channel(QStringLiteral("400.00000"), QStringLiteral("400.00000"), QStringLiteral("LOW")),
         English);
-    EncodeChannel(
+    EncodeChannelTexts(
         image, 128,
         Channel(QStringLiteral("470.95000"), QStringLiteral("462.55000"), QStringLiteral("LAST8")),
         English);
@@ -508,11 +509,11 @@ void TestCloneSession::fullWrite() {
     // Channel 128 arrives whole, its last 12 bytes included.
     for (int k = 0; k < ChannelRecordSize; ++k)
         QCOMPARE(written.at(0xE0E + k), source.at(0xE0E + k));
-    QCOMPARE(DecodeChannel(written, 128, English).texts[ColName], QStringLiteral("LAST8"));
+    QCOMPARE(DecodeChannelTexts(written, 128, English)[ColName], QStringLiteral("LAST8"));
     // Outside the 400-470 MHz band: erased; transmitting outside: on its receive frequency.
-    QVERIFY(DecodeChannel(written, 57, English).record.empty);
-    QCOMPARE(DecodeChannel(written, 100, English).texts[ColTx], QStringLiteral("465.00000"));
-    QCOMPARE(DecodeChannel(written, 19, English).texts[ColTx], QStringLiteral("431.60000"));
+    QVERIFY(DecodeChannel(written, 57).empty);
+    QCOMPARE(DecodeChannelTexts(written, 100, English)[ColTx], QStringLiteral("465.00000"));
+    QCOMPARE(DecodeChannelTexts(written, 19, English)[ColTx], QStringLiteral("431.60000"));
     QCOMPARE(session.bandFit().sentEmpty, QList<int>{57});
     QCOMPARE(session.bandFit().transmitOnReceive, QList<int>{100});
 }
@@ -520,19 +521,19 @@ void TestCloneSession::fullWrite() {
 void TestCloneSession::writeFitsTheRadiosBand() {
     RadioImage source;
     InitImage(source);
-    EncodeChannel(
+    EncodeChannelTexts(
         source, 1,
         Channel(QStringLiteral("174.90000"), QStringLiteral("174.90000"), QStringLiteral("TOP")),
         English);
-    EncodeChannel(
+    EncodeChannelTexts(
         source, 2,
         Channel(QStringLiteral("175.00000"), QStringLiteral("175.00000"), QStringLiteral("ABOVE")),
         English);
-    EncodeChannel(
+    EncodeChannelTexts(
         source, 3,
         Channel(QStringLiteral("135.90000"), QStringLiteral("135.90000"), QStringLiteral("BELOW")),
         English);
-    EncodeChannel(
+    EncodeChannelTexts(
         source, 4,
         Channel(QStringLiteral("146.00000"), QStringLiteral("180.00000"), QStringLiteral("TXOUT")),
         English);
@@ -545,7 +546,7 @@ void TestCloneSession::writeFitsTheRadiosBand() {
     const Run run = RunSession(session, QStringLiteral("radio"), Cancel);
     QCOMPARE(run.completed, 1);
     const RadioImage& written = radio.memory();
-    QCOMPARE(DecodeChannel(written, 1, English).texts[ColRx], QStringLiteral("174.90000"));
+    QCOMPARE(DecodeChannelTexts(written, 1, English)[ColRx], QStringLiteral("174.90000"));
     for (int k = 0; k < ChannelRecordSize; ++k) {
         QCOMPARE(written.at(ChannelAddress(2) + k), std::uint8_t(0xFF));
         QCOMPARE(written.at(ChannelAddress(3) + k), std::uint8_t(0xFF));

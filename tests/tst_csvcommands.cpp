@@ -1,7 +1,7 @@
 #include "channels/channelmodel.h"
 #include "channels/channelwindow.h"
 #include "core/appstate.h"
-#include "core/channelcodec.h"
+#include "core/channeltext.h"
 #include "core/texts.h"
 #include "core/tonetable.h"
 #include "currenttemporarydir.h"
@@ -20,6 +20,7 @@
 #include "storage/regkeys.h"
 #include "systemerrors.h"
 
+#include "tests/csvrows.h"
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -37,6 +38,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QUndoStack>
+
 #include <QtTest>
 
 #include <functional>
@@ -51,6 +53,7 @@ using test::CurrentTemporaryDir;
 using test::FakeFileDialogs;
 using test::MessageBoxAnswerer;
 using test::ModalDialogDriver;
+using test::RowTexts;
 using test::TypeNewChannel;
 
 // Only the questions every file dialog seam must answer.
@@ -355,7 +358,10 @@ void TestCsvCommands::channelTableIsRecognised() {
 
 void TestCsvCommands::rowsPastTheGridAreLeftOut() {
     const QByteArray bytes = ReadBytes(Fixture(QStringLiteral("us-frs-gmrs.csv")));
-    const CsvImportPlan plan = PlanCsvImport(bytes, English, 16, 10);
+    CsvImportOptions options;
+    options.channelCount = 16;
+    options.startChannel = 10;
+    const CsvImportPlan plan = PlanCsvImport(bytes, English, options);
     QVERIFY(plan.ok);
     QCOMPARE(plan.rowCount, 52);
     QCOMPARE(int(plan.rows.size()), 7);
@@ -442,7 +448,7 @@ void TestCsvCommands::importOkWritesTheGrid() {
         ParseChirpCsvBytes(ReadBytes(Fixture(QStringLiteral("us-frs-gmrs.csv"))), English);
     std::map<int, ChannelTexts> expected;
     for (const ChannelCsvRow& row : parsed.rows) {
-        ChannelTexts texts = row.texts;
+        ChannelTexts texts = RowTexts(row);
         texts[ColChannel] = QString::number(row.channel);
         expected[row.channel] = texts;
     }
@@ -465,7 +471,7 @@ void TestCsvCommands::importOkWritesTheGrid() {
     QVERIFY(!ws_.imageChanged());
     w.channelWindow().commitGrid();
     QVERIFY(ws_.imageChanged());
-    QCOMPARE(DecodeChannel(ws_.image, 45, English).texts, expected[45]);
+    QCOMPARE(DecodeChannelTexts(ws_.image, 45, English), expected[45]);
 }
 
 void TestCsvCommands::importCancelLeavesTheGrid() {
@@ -549,7 +555,7 @@ void TestCsvCommands::replacedChannelsAreCounted() {
     for (int channel : other)
         Model().setTexts(channel, Channel("145.50000", "OLD", English));
     for (int channel : same)
-        Model().setTexts(channel, parsed.rows.at(channel - 1).texts);
+        Model().setTexts(channel, RowTexts(parsed.rows.at(channel - 1)));
     ImportView view;
     QVERIFY(Import(Fixture(QStringLiteral("us-frs-gmrs.csv")), [&](QDialog* d) {
         view = Look(d);
@@ -653,13 +659,13 @@ void TestCsvCommands::unreadableFileIsRefused_data() {
                               << "line 1: the line is not UTF-8 text";
     QTest::newRow("text without a header, chinese")
         << int(Chinese) << "notes.csv" << QByteArray("hello, world\r\nmore text\r\n")
-        << ParseChirpCsvBytes("hello, world\r\nmore text\r\n", Chinese).error.text();
+        << ParseChirpCsvBytes("hello, world\r\nmore text\r\n", Chinese).error.text(Chinese);
     const QByteArray badTable =
         (FormatCsvRecord(ChannelCsvHeader(English)) + QStringLiteral("\r\n1,999.00000\r\n"))
             .toUtf8();
     QTest::newRow("channel table with a bad row")
         << int(English) << "table.csv" << badTable
-        << ParseChannelCsvBytes(badTable, English).error.text();
+        << ParseChannelCsvBytes(badTable, English).error.text(English);
 }
 
 void TestCsvCommands::unreadableFileIsRefused() {
@@ -802,7 +808,7 @@ void TestCsvCommands::exportThenImport() {
                                        QStringLiteral(";;") +
                                        LoadText(TextId::TableFilter, exportLanguage));
     // The grid was committed first: the file holds its channels.
-    QCOMPARE(DecodeChannel(ws_.image, 2, exportLanguage).texts[ColTx], QStringLiteral("145.00000"));
+    QCOMPARE(DecodeChannelTexts(ws_.image, 2, exportLanguage)[ColTx], QStringLiteral("145.00000"));
     const QString written = Path(QStringLiteral("list.csv"));
     const QByteArray bytes = ReadBytes(written);
     QCOMPARE(

@@ -16,6 +16,7 @@
 #include "comm/portslots.h"
 #include "core/appstate.h"
 #include "core/channelcodec.h"
+#include "core/channeltext.h"
 #include "core/texts.h"
 #include "shell/mainbars.h"
 #include "shell/mainwindow.h"
@@ -25,6 +26,7 @@
 #include "storage/datafile.h"
 #include "storage/regkeys.h"
 
+#include "tests/csvrows.h"
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -35,6 +37,7 @@
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
+
 #include <QtTest>
 
 #include <map>
@@ -57,9 +60,8 @@ QByteArray ReadBytes(const QString& path) {
 std::map<int, ChannelTexts> ImageChannels(const RadioImage& image) {
     std::map<int, ChannelTexts> channels;
     for (int n = 1; n <= ChannelCount; ++n) {
-        const DecodedChannel decoded = DecodeChannel(image, n, English);
-        if (!decoded.record.empty)
-            channels[n] = decoded.texts;
+        if (!DecodeChannel(image, n).empty)
+            channels[n] = DecodeChannelTexts(image, n, English);
     }
     return channels;
 }
@@ -68,7 +70,7 @@ std::map<int, ChannelTexts> ImageChannels(const RadioImage& image) {
 std::map<int, ChannelTexts> ImportedChannels(const ChirpImport& parsed) {
     std::map<int, ChannelTexts> channels;
     for (const ChannelCsvRow& row : parsed.rows) {
-        ChannelTexts texts = row.texts;
+        ChannelTexts texts = RowTexts(row);
         texts[ColChannel] = QString::number(row.channel);
         channels[row.channel] = texts;
     }

@@ -4,7 +4,7 @@
 #include "channels/channelwindow.h"
 #include "channeltexts.h"
 #include "core/appstate.h"
-#include "core/channelcodec.h"
+#include "core/channeltext.h"
 #include "core/radioimage.h"
 #include "core/texts.h"
 #include "currenttemporarydir.h"
@@ -57,7 +57,7 @@ void WriteDataFileWithChannel(const QString& path, const QString& rx) {
     ChannelTexts texts;
     texts[ColRx] = rx;
     texts[ColTx] = rx;
-    EncodeChannel(image, 1, texts, English);
+    EncodeChannelTexts(image, 1, texts, English);
     QVERIFY(WriteDataFile(path, image).ok);
 }
 

@@ -2,6 +2,7 @@
 #include "channels/channelwindow.h"
 #include "core/appstate.h"
 #include "core/channelcodec.h"
+#include "core/channeltext.h"
 #include "core/radioimage.h"
 #include "core/texts.h"
 #include "core/tonetable.h"
@@ -124,9 +125,9 @@ RadioImage ImageWithChannels(int n) {
     RadioImage image;
     InitImage(image);
     for (int c = 1; c <= n; ++c)
-        EncodeChannel(image, c,
-                      NewChannel(FormatFrequency(14500000 + 1250 * (c - 1)), "CH", English),
-                      English);
+        EncodeChannelTexts(image, c,
+                           NewChannel(FormatFrequency(14500000 + 1250 * (c - 1)), "CH", English),
+                           English);
     return image;
 }
 
@@ -443,10 +444,10 @@ void TestMainWindow::dispatchClosesEditorAndCommitsByRule() {
     QVERIFY(!TextEditor()->isVisible());
     QCOMPARE(Model().text(1, ColRx), QStringLiteral("146.50000"));
     QCOMPARE(ws_.imageChanged(), commits);
-    const DecodedChannel stored = DecodeChannel(ws_.image, 1, ws_.state.languageIndex);
-    QCOMPARE(stored.record.empty, !commits);
+    const ChannelRecord stored = DecodeChannel(ws_.image, 1);
+    QCOMPARE(stored.empty, !commits);
     if (commits)
-        QCOMPARE(stored.record.rxFreq, 14650000u);
+        QCOMPARE(stored.rxFreq, 14650000);
 }
 
 void TestMainWindow::dispatchOpensItsWindow_data() {
@@ -643,7 +644,7 @@ void TestMainWindow::saveWritesTheCurrentFile() {
     const LoadResult saved = LoadDataFile(file);
     QCOMPARE(saved.status, LoadStatus::Ok);
     QVERIFY(saved.image == ws_.image);
-    QVERIFY(!DecodeChannel(saved.image, 2, English).record.empty);
+    QVERIFY(!DecodeChannel(saved.image, 2).empty);
 }
 
 void TestMainWindow::saveAsCancelledChangesNothing() {
@@ -785,7 +786,7 @@ void TestMainWindow::openFailsSilently() {
     QCOMPARE(boxes.unexpected(), 0);
     QCOMPARE(dialogs_->openCalls, 1);
     QCOMPARE(Model().text(5, ColRx), QStringLiteral("440.00000"));
-    QVERIFY(!DecodeChannel(after, 5, English).record.empty);
+    QVERIFY(!DecodeChannel(after, 5).empty);
     QVERIFY(ws_.imageChanged());
     QCOMPARE(ws_.state.dataFilePath, QStringLiteral("Untitled.dat"));
     QCOMPARE(w.windowTitle(), title);
@@ -857,7 +858,7 @@ void TestMainWindow::openAsksAboutChanges() {
     if (saved) {
         const LoadResult file = LoadDataFile(written);
         QCOMPARE(file.status, LoadStatus::Ok);
-        QVERIFY(!DecodeChannel(file.image, 2, English).record.empty);
+        QVERIFY(!DecodeChannel(file.image, 2).empty);
     }
     if (opened) {
         QCOMPARE(Model().text(7, ColRx), QStringLiteral("145.07500"));
@@ -952,7 +953,7 @@ void TestMainWindow::exitAsksAboutChanges() {
     if (saved) {
         const LoadResult file = LoadDataFile(titled ? mine : Path(saveAs));
         QCOMPARE(file.status, LoadStatus::Ok);
-        QCOMPARE(DecodeChannel(file.image, 2, English).record.rxFreq, 44000000u);
+        QCOMPARE(DecodeChannel(file.image, 2).rxFreq, 44000000);
     }
     QVERIFY(!QFile::exists(Path(QStringLiteral("Untitled.dat"))));
 }
@@ -1246,9 +1247,10 @@ void TestMainWindow::printsProgrammedChannels() {
     QFETCH(int, language);
     RadioImage image;
     InitImage(image);
-    EncodeChannel(image, 2, NewChannel(QStringLiteral("145.50000"), QStringLiteral("A"), English),
-                  English);
-    EncodeChannel(image, 9, NewChannel(QStringLiteral("433.00000"), QString(), English), English);
+    EncodeChannelTexts(
+        image, 2, NewChannel(QStringLiteral("145.50000"), QStringLiteral("A"), English), English);
+    EncodeChannelTexts(image, 9, NewChannel(QStringLiteral("433.00000"), QString(), English),
+                       English);
     const ChannelPrinter printer(image, language, QStringLiteral("KV-M2 x.dat"), QDate(2024, 5, 1));
 
     QStringList header;

@@ -1,7 +1,7 @@
 #include "channels/channelmodel.h"
 #include "channels/channelwindow.h"
 #include "core/appstate.h"
-#include "core/channelcodec.h"
+#include "core/channeltext.h"
 #include "core/radioimage.h"
 #include "core/texts.h"
 #include "mainwindowsuite.h"
@@ -449,7 +449,7 @@ void TestModelDialog::confirmingMakesANewImage() {
     QFETCH(int, bandFlag);
     MainWindow& w = startMainWindow();
     // A programmed channel, a changed setting and a hidden channel window, all to be reset.
-    EncodeChannel(ws_.image, 1, SimplexChannel(QStringLiteral("145.00000")), English);
+    EncodeChannelTexts(ws_.image, 1, SimplexChannel(QStringLiteral("145.00000")), English);
     ws_.image.set(0xE95, 0x07);
     w.channelWindow().refreshFromImage();
     QCOMPARE(w.channelWindow().model()->text(1, ColRx), QStringLiteral("145.00000"));

@@ -27,10 +27,10 @@ const QByteArray Terminator = QByteArrayLiteral("DONE");
 RadioImage Source() {
     RadioImage image;
     InitImage(image);
-    EncodeChannel(image, 1, NewChannelTexts(QStringLiteral("446.00625"), QStringLiteral("PMR1")),
-                  English);
-    EncodeChannel(image, 5, NewChannelTexts(QStringLiteral("433.50000"), QStringLiteral("CALL")),
-                  English);
+    EncodeChannelTexts(
+        image, 1, NewChannelTexts(QStringLiteral("446.00625"), QStringLiteral("PMR1")), English);
+    EncodeChannelTexts(
+        image, 5, NewChannelTexts(QStringLiteral("433.50000"), QStringLiteral("CALL")), English);
     return image;
 }
 
@@ -131,8 +131,7 @@ void TestRadioJob::runsToItsEnd() {
     // Whatever the end, the radio was told the session is over, and the port let go.
     QCOMPARE(unit.radio->written.last(), Terminator);
     QVERIFY(!unit.radio->isOpen());
-    QCOMPARE(DecodeChannel(unit.radio->memory(), 1, English).texts[ColName],
-             QStringLiteral("PMR1"));
+    QCOMPARE(DecodeChannelTexts(unit.radio->memory(), 1, English)[ColName], QStringLiteral("PMR1"));
 }
 
 void TestRadioJob::readsIntoTheTarget() {
@@ -144,8 +143,8 @@ void TestRadioJob::readsIntoTheTarget() {
     unit.job->begin();
     QVERIFY(WaitFinished(*unit.job));
     QCOMPARE(unit.job->result(), JobResult::Read);
-    QCOMPARE(DecodeChannel(target, 1, English).texts,
-             DecodeChannel(sim::DemoMemory(), 1, English).texts);
+    QCOMPARE(DecodeChannelTexts(target, 1, English),
+             DecodeChannelTexts(sim::DemoMemory(), 1, English));
 }
 
 void TestRadioJob::cancelSendsDoneToEveryRadio() {

@@ -1,4 +1,5 @@
 #include "core/channelcodec.h"
+#include "core/channeltext.h"
 #include "core/texts.h"
 #include "sim/radioline.h"
 #include "sim/radiomemory.h"
@@ -704,18 +705,19 @@ void TestRadioSim::demoMemory() {
         QCOMPARE(memoryBytes(memory, row * 16, 16), memoryBytes(fresh, row * 16, 16));
     QSet<QString> names;
     for (int n = 1; n <= ChannelCount; ++n) {
-        const DecodedChannel channel = DecodeChannel(memory, n, English);
-        QCOMPARE(channel.record.empty, n > DemoChannelCount);
-        if (channel.record.empty)
+        const ChannelRecord channel = DecodeChannel(memory, n);
+        QCOMPARE(channel.empty, n > DemoChannelCount);
+        if (channel.empty)
             continue;
+        const ChannelTexts texts = DecodeChannelTexts(memory, n, English);
         // Inside the demo radio's band, so a write back keeps every channel.
-        for (const std::uint32_t f : {channel.record.rxFreq, channel.record.txFreq})
-            QVERIFY2(f >= 40000000 && f <= 47000000, qPrintable(channel.texts[ColRx]));
-        QVERIFY(!channel.record.name.isEmpty());
-        names.insert(channel.record.name);
+        for (const qint64 f : {channel.rxFreq, channel.txFreq})
+            QVERIFY2(f >= 40000000 && f <= 47000000, qPrintable(texts[ColRx]));
+        QVERIFY(!channel.name.isEmpty());
+        names.insert(channel.name);
         // What the grid commits from these texts is the record itself.
         RadioImage again = memory;
-        EncodeChannel(again, n, channel.texts, English);
+        EncodeChannelTexts(again, n, texts, English);
         QCOMPARE(memoryBytes(again, ChannelAddress(n), ChannelRecordSize),
                  memoryBytes(memory, ChannelAddress(n), ChannelRecordSize));
     }
