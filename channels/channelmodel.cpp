@@ -246,8 +246,4 @@ ChannelChange::~ChannelChange() {
                                                             std::move(before), std::move(after)));
 }
 
-void ChannelChange::setLabel(const ChannelChangeLabel& label) {
-    model_.changeLabel_ = label;
-}
-
 } // namespace kvm2

@@ -104,9 +104,6 @@ public:
     ChannelChange(const ChannelChange&) = delete;
     ChannelChange& operator=(const ChannelChange&) = delete;
 
-    /// Replaces the step's label, for operations that learn their range as they go.
-    void setLabel(const ChannelChangeLabel& label);
-
 private:
     ChannelTableModel& model_;
 };

@@ -17,7 +17,7 @@ class ChannelTableModel;
 /// grid's texts are the working copy; the image changes only in commitGrid().
 ///
 /// A close request (title-bar button, close() from code) commits, hides the window and emits
-/// hiddenByUser; the window stays alive. Once PrepareForExit has been called, or while the
+/// hiddenByUser; the window stays alive. Once prepareForExit() has been called, or while the
 /// application object is being torn down, a close request really closes it.
 class ChannelWindow : public QMdiSubWindow {
     Q_OBJECT
@@ -27,7 +27,7 @@ public:
     explicit ChannelWindow(Workspace& workspace, QWidget* parent = nullptr);
     ~ChannelWindow() override;
 
-    /// RefreshCaptions then FillGrid; discards uncommitted texts.
+    /// retranslate() then fillGrid(); discards uncommitted texts.
     void refreshFromImage();
     /// Window title, button captions and headers in the current language.
     void retranslate();

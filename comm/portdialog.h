@@ -27,7 +27,7 @@ public:
     bool probeFinished() const { return probeFinished_; }
 
 signals:
-    /// OK set PortNumber to this port (1-20): the status bar's port panel is due.
+    /// OK set the state's portNumber to this port (1-20): the status bar's port panel is due.
     void portChosen(int port);
 
 private:

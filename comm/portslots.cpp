@@ -2,6 +2,8 @@
 
 #include "storage/regkeys.h"
 
+#include <QCollator>
+#include <QLocale>
 #include <QSerialPortInfo>
 
 #include <algorithm>
@@ -14,38 +16,6 @@ bool IsUsbAdapter(const QString& path) {
     const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
     return name.startsWith(QLatin1String("ttyUSB")) || name.startsWith(QLatin1String("ttyACM")) ||
            name.startsWith(QLatin1String("cu.usb"));
-}
-
-// Names compare run by run, digit runs by their value, so ttyUSB2 comes before ttyUSB10.
-bool NaturalLess(const QString& a, const QString& b) {
-    qsizetype i = 0;
-    qsizetype j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (a[i].isDigit() && b[j].isDigit()) {
-            qsizetype endA = i;
-            qsizetype endB = j;
-            while (endA < a.size() && a[endA].isDigit())
-                ++endA;
-            while (endB < b.size() && b[endB].isDigit())
-                ++endB;
-            const QString runA = a.mid(i, endA - i);
-            const QString runB = b.mid(j, endB - j);
-            const qulonglong valueA = runA.toULongLong();
-            const qulonglong valueB = runB.toULongLong();
-            if (valueA != valueB)
-                return valueA < valueB;
-            if (runA.size() != runB.size())
-                return runA.size() < runB.size();
-            i = endA;
-            j = endB;
-        } else {
-            if (a[i] != b[j])
-                return a[i] < b[j];
-            ++i;
-            ++j;
-        }
-    }
-    return a.size() - i < b.size() - j;
 }
 
 QList<SerialDevice> PresentDevices() {
@@ -76,13 +46,20 @@ bool SetPortPin(int slot, const QString& path) {
 }
 
 QList<SerialDevice> OrderSerialDevices(QList<SerialDevice> devices) {
+    // A fixed locale, so that the slots do not move with the user's language settings; the C
+    // locale's collation would compare numbers digit by digit.
+    QCollator collator{QLocale(QLocale::English)};
+    collator.setNumericMode(true);
     std::stable_sort(devices.begin(), devices.end(),
-                     [](const SerialDevice& a, const SerialDevice& b) {
+                     [&collator](const SerialDevice& a, const SerialDevice& b) {
                          const bool usbA = IsUsbAdapter(a.path);
                          const bool usbB = IsUsbAdapter(b.path);
                          if (usbA != usbB)
                              return usbA;
-                         return NaturalLess(a.path, b.path);
+                         // Names the collation holds equal (ttyUSB1, ttyUSB01) still get one
+                         // order, whatever order they were found in.
+                         const int order = collator.compare(a.path, b.path);
+                         return order != 0 ? order < 0 : a.path < b.path;
                      });
     return devices;
 }

@@ -2,6 +2,7 @@
 # Installs the Debian packages the program needs, only those that are missing.
 #   install-deps.sh build    compiler, CMake and Qt development packages
 #   install-deps.sh run      the same, and the fonts the windows need (Chinese included)
+#   install-deps.sh format   the same as build, and clang-format for the check of the sources
 #   install-deps.sh fuzz     the same as build, and clang with the libFuzzer and sanitizer runtimes
 #   install-deps.sh package  the same as build, and what builds and checks the Debian package
 #   install-deps.sh windows  the same as build, and what the Windows build needs: the MinGW-w64
@@ -18,6 +19,8 @@ case "${1:-build}" in
 build) ;;
 # The X11 platform plugin comes with libqt6gui6, which qt6-base-dev pulls in.
 run) packages+=(fonts-dejavu-core fonts-wqy-microhei) ;;
+# Debian 12's clang-format is version 14, which the repository's .clang-format is written for.
+format) packages+=(clang-format) ;;
 # The runtimes -fsanitize=fuzzer,address,undefined links against are only recommended by
 # clang's packages, and recommendations are not installed.
 fuzz) packages+=(clang libclang-rt-dev) ;;
@@ -31,7 +34,7 @@ windows)
         fonts-dejavu-core fonts-wqy-microhei)
     ;;
 *)
-    echo "usage: install-deps.sh build|run|fuzz|package|windows" >&2
+    echo "usage: install-deps.sh build|run|format|fuzz|package|windows" >&2
     exit 2
     ;;
 esac

@@ -1,5 +1,5 @@
-// The main window's commands: what every action does, and whether the channel grid is committed
-// to the image before it.
+// The main window's commands: every action with what the bars show of it, what it does, and
+// whether the channel grid is committed to the image before it.
 #include "shell/mainwindow.h"
 
 #include "batch/batcheditwindow.h"
@@ -49,52 +49,60 @@ GridFrequencies GridFrequencyTexts(const ChannelTableModel& model) {
 
 } // namespace
 
-// Every action of the bars, whether the channel grid is committed to the image before it runs
-// (the image must be current for it), and what it does. A pending cell edit always ends first.
+// Every action of the bars: what the bars show of it, whether the channel grid is committed to
+// the image before it runs (the image must be current for it), and what it does. A pending cell
+// edit always ends first.
 struct MainWindow::CommandDef {
-    const char* action;
+    ActionDef action;
     bool commitsGrid;
     void (MainWindow::*run)();
 };
 
 // clang-format off
 const MainWindow::CommandDef MainWindow::Commands[] = {
-    {"actionNew",               false, &MainWindow::newData},
-    {"actionOpen",              true,  &MainWindow::openData},
-    {"actionSave",              true,  &MainWindow::saveData},
-    {"actionSaveAs",            true,  &MainWindow::saveDataAs},
-    {"actionImportCsv",         false, &MainWindow::importCsv},
-    {"actionExportCsv",         true,  &MainWindow::exportCsv},
-    {"actionOpenBackupFolder",  false, &MainWindow::openBackupFolder},
+    {{"actionNew",               TextId::MenuNew,                TextId::TipNew,   "document-new",           QStyle::SP_FileIcon,               "Ctrl+N",               false}, false, &MainWindow::newData},
+    {{"actionOpen",              TextId::MenuOpen,               TextId::TipOpen,  "document-open",          QStyle::SP_DialogOpenButton,       "Ctrl+O",               false}, true,  &MainWindow::openData},
+    {{"actionSave",              TextId::MenuSave,               TextId::TipSave,  "document-save",          QStyle::SP_DialogSaveButton,       "Ctrl+S",               false}, true,  &MainWindow::saveData},
+    {{"actionSaveAs",            TextId::MenuSaveAs,             TextId::NoText,   "document-save-as",       QStyle::SP_DialogSaveButton,       "Ctrl+Shift+S",         false}, true,  &MainWindow::saveDataAs},
+    {{"actionPrint",             TextId::MenuPrint,              TextId::TipPrint, "document-print",         QStyle::SP_FileDialogDetailedView, "Ctrl+P",               false}, true,  &MainWindow::print},
+    {{"actionPrintPreview",      TextId::MenuPrintPreview,       TextId::NoText,   "document-print-preview", QStyle::SP_FileDialogContentsView, nullptr,                false}, true,  &MainWindow::printPreview},
+    {{"actionImportCsv",         TextId::MenuImportCsv,          TextId::NoText,   "document-import",        QStyle::SP_CustomBase,             nullptr,                false}, false, &MainWindow::importCsv},
+    {{"actionExportCsv",         TextId::MenuExportCsv,          TextId::NoText,   "document-export",        QStyle::SP_CustomBase,             nullptr,                false}, true,  &MainWindow::exportCsv},
+    {{"actionOpenBackupFolder",  TextId::MenuOpenBackupFolder,   TextId::NoText,   "folder-open",            QStyle::SP_DirOpenIcon,            nullptr,                false}, false, &MainWindow::openBackupFolder},
+    {{"actionExit",              TextId::MenuExit,               TextId::NoText,   "application-exit",       QStyle::SP_DialogCloseButton,      "Ctrl+Q",               false}, false, &MainWindow::exitProgram},
     // Undo, redo and the clipboard put grid texts back; the image follows at the next commit.
-    {"actionUndo",              false, &MainWindow::undo},
-    {"actionRedo",              false, &MainWindow::redo},
-    {"actionCut",               false, &MainWindow::cutChannels},
-    {"actionCopy",              false, &MainWindow::copyChannels},
-    {"actionPaste",             false, &MainWindow::pasteChannels},
-    {"actionSelectAll",         false, &MainWindow::selectAllChannels},
-    {"actionPrint",             true,  &MainWindow::print},
-    {"actionPrintPreview",      true,  &MainWindow::printPreview},
+    {{"actionUndo",              TextId::Undo,                   TextId::NoText,   "edit-undo",              QStyle::SP_ArrowBack,              "Ctrl+Z",               false}, false, &MainWindow::undo},
+    {{"actionRedo",              TextId::Redo,                   TextId::NoText,   "edit-redo",              QStyle::SP_ArrowForward,           "Ctrl+Y; Ctrl+Shift+Z", false}, false, &MainWindow::redo},
+    {{"actionCut",               TextId::MenuCut,                TextId::NoText,   "edit-cut",               QStyle::SP_CustomBase,             "Ctrl+X",               false}, false, &MainWindow::cutChannels},
+    {{"actionCopy",              TextId::MenuCopy,               TextId::NoText,   "edit-copy",              QStyle::SP_CustomBase,             "Ctrl+C",               false}, false, &MainWindow::copyChannels},
+    {{"actionPaste",             TextId::MenuPaste,              TextId::NoText,   "edit-paste",             QStyle::SP_CustomBase,             "Ctrl+V",               false}, false, &MainWindow::pasteChannels},
+    {{"actionSelectAll",         TextId::MenuSelectAll,          TextId::NoText,   "edit-select-all",        QStyle::SP_CustomBase,             "Ctrl+A",               false}, false, &MainWindow::selectAllChannels},
+    {{"actionChannelWindow",     TextId::MenuChannelInformation, TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                true},  false, &MainWindow::toggleChannelWindow},
+    {{"actionOptionalFeatures",  TextId::MenuOptionalFeatures,   TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                true},  false, &MainWindow::toggleOptionsWindow},
+    {{"actionBatchEdit",         TextId::MenuBatchEdit,          TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                true},  false, &MainWindow::toggleBatchEditWindow},
     // A read replaces the image: a pending grid edit is not written into it first.
-    {"actionReadFromRadio",     false, &MainWindow::readFromRadio},
-    {"actionWriteToRadio",      true,  &MainWindow::writeToRadio},
-    {"actionWriteToSeveral",    true,  &MainWindow::writeToSeveral},
-    {"actionChinese",           true,  &MainWindow::useChinese},
-    {"actionEnglish",           true,  &MainWindow::useEnglish},
-    {"actionCommunicationPort", true,  &MainWindow::chooseCommunicationPort},
-    {"actionBatchEdit",         false, &MainWindow::toggleBatchEditWindow},
-    {"actionOptionalFeatures",  false, &MainWindow::toggleOptionsWindow},
-    {"actionChannelWindow",     false, &MainWindow::toggleChannelWindow},
-    {"actionModel",             false, &MainWindow::chooseModel},
-    {"actionTestMode",          false, &MainWindow::openTestMode},
-    {"actionAbout",             false, &MainWindow::showAbout},
-    {"actionExit",              false, &MainWindow::exitProgram},
+    {{"actionReadFromRadio",     TextId::MenuReadFromRadio,      TextId::Read,     "go-down",                QStyle::SP_ArrowDown,              nullptr,                false}, false, &MainWindow::readFromRadio},
+    {{"actionWriteToRadio",      TextId::MenuWriteToRadio,       TextId::Write,    "go-up",                  QStyle::SP_ArrowUp,                nullptr,                false}, true,  &MainWindow::writeToRadio},
+    {{"actionWriteToSeveral",    TextId::MenuWriteToSeveral,     TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                false}, true,  &MainWindow::writeToSeveral},
+    {{"actionTestMode",          TextId::MenuTestMode,           TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                false}, false, &MainWindow::openTestMode},
+    {{"actionModel",             TextId::MenuModel,              TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                false}, false, &MainWindow::chooseModel},
+    {{"actionCommunicationPort", TextId::MenuCommunicationPort,  TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                false}, true,  &MainWindow::chooseCommunicationPort},
+    {{"actionEnglish",           TextId::LanguageEnglish,        TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                true},  true,  &MainWindow::useEnglish},
+    {{"actionChinese",           TextId::LanguageChinese,        TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                true},  true,  &MainWindow::useChinese},
+    {{"actionAbout",             TextId::MenuAbout,              TextId::About,    "help-about",             QStyle::SP_MessageBoxInformation,  nullptr,                false}, false, &MainWindow::showAbout},
 };
 // clang-format on
 
+QList<ActionDef> MainWindow::barActions() {
+    QList<ActionDef> actions;
+    for (const CommandDef& command : Commands)
+        actions.append(command.action);
+    return actions;
+}
+
 void MainWindow::connectCommands() {
     for (const CommandDef& command : Commands) {
-        connect(bars_->action(QLatin1String(command.action)), &QAction::triggered, this,
+        connect(bars_->action(QLatin1String(command.action.name)), &QAction::triggered, this,
                 [this, &command] {
                     channels_->commitEditor();
                     if (command.commitsGrid)

@@ -43,7 +43,7 @@ public:
     bool saveData();
     /// Asks for a name, then writes; true when the file was written.
     bool saveDataAs();
-    /// Writes the image to DataFilePath; reports a failure itself. True when written.
+    /// Writes the image to the state's dataFilePath; reports a failure itself. True when written.
     bool writeDataFile();
     /// With unsaved changes, asks whether to save them: true when the caller may go on (saved
     /// or declined), false on Cancel or when the save did not happen.

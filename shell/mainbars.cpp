@@ -15,49 +15,6 @@ namespace kvm2 {
 
 namespace {
 
-struct ActionDef {
-    const char* name;
-    TextId caption;
-    TextId tip;            ///< TextId::NoText for actions not on the toolbar
-    const char* themeIcon; ///< icon of the desktop theme; null for none
-    QStyle::StandardPixmap fallbackIcon;
-    const char* shortcut; ///< portable key text; null for none
-    bool checkable;
-};
-
-// clang-format off
-constexpr ActionDef Actions[] = {
-    {"actionNew",               TextId::MenuNew,                TextId::TipNew,   "document-new",           QStyle::SP_FileIcon,                "Ctrl+N",       false},
-    {"actionOpen",              TextId::MenuOpen,               TextId::TipOpen,  "document-open",          QStyle::SP_DialogOpenButton,        "Ctrl+O",       false},
-    {"actionSave",              TextId::MenuSave,               TextId::TipSave,  "document-save",          QStyle::SP_DialogSaveButton,        "Ctrl+S",       false},
-    {"actionSaveAs",            TextId::MenuSaveAs,             TextId::NoText,   "document-save-as",       QStyle::SP_DialogSaveButton,        "Ctrl+Shift+S", false},
-    {"actionPrint",             TextId::MenuPrint,              TextId::TipPrint, "document-print",         QStyle::SP_FileDialogDetailedView,  "Ctrl+P",       false},
-    {"actionPrintPreview",      TextId::MenuPrintPreview,       TextId::NoText,   "document-print-preview", QStyle::SP_FileDialogContentsView,  nullptr,        false},
-    {"actionImportCsv",         TextId::MenuImportCsv,          TextId::NoText,   "document-import",        QStyle::SP_CustomBase,              nullptr,        false},
-    {"actionExportCsv",         TextId::MenuExportCsv,          TextId::NoText,   "document-export",        QStyle::SP_CustomBase,              nullptr,        false},
-    {"actionOpenBackupFolder",  TextId::MenuOpenBackupFolder,   TextId::NoText,   "folder-open",            QStyle::SP_DirOpenIcon,             nullptr,        false},
-    {"actionExit",              TextId::MenuExit,               TextId::NoText,   "application-exit",       QStyle::SP_DialogCloseButton,       "Ctrl+Q",       false},
-    {"actionUndo",              TextId::Undo,                   TextId::NoText,   "edit-undo",              QStyle::SP_ArrowBack,               "Ctrl+Z",       false},
-    {"actionRedo",              TextId::Redo,                   TextId::NoText,   "edit-redo",              QStyle::SP_ArrowForward,            "Ctrl+Y; Ctrl+Shift+Z", false},
-    {"actionCut",               TextId::MenuCut,                TextId::NoText,   "edit-cut",               QStyle::SP_CustomBase,              "Ctrl+X",       false},
-    {"actionCopy",              TextId::MenuCopy,               TextId::NoText,   "edit-copy",              QStyle::SP_CustomBase,              "Ctrl+C",       false},
-    {"actionPaste",             TextId::MenuPaste,              TextId::NoText,   "edit-paste",             QStyle::SP_CustomBase,              "Ctrl+V",       false},
-    {"actionSelectAll",         TextId::MenuSelectAll,          TextId::NoText,   "edit-select-all",        QStyle::SP_CustomBase,              "Ctrl+A",       false},
-    {"actionChannelWindow",     TextId::MenuChannelInformation, TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,              nullptr,        true},
-    {"actionOptionalFeatures",  TextId::MenuOptionalFeatures,   TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,              nullptr,        true},
-    {"actionBatchEdit",         TextId::MenuBatchEdit,          TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,              nullptr,        true},
-    {"actionReadFromRadio",     TextId::MenuReadFromRadio,      TextId::Read,     "go-down",                QStyle::SP_ArrowDown,               nullptr,        false},
-    {"actionWriteToRadio",      TextId::MenuWriteToRadio,       TextId::Write,    "go-up",                  QStyle::SP_ArrowUp,                 nullptr,        false},
-    {"actionWriteToSeveral",    TextId::MenuWriteToSeveral,     TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,              nullptr,        false},
-    {"actionTestMode",          TextId::MenuTestMode,           TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,              nullptr,        false},
-    {"actionModel",             TextId::MenuModel,              TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,              nullptr,        false},
-    {"actionCommunicationPort", TextId::MenuCommunicationPort,  TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,              nullptr,        false},
-    {"actionEnglish",           TextId::LanguageEnglish,        TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,              nullptr,        true},
-    {"actionChinese",           TextId::LanguageChinese,        TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,              nullptr,        true},
-    {"actionAbout",             TextId::MenuAbout,              TextId::About,    "help-about",             QStyle::SP_MessageBoxInformation,   nullptr,        false},
-};
-// clang-format on
-
 struct MenuDef {
     const char* name;
     TextId caption;
@@ -88,8 +45,9 @@ constexpr char NamedSeparator[] = "testModeSeparator";
 
 } // namespace
 
-MainBars::MainBars(QMainWindow& window) : QObject(&window) {
-    for (const ActionDef& def : Actions) {
+MainBars::MainBars(QMainWindow& window, const QList<ActionDef>& actions)
+    : QObject(&window), actionDefs_(actions) {
+    for (const ActionDef& def : actionDefs_) {
         auto* action = new QAction(&window);
         action->setObjectName(QLatin1String(def.name));
         if (def.themeIcon)
@@ -173,7 +131,7 @@ QMenu* MainBars::menu(const QString& name) const {
 void MainBars::setCaptions(int language) {
     for (const MenuDef& def : Menus)
         menu(QLatin1String(def.name))->setTitle(LoadText(def.caption, language));
-    for (const ActionDef& def : Actions) {
+    for (const ActionDef& def : actionDefs_) {
         QAction* action = this->action(QLatin1String(def.name));
         action->setText(LoadText(def.caption, language));
         if (def.tip != TextId::NoText)

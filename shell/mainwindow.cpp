@@ -35,7 +35,8 @@ namespace kvm2 {
 MainWindow::MainWindow(Workspace& workspace, std::unique_ptr<FileDialogs> dialogs, QWidget* parent)
     : QMainWindow(parent), ws_(workspace),
       dialogs_(dialogs ? std::move(dialogs) : std::make_unique<StandardFileDialogs>()),
-      bars_(new MainBars(*this)), status_(new MainStatusBar(this)), mdi_(new QMdiArea(this)) {
+      bars_(new MainBars(*this, barActions())), status_(new MainStatusBar(this)),
+      mdi_(new QMdiArea(this)) {
     setObjectName(QStringLiteral("mainWindow"));
     setAcceptDrops(true);
     qApp->installEventFilter(new DialogTitleFitter(this));

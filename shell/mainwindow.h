@@ -3,6 +3,7 @@
 #include "shell/filedialogs.h"
 #include "shell/toolkittexts.h"
 
+#include <QList>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -13,6 +14,7 @@ class QMdiArea;
 
 namespace kvm2 {
 
+struct ActionDef;
 class ChannelWindow;
 class FileCommands;
 class MainBars;
@@ -61,6 +63,7 @@ protected:
 private:
     struct CommandDef;
     static const CommandDef Commands[];
+    static QList<ActionDef> barActions();
 
     void sizeToScreen();
     void connectCommands();

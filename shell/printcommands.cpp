@@ -27,7 +27,8 @@ void SetUp(QPrinter& printer, const Workspace& ws) {
 }
 
 void PrintOrReport(const ChannelPrinter& channels, QPrinter& printer, QWidget* parent) {
-    // The text table has no wording for this rare case; the printer's own state says too little.
+    // In English in either language: the text table has no wording for this rare case, and the
+    // printer's own state says too little to name a cause.
     if (!channels.print(printer))
         QMessageBox::warning(parent, QStringLiteral("KV-M2"),
                              QStringLiteral("The channels could not be printed."));

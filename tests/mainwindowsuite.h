@@ -2,12 +2,15 @@
 
 // The set-up the suites that drive the main window share.
 
+#include "currenttemporarydir.h"
 #include "fakefiledialogs.h"
 
 #include "core/appstate.h"
 #include "core/texts.h"
 #include "shell/mainbars.h"
 #include "shell/mainwindow.h"
+#include "storage/filehistory.h"
+#include "storage/regkeys.h"
 
 #include <QAction>
 #include <QObject>
@@ -44,6 +47,37 @@ protected:
     Workspace ws_;
     FakeFileDialogs* dialogs_ = nullptr; ///< owned by the window
     std::unique_ptr<MainWindow> window_;
+};
+
+/// A main-window suite whose every test starts like a first run, in a temporary folder of its
+/// own that is the working folder: no stored model or language, no recent files, and the file
+/// questions start in that folder. The window and the folder go after each test.
+class FirstRunSuite : public MainWindowSuite {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        QVERIFY(WriteProgramSetting(QStringLiteral("Model"), QString()));
+        QVERIFY(WriteProgramSetting(QStringLiteral("Language"), QString()));
+        dir_ = std::make_unique<CurrentTemporaryDir>();
+        QVERIFY(dir_->isValid());
+        QVERIFY(WriteProgramSetting(QStringLiteral("DataFolder"), dir_->path()));
+        QVERIFY(WriteProgramSetting(QStringLiteral("CsvFolder"), dir_->path()));
+        for (int slot = 1; slot <= RecentFileLimit; ++slot)
+            QVERIFY(WriteProgramSetting(QStringLiteral("RecentFile%1").arg(slot), QString()));
+    }
+
+    void cleanup() {
+        window_.reset();
+        dialogs_ = nullptr;
+        dir_.reset();
+    }
+
+protected:
+    /// A path in the test's folder.
+    QString Path(const QString& name) const { return dir_->filePath(name); }
+
+    std::unique_ptr<CurrentTemporaryDir> dir_;
 };
 
 } // namespace kvm2::test

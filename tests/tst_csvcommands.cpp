@@ -4,7 +4,6 @@
 #include "core/channeltext.h"
 #include "core/texts.h"
 #include "core/tonetable.h"
-#include "currenttemporarydir.h"
 #include "fakefiledialogs.h"
 #include "gridtyping.h"
 #include "mainwindowsuite.h"
@@ -16,8 +15,6 @@
 #include "shell/mainwindow.h"
 #include "storage/channelcsv.h"
 #include "storage/chirpcsv.h"
-#include "storage/filehistory.h"
-#include "storage/regkeys.h"
 #include "systemerrors.h"
 
 #include "tests/csvrows.h"
@@ -49,7 +46,6 @@ using namespace kvm2;
 
 namespace {
 
-using test::CurrentTemporaryDir;
 using test::FakeFileDialogs;
 using test::MessageBoxAnswerer;
 using test::ModalDialogDriver;
@@ -92,10 +88,6 @@ private:
     QPointer<QFileDialog> answered_;
     QTimer timer_;
 };
-
-void WriteSetting(const QString& name, const QString& text) {
-    QVERIFY(WriteRegValue(RegRoot::LocalMachine, ProgramKeyPath(), name, text));
-}
 
 QString Fixture(const QString& name) {
     return QStringLiteral(KVM2_TEST_DATA_DIR "/chirp/") + name;
@@ -237,13 +229,10 @@ QStringList ReportTexts(const QList<ChirpReportEntry>& report) {
 
 } // namespace
 
-class TestCsvCommands : public kvm2::test::MainWindowSuite {
+class TestCsvCommands : public kvm2::test::FirstRunSuite {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void channelTableIsRecognised_data();
     void channelTableIsRecognised();
     void rowsPastTheGridAreLeftOut();
@@ -286,28 +275,7 @@ private:
     bool Import(const QString& path, const std::function<void(QDialog*)>& drive);
     // The grid's channels that hold a frequency, with their texts.
     std::map<int, ChannelTexts> GridChannels();
-    QString Path(const QString& name) const { return dir_->filePath(name); }
-
-    std::unique_ptr<CurrentTemporaryDir> dir_;
 };
-
-void TestCsvCommands::init() {
-    WriteSetting(QStringLiteral("Model"), QString());
-    WriteSetting(QStringLiteral("Language"), QString());
-    dir_ = std::make_unique<CurrentTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    // The file questions start in the test's folder, and no earlier file is recent.
-    WriteSetting(QStringLiteral("DataFolder"), dir_->path());
-    WriteSetting(QStringLiteral("CsvFolder"), dir_->path());
-    for (int slot = 1; slot <= RecentFileLimit; ++slot)
-        WriteSetting(QStringLiteral("RecentFile%1").arg(slot), QString());
-}
-
-void TestCsvCommands::cleanup() {
-    window_.reset();
-    dialogs_ = nullptr;
-    dir_.reset();
-}
 
 bool TestCsvCommands::Import(const QString& path, const std::function<void(QDialog*)>& drive) {
     dialogs_->openAnswer = path;

@@ -6,7 +6,6 @@
 #include "core/radioimage.h"
 #include "core/texts.h"
 #include "core/tonetable.h"
-#include "currenttemporarydir.h"
 #include "fakefiledialogs.h"
 #include "gridtyping.h"
 #include "mainwindowsuite.h"
@@ -19,7 +18,6 @@
 #include "shell/mainbars.h"
 #include "shell/mainwindow.h"
 #include "storage/datafile.h"
-#include "storage/filehistory.h"
 #include "storage/regkeys.h"
 
 #include <QAction>
@@ -53,7 +51,6 @@ using namespace kvm2;
 
 namespace {
 
-using test::CurrentTemporaryDir;
 using test::FakeFileDialogs;
 using test::MessageBoxAnswerer;
 using test::SeenMessageBox;
@@ -96,10 +93,6 @@ private:
 
 QString ReadSetting(const QString& name) {
     return ReadRegValue(RegRoot::LocalMachine, ProgramKeyPath(), name);
-}
-
-void WriteSetting(const QString& name, const QString& text) {
-    QVERIFY(WriteRegValue(RegRoot::LocalMachine, ProgramKeyPath(), name, text));
 }
 
 // The grid texts of a new simplex channel as the channel window gives it.
@@ -152,13 +145,10 @@ int PdfPageCount(const QString& path) {
 
 Q_DECLARE_METATYPE(QMessageBox::StandardButton)
 
-class TestMainWindow : public kvm2::test::MainWindowSuite {
+class TestMainWindow : public kvm2::test::FirstRunSuite {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void startsLikeAFreshProgram();
     void bandsAndTools_data();
     void bandsAndTools();
@@ -217,29 +207,7 @@ private:
         return window_->channelWindow().findChild<QLineEdit*>(QStringLiteral("cellEditor"));
     }
     QAction* Tool(const char* name) { return window_->bars().action(QLatin1String(name)); }
-    QString Path(const QString& name) const { return dir_->filePath(name); }
-
-    std::unique_ptr<CurrentTemporaryDir> dir_;
 };
-
-void TestMainWindow::init() {
-    // Each test starts like a first run: no stored model or language.
-    WriteSetting(QStringLiteral("Model"), QString());
-    WriteSetting(QStringLiteral("Language"), QString());
-    dir_ = std::make_unique<CurrentTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    // The file questions start in the test's folder, and no earlier file is recent.
-    WriteSetting(QStringLiteral("DataFolder"), dir_->path());
-    WriteSetting(QStringLiteral("CsvFolder"), dir_->path());
-    for (int slot = 1; slot <= RecentFileLimit; ++slot)
-        WriteSetting(QStringLiteral("RecentFile%1").arg(slot), QString());
-}
-
-void TestMainWindow::cleanup() {
-    window_.reset();
-    dialogs_ = nullptr;
-    dir_.reset();
-}
 
 // ---------------------------------------------------------------------------------------------
 

@@ -130,6 +130,10 @@ void TestPortSlots::orderDevices_data() {
     QTest::newRow("numbers in numeric order")
         << QStringList{"/dev/ttyUSB10", "/dev/ttyUSB2", "/dev/ttyS10", "/dev/ttyS9"}
         << QStringList{"/dev/ttyUSB2", "/dev/ttyUSB10", "/dev/ttyS9", "/dev/ttyS10"};
+    QTest::newRow("COM names in numeric order")
+        << QStringList{"COM10", "COM2", "COM1"} << QStringList{"COM1", "COM2", "COM10"};
+    QTest::newRow("one number written two ways") << QStringList{"/dev/ttyUSB1", "/dev/ttyUSB01"}
+                                                 << QStringList{"/dev/ttyUSB01", "/dev/ttyUSB1"};
     QTest::newRow("macOS") << QStringList{"/dev/cu.Bluetooth-Incoming-Port",
                                           "/dev/cu.usbserial-A50285BI"}
                            << QStringList{"/dev/cu.usbserial-A50285BI",
