@@ -32,16 +32,27 @@ int main(int argc, char** argv) {
     kvm2::RadioImage fresh;
     kvm2::InitImage(fresh);
     const kvm2::RadioImage programmed = kvm2::fuzz::SeedImage();
-    // A few rows in another order, one of them empty, a lower-case name, LF line ends.
-    using namespace kvm2::ChannelWords;
-    const int en = kvm2::English;
+    // A few rows in another order, one of them empty, one with every field set as typed (short
+    // frequencies, a lower-case name), LF line ends.
+    kvm2::ChannelRecord everything = kvm2::NewChannelRecord(14500000);
+    everything.txFreq = 14560000;
+    everything.decTone = kvm2::SquelchTone::ctcss(670);
+    everything.encTone = kvm2::SquelchTone::dcs(017, false);
+    everything.txPower = 0;
+    everything.wide = everything.scanAdd = false;
+    everything.beatShift = 1;
+    everything.bclOn = true;
+    everything.option = 2;
+    kvm2::ChannelTexts typed = kvm2::ChannelRecordToTexts(everything, kvm2::English);
+    typed[kvm2::ColChannel] = QStringLiteral("1");
+    typed[kvm2::ColRx] = QStringLiteral("145.0");
+    typed[kvm2::ColTx] = QStringLiteral("145.6");
+    typed[kvm2::ColName] = QStringLiteral("x-1");
     const QStringList rows[] = {
-        kvm2::ChannelCsvHeader(en),
+        kvm2::ChannelCsvHeader(kvm2::English),
         {"9", "433.5", "", "", "", "", "", "", "", "", "", "", "AB"},
         {"3", "", "", "", "", "", "", "", "", "", "", "", ""},
-        {"1", "145.0", "145.6", kvm2::ToneText(kvm2::Tone::FirstCtcss, en),
-         kvm2::ToneText(kvm2::Tone::FirstDcs, en), power(0, en), wide(false, en), yesNo(false, en),
-         beatShift(1, en), onOff(true, en), onOff(false, en), option(2, en), "x-1"},
+        QStringList(typed.begin(), typed.end()),
     };
     QString table;
     for (const QStringList& row : rows)
