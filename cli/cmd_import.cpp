@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include "core/channelcodec.h"
 #include "storage/csvimport.h"
 
 #include <QSet>
@@ -162,6 +163,10 @@ int runImport(const QStringList& arguments) {
     CsvImportOptions options;
     options.format = args.format;
     options.startChannel = args.startChannel;
+    options.programmed = [&image](int channel) -> std::optional<ChannelRecord> {
+        const ChannelRecord now = DecodeChannel(image, channel);
+        return now.empty ? std::nullopt : std::optional<ChannelRecord>(now);
+    };
     const CsvImportPlan plan = PlanCsvImport(csv.bytes, args.language, options);
     if (!plan.ok) {
         ReportError(csvPath, plan.error.text(args.language));

@@ -253,6 +253,8 @@
     X(FileIsFolder, 1742) \
     X(FileNotReadable, 1743) \
     X(FileReadFailed, 1744) \
+    X(UnknownOwnValue, 1745) \
+    X(FieldsReset, 1746) \
     X(BadFrequency, 1610) \
     X(BadMode, 1611) \
     X(TransmitOff, 1612) \

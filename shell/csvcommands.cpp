@@ -44,6 +44,18 @@ private:
 
 } // namespace
 
+CsvImportOptions GridImportOptions(const ChannelTableModel& grid, int language, int startChannel) {
+    CsvImportOptions options;
+    options.startChannel = startChannel;
+    options.channelCount = grid.channelCount();
+    options.programmed = [&grid, language](int channel) -> std::optional<ChannelRecord> {
+        if (grid.isEmpty(channel))
+            return std::nullopt;
+        return ChannelTextsToRecord(grid.texts(channel), language);
+    };
+    return options;
+}
+
 int ReplacedChannelCount(const ChannelTableModel& grid, const QList<ChannelCsvRow>& rows,
                          int language) {
     int replaced = 0;
@@ -128,9 +140,8 @@ bool ImportCsvFile(const Workspace& workspace, ChannelWindow& channels, const QS
         return false;
     }
     ChannelTableModel& grid = *channels.model();
-    CsvImportOptions options;
-    options.channelCount = grid.channelCount();
-    const CsvImportPlan plan = PlanCsvImport(file.bytes, language, options);
+    const CsvImportPlan plan =
+        PlanCsvImport(file.bytes, language, GridImportOptions(grid, language));
     if (!plan.ok) {
         Warn(parent, LoadText(TextId::CannotImport, language).arg(plan.error.text(language)));
         return false;

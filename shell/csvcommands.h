@@ -15,6 +15,12 @@ class ChannelTableModel;
 class FileDialogs;
 class Workspace;
 
+/// How Import CSV reads a file for the grid: rows past its last channel left out, CHIRP rows
+/// from startChannel on (0: by Location), and the grid's channels as they are now, for the
+/// report of fields a CHIRP list has no column for.
+CsvImportOptions GridImportOptions(const ChannelTableModel& grid, int language,
+                                   int startChannel = 0);
+
 /// How many programmed channels of the grid the rows would change, compared in the grid's
 /// texts of the language.
 int ReplacedChannelCount(const ChannelTableModel& grid, const QList<ChannelCsvRow>& rows,

@@ -97,10 +97,9 @@ ImportReportDialog::ImportReportDialog(const QByteArray& bytes, const CsvImportP
 }
 
 void ImportReportDialog::replan() {
-    CsvImportOptions options;
-    options.startChannel = append_->isChecked() ? start_->value() : 0;
-    options.channelCount = grid_.channelCount();
-    plan_ = PlanCsvImport(bytes_, language_, options);
+    plan_ = PlanCsvImport(
+        bytes_, language_,
+        GridImportOptions(grid_, language_, append_->isChecked() ? start_->value() : 0));
     showPlan();
 }
 

@@ -232,6 +232,7 @@ ChannelCsvParse ParseChannelCsv(const QString& text, int language) {
         checked = checker.check(record, row.channel, texts, out.error);
         if (checked) {
             row.record = ChannelTextsToRecord(texts, language);
+            row.line = record.line;
             out.rows.append(row);
         }
     }

@@ -22,6 +22,8 @@ QString ChannelCsvText(const RadioImage& image, int language);
 struct ChannelCsvRow {
     int channel = 0;
     ChannelRecord record;
+    int line = 0;     ///< the line of the file the row starts on
+    QString location; ///< a CHIRP row's Location as written
 };
 
 struct ChannelCsvParse {

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -41,13 +42,71 @@ enum Field : int {
     FRpt1Call,
     FRpt2Call,
     FDvCode,
+    // The program's own columns after CHIRP's, for what a CHIRP list has no column for; CHIRP's
+    // reader passes over columns whose names it does not know.
+    FBcl,
+    FVox,
+    FBeatShift,
+    FOption,
     FieldCount
 };
+
+constexpr int FirstOwnField = FBcl;
 
 constexpr std::array<const char*, FieldCount> fieldNames = {
     "Location",  "Name",     "Frequency",    "Duplex",     "Offset",    "Tone",     "rToneFreq",
     "cToneFreq", "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode",     "TStep",
-    "Skip",      "Power",    "Comment",      "URCALL",     "RPT1CALL",  "RPT2CALL", "DVCODE"};
+    "Skip",      "Power",    "Comment",      "URCALL",     "RPT1CALL",  "RPT2CALL", "DVCODE",
+    "BCL",       "VOX",      "BeatShift",    "Option"};
+
+// The values of the own columns, in the order of the record's values (Off first).
+const QStringList& ownValues(int field) {
+    static const QStringList onOff = {QStringLiteral("Off"), QStringLiteral("On")};
+    static const QStringList beatShift = {QStringLiteral("Off"), QStringLiteral("1"),
+                                          QStringLiteral("2")};
+    static const QStringList option = {QStringLiteral("Off"), QStringLiteral("Compand"),
+                                       QStringLiteral("Scramble")};
+    return field == FBeatShift ? beatShift : field == FOption ? option : onOff;
+}
+
+// The grid header that names an own column's field in a report.
+TextId ownFieldHeader(int field) {
+    return field == FBcl         ? TextId::Bcl
+           : field == FVox       ? TextId::BatchVox
+           : field == FBeatShift ? TextId::BeatShift
+                                 : TextId::Option;
+}
+
+// The value of an own column's field in a record.
+int ownFieldValue(const ChannelRecord& record, int field) {
+    switch (field) {
+    case FBcl:
+        return record.bclOn;
+    case FVox:
+        return record.voxOn;
+    case FBeatShift:
+        return record.beatShift;
+    default:
+        return record.option;
+    }
+}
+
+void setOwnFieldValue(ChannelRecord& record, int field, int value) {
+    switch (field) {
+    case FBcl:
+        record.bclOn = value != 0;
+        break;
+    case FVox:
+        record.voxOn = value != 0;
+        break;
+    case FBeatShift:
+        record.beatShift = value;
+        break;
+    default:
+        record.option = value;
+        break;
+    }
+}
 
 QString fieldName(int field) {
     return QLatin1String(fieldNames[std::size_t(field)]);
@@ -234,6 +293,14 @@ public:
 
     bool hasFrequency() const { return index_[FFrequency] >= 0; }
 
+    QStringList missingOwnColumns() const {
+        QStringList missing;
+        for (int f = FirstOwnField; f < FieldCount; ++f)
+            if (!hasColumn(f))
+                missing << fieldName(f);
+        return missing;
+    }
+
     void importRow(const CsvRecord& record, ChirpImport& out) {
         record_ = &record;
         entry_ = ChirpReportEntry();
@@ -253,6 +320,8 @@ public:
         for (ChirpReportEntry& change : changes_)
             change.channel = row.channel;
         out.report += changes_;
+        row.line = record.line;
+        row.location = entry_.location;
         out.rows.append(row);
     }
 
@@ -372,6 +441,7 @@ private:
         record.wide = !narrow;
         readScan(record.scanAdd);
         readPower(record.txPower);
+        readOwnColumns(record);
         return true;
     }
 
@@ -508,6 +578,29 @@ private:
                 text(TextId::PowerNearest).arg(label, cell, QString::number(levelPower, 'f', 1)));
     }
 
+    void readOwnColumns(ChannelRecord& record) {
+        for (int f = FirstOwnField; f < FieldCount; ++f) {
+            const QString value = field(f);
+            if (value.isEmpty())
+                continue;
+            const QStringList& values = ownValues(f);
+            const qsizetype known =
+                std::find_if(values.begin(), values.end(),
+                             [&value](const QString& v) {
+                                 return v.compare(value, Qt::CaseInsensitive) == 0;
+                             }) -
+                values.begin();
+            if (known < values.size()) {
+                setOwnFieldValue(record, f, int(known));
+                continue;
+            }
+            const QString kept = values.at(ownFieldValue(record, f));
+            change(Issue::OwnColumn, value, kept,
+                   FormatText(TextId::UnknownOwnValue, language_,
+                              {fieldName(f), value, values.join(QLatin1String(", ")), kept}));
+        }
+    }
+
     void readName(QString& cell) {
         const QString name = withoutTrailingBlanks(rawField(FName));
         cell = radioName(name);
@@ -619,8 +712,10 @@ QStringList chirpRow(int n, const ChannelRecord& rec) {
       << (rec.channelStep == 625 ? QStringLiteral("6.25") : QStringLiteral("5.00"))
       << (rec.scanAdd ? QString() : QStringLiteral("S"))
       << QStringLiteral("%1W").arg(levelWatts[std::size_t(qBound(0, rec.txPower, 2))], 0, 'f', 1);
-    while (f.size() < FieldCount)
+    while (f.size() < FirstOwnField)
         f << QString();
+    for (int own = FirstOwnField; own < FieldCount; ++own)
+        f << ownValues(own).value(ownFieldValue(rec, own), ownValues(own).first());
     return f;
 }
 
@@ -641,6 +736,8 @@ ChirpReportEntry::Severity ChirpReportEntry::severity() const {
     case Issue::EncodeAdded:
     case Issue::Scan:
     case Issue::Power:
+    case Issue::OwnColumn:
+    case Issue::Reset:
         break;
     }
     return Severity::Changed;
@@ -670,6 +767,37 @@ bool ChirpImport::hasSkipped() const {
     return false;
 }
 
+QList<ChirpReportEntry>
+ResetFieldEntries(const QList<ChannelCsvRow>& rows, const QStringList& missingOwnColumns,
+                  const std::function<std::optional<ChannelRecord>(int)>& programmed,
+                  int language) {
+    QList<ChirpReportEntry> entries;
+    if (missingOwnColumns.isEmpty())
+        return entries;
+    for (const ChannelCsvRow& row : rows) {
+        const std::optional<ChannelRecord> now = programmed(row.channel);
+        if (!now)
+            continue;
+        QStringList reset;
+        for (int f = FirstOwnField; f < FieldCount; ++f)
+            if (missingOwnColumns.contains(fieldName(f)) &&
+                ownFieldValue(*now, f) != ownFieldValue(row.record, f))
+                reset << LoadText(ownFieldHeader(f), language);
+        if (reset.isEmpty())
+            continue;
+        ChirpReportEntry e;
+        e.issue = Issue::Reset;
+        e.line = row.line;
+        e.location = row.location;
+        e.channel = row.channel;
+        e.language = language;
+        e.message = FormatText(TextId::FieldsReset, language,
+                               {reset.join(LoadText(TextId::ListSeparator, language))});
+        entries.append(e);
+    }
+    return entries;
+}
+
 QStringList ChirpCsvHeader() {
     QStringList header;
     for (int f = 0; f < FieldCount; ++f)
@@ -696,6 +824,7 @@ ChirpImport ParseChirpCsv(const QString& text, int language, int startChannel) {
         return out;
     }
     RowImporter importer(header.fields, language, startChannel);
+    out.missingOwnColumns = importer.missingOwnColumns();
     CsvRecord record;
     if (!importer.hasFrequency()) {
         while (reader.next(record)) {

@@ -9,6 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 namespace kvm2 {
 
 /// Something about one row of a CHIRP channel list that did not come across as it stands.
@@ -33,6 +36,9 @@ struct ChirpReportEntry {
         Scan,        ///< a Skip value other than "" and "S" ("P" priority): scanned
         Power,       ///< a power label that names no level (High), or a number without unit
                      ///< that is no level's watts (the nearest level)
+        OwnColumn,   ///< a value of BCL, VOX, BeatShift or Option the program does not know
+        Reset,       ///< the row replaces a programmed channel whose BCL, VOX, Beat Shift or
+                     ///< Option the list, without their columns, sets to the new-channel value
     };
 
     Issue issue = Issue::Unreadable;
@@ -62,14 +68,26 @@ struct ChirpImport {
     /// Skipped rows met once the report held ShownReportEntries entries: counted, not listed.
     int unlistedSkips = 0;
     int rowCount = 0; ///< data rows in the file
+    /// The program's own columns (BCL, VOX, BeatShift, Option) the file lacks: CHIRP's own
+    /// lists have none of them.
+    QStringList missingOwnColumns;
 
     bool hasSkipped() const;
     /// The entries of the report and the unlisted skipped rows.
     int reportCount() const { return int(report.size()) + unlistedSkips; }
 };
 
-/// The 21 column names of a current CHIRP file, in CHIRP's order.
+/// The 21 column names of a current CHIRP file in CHIRP's order, then the program's own
+/// columns for what CHIRP has no column for: BCL and VOX (On, Off), BeatShift (Off, 1, 2) and
+/// Option (Off, Compand, Scramble). CHIRP's reader passes over columns it does not know.
 QStringList ChirpCsvHeader();
+
+/// The entries for the rows that would replace a programmed channel and set fields the list
+/// has no column for to their new-channel value, naming those fields; programmed(n) is
+/// channel n as it is now, nothing when it is empty.
+QList<ChirpReportEntry>
+ResetFieldEntries(const QList<ChannelCsvRow>& rows, const QStringList& missingOwnColumns,
+                  const std::function<std::optional<ChannelRecord>(int)>& programmed, int language);
 
 /// Reads a CHIRP channel list the way CHIRP reads it: columns found by header name in any
 /// order, `#` comment lines skipped, a column the file lacks taken as CHIRP fills it (a missing

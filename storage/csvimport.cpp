@@ -1,5 +1,7 @@
 #include "storage/csvimport.h"
 
+#include <algorithm>
+
 namespace kvm2 {
 
 namespace {
@@ -38,6 +40,7 @@ CsvImportPlan PlanCsvImport(const QByteArray& bytes, int language,
                             const CsvImportOptions& options) {
     CsvImportPlan plan;
     const int headerLanguage = ChannelTableLanguage(bytes);
+    QStringList missingOwnColumns;
     plan.channelTable = options.format == CsvFormat::ChannelTable ||
                         (options.format == CsvFormat::Detect && headerLanguage >= 0);
     if (plan.channelTable) {
@@ -58,10 +61,18 @@ CsvImportPlan PlanCsvImport(const QByteArray& bytes, int language,
         plan.rowCount = list.rowCount;
         plan.rows = list.rows;
         plan.report = list.report;
+        missingOwnColumns = list.missingOwnColumns;
         plan.unlistedSkips = list.unlistedSkips;
     }
     plan.rows.removeIf(
         [&options](const ChannelCsvRow& row) { return row.channel > options.channelCount; });
+    if (options.programmed) {
+        plan.report +=
+            ResetFieldEntries(plan.rows, missingOwnColumns, options.programmed, language);
+        std::stable_sort(
+            plan.report.begin(), plan.report.end(),
+            [](const ChirpReportEntry& a, const ChirpReportEntry& b) { return a.line < b.line; });
+    }
     plan.ok = true;
     return plan;
 }

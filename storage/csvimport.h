@@ -20,6 +20,9 @@ struct CsvImportOptions {
     CsvFormat format = CsvFormat::Detect;
     int startChannel = 0;            ///< CHIRP rows go to this channel and on; 0: by Location
     int channelCount = ChannelCount; ///< rows for channels past it are left out
+    /// Channel n as it is now, nothing when it is empty: when given, a CHIRP list that would
+    /// set a programmed channel's fields it has no column for to the new channel's says so.
+    std::function<std::optional<ChannelRecord>(int)> programmed;
 };
 
 /// What an import takes from a file's bytes, and what it reports about them.

@@ -103,6 +103,10 @@ QString issueName(Issue issue) {
         return QStringLiteral("Scan");
     case Issue::Power:
         return QStringLiteral("Power");
+    case Issue::OwnColumn:
+        return QStringLiteral("OwnColumn");
+    case Issue::Reset:
+        return QStringLiteral("Reset");
     }
     return QString();
 }
@@ -206,7 +210,11 @@ private slots:
     void exportDuplex();
     void roundTrip_data();
     void roundTrip();
-    void exportDropsWhatChirpCannotHold();
+    void exportKeepsWhatChirpCannotHold();
+    void ownColumns_data();
+    void ownColumns();
+    void resetFieldsReported_data();
+    void resetFieldsReported();
     void reportText_data();
     void reportText();
     void chineseReport_data();
@@ -217,8 +225,10 @@ private slots:
 };
 
 void TestChirpCsv::header() {
-    QCOMPARE(ChirpCsvHeader().join(u','), fullHeader);
-    QVERIFY(ChirpCsvText(RadioImage()).startsWith(fullHeader + QLatin1String("\r\n")));
+    // CHIRP's columns first, in its order, then the program's own.
+    const QString header = fullHeader + QLatin1String(",BCL,VOX,BeatShift,Option");
+    QCOMPARE(ChirpCsvHeader().join(u','), header);
+    QVERIFY(ChirpCsvText(RadioImage()).startsWith(header + QLatin1String("\r\n")));
 }
 
 void TestChirpCsv::mapping_data() {
@@ -1086,15 +1096,21 @@ void TestChirpCsv::exportText() {
     program(image, 2, "446.00625|441.00625|D023I|D023N|Low|Narrow|No|PMR 1");
     program(image, 5, "145.50000|435.00000|None|100.0|Mid|Wide|Yes|");
     program(image, 128, "440.00000|445.00000|123.0|D754I|High|Wide|Yes|AB");
+    ChannelTexts t = DecodeChannelTexts(image, 5, English);
+    t[ColBcl] = t[ColVox] = QStringLiteral("On");
+    t[ColBeatShift] = QStringLiteral("Beat Shift2");
+    t[ColOption] = QStringLiteral("Compand");
+    EncodeChannelTexts(image, 5, t, English);
     const QString expected =
-        fullHeader + "\r\n" +
-        "1,CALL,146.520000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,5.0W,,,,,\r\n"
-        "2,PMR 1,446.006250,-,5.000000,DTCS,88.5,88.5,023,NR,023,Tone->Tone,NFM,6.25,S,0.5W,,,,,"
-        "\r\n"
-        "5,,145.500000,split,435.000000,Tone,100.0,88.5,023,NN,023,Tone->Tone,FM,5.00,,2.0W,,,,,"
-        "\r\n"
-        "128,AB,440.000000,+,5.000000,Cross,88.5,123.0,754,RN,023,DTCS->Tone,FM,5.00,,5.0W,,,,,"
-        "\r\n";
+        fullHeader + ",BCL,VOX,BeatShift,Option\r\n" +
+        "1,CALL,146.520000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,5.0W,,,,,,"
+        "Off,Off,Off,Off\r\n"
+        "2,PMR 1,446.006250,-,5.000000,DTCS,88.5,88.5,023,NR,023,Tone->Tone,NFM,6.25,S,0.5W,,,,,,"
+        "Off,Off,Off,Off\r\n"
+        "5,,145.500000,split,435.000000,Tone,100.0,88.5,023,NN,023,Tone->Tone,FM,5.00,,2.0W,,,,,,"
+        "On,On,2,Compand\r\n"
+        "128,AB,440.000000,+,5.000000,Cross,88.5,123.0,754,RN,023,DTCS->Tone,FM,5.00,,5.0W,,,,,,"
+        "Off,Off,Off,Off\r\n";
     QCOMPARE(ChirpCsvText(image), expected);
 }
 
@@ -1254,7 +1270,7 @@ void TestChirpCsv::roundTrip() {
     QCOMPARE(ChirpCsvText(fresh), text);
 }
 
-void TestChirpCsv::exportDropsWhatChirpCannotHold() {
+void TestChirpCsv::exportKeepsWhatChirpCannotHold() {
     RadioImage source;
     InitImage(source);
     ChannelTexts t = texts("7|145.50000|145.50000|None|None|Low|Wide|Yes|BCL");
@@ -1265,7 +1281,117 @@ void TestChirpCsv::exportDropsWhatChirpCannotHold() {
 
     const ChirpImport imported = ParseChirpCsv(ChirpCsvText(source), English);
     QCOMPARE(imported.rows.size(), 1);
-    QCOMPARE(RowTexts(imported.rows[0]), texts("7|145.50000|145.50000|None|None|Low|Wide|Yes|BCL"));
+    QVERIFY(imported.report.isEmpty());
+    QVERIFY(imported.missingOwnColumns.isEmpty());
+    t[ColChannel] = QStringLiteral("7");
+    QCOMPARE(RowTexts(imported.rows[0]), t);
+}
+
+void TestChirpCsv::ownColumns_data() {
+    QTest::addColumn<QString>("columns"); // header names after Location,Frequency
+    QTest::addColumn<QString>("values");
+    QTest::addColumn<QString>("back");   // BCL|VOX|Beat Shift|Option after import
+    QTest::addColumn<QString>("issues"); // report entries
+    QTest::addColumn<QString>("missing");
+    QTest::newRow("all four") << "BCL,VOX,BeatShift,Option"
+                              << "On,On,1,Compand"
+                              << "On|On|Beat Shift1|Compand"
+                              << ""
+                              << "";
+    QTest::newRow("any case, any order") << "option,beatshift,vox,bcl"
+                                         << "scramble,2,off,ON"
+                                         << "On|Off|Beat Shift2|Scramble"
+                                         << ""
+                                         << "";
+    QTest::newRow("empty values are the new channel's") << "BCL,VOX,BeatShift,Option"
+                                                        << ",,,"
+                                                        << "Off|Off|Off|Off"
+                                                        << ""
+                                                        << "";
+    QTest::newRow("unknown values reported") << "BCL,VOX,BeatShift,Option"
+                                             << "yes,On,3,Off"
+                                             << "Off|On|Off|Off"
+                                             << "OwnColumn,OwnColumn"
+                                             << "";
+    QTest::newRow("a list of CHIRP's own") << "Name"
+                                           << "X"
+                                           << "Off|Off|Off|Off"
+                                           << ""
+                                           << "BCL VOX BeatShift Option";
+    QTest::newRow("some of them") << "VOX"
+                                  << "On"
+                                  << "Off|On|Off|Off"
+                                  << ""
+                                  << "BCL BeatShift Option";
+}
+
+void TestChirpCsv::ownColumns() {
+    QFETCH(QString, columns);
+    QFETCH(QString, values);
+    QFETCH(QString, back);
+    QFETCH(QString, issues);
+    QFETCH(QString, missing);
+    const ChirpImport result =
+        ParseChirpCsv("Location,Frequency," + columns + "\n3,145.500000," + values + "\n", English);
+    QVERIFY2(result.ok, qPrintable(result.error.text(English)));
+    QCOMPARE(result.rows.size(), 1);
+    const ChannelTexts t = RowTexts(result.rows[0]);
+    QCOMPARE(QStringList({t[ColBcl], t[ColVox], t[ColBeatShift], t[ColOption]}).join(u'|'), back);
+    QCOMPARE(issueNames(result.report), issues);
+    QCOMPARE(result.missingOwnColumns.join(u' '), missing);
+}
+
+// A list without the program's own columns that replaces a programmed channel says which of
+// its settings go back to the new channel's; nothing is said where nothing is lost.
+void TestChirpCsv::resetFieldsReported_data() {
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("programmed"); // BCL|VOX|Beat Shift|Option of channel 3 now
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("message"); // empty: no entry
+    const QString chirpOnly = QStringLiteral("Location,Frequency\n3,145.500000\n");
+    QTest::newRow("BCL and VOX lost") << chirpOnly << "On|On|Off|Off" << int(English)
+                                      << "BCL, VOX set to the new-channel value: the list has "
+                                         "no column for it";
+    QTest::newRow("all four lost, Chinese")
+        << chirpOnly << "On|On|Beat Shift1|Compand" << int(Chinese)
+        << QString::fromUtf8("繁忙锁定、声控、拍频偏移、可选已设为新信道的值：列表中没有对应的列");
+    QTest::newRow("nothing to lose") << chirpOnly << "Off|Off|Off|Off" << int(English) << "";
+    QTest::newRow("empty channel") << chirpOnly << "" << int(English) << "";
+    QTest::newRow("the list has the columns")
+        << "Location,Frequency,BCL,VOX,BeatShift,Option\n3,145.500000,Off,Off,Off,Off\n"
+        << "On|On|Beat Shift1|Compand" << int(English) << "";
+}
+
+void TestChirpCsv::resetFieldsReported() {
+    QFETCH(QString, list);
+    QFETCH(QString, programmed);
+    QFETCH(int, language);
+    QFETCH(QString, message);
+    const ChirpImport result = ParseChirpCsv(list, language);
+    QVERIFY(result.ok);
+    const auto now = [&programmed, language](int channel) -> std::optional<ChannelRecord> {
+        if (channel != 3 || programmed.isEmpty())
+            return std::nullopt;
+        ChannelTexts t = NewChannelTexts(QStringLiteral("146.00000"), language);
+        const QStringList words = programmed.split(u'|');
+        t[ColBcl] = ChannelWords::onOff(words[0] == u"On", language);
+        t[ColVox] = ChannelWords::onOff(words[1] == u"On", language);
+        t[ColBeatShift] = ChannelWords::beatShift(words[2].right(1).toInt(), language);
+        t[ColOption] = ChannelWords::option(words[3] == u"Compand" ? 1 : 0, language);
+        return ChannelTextsToRecord(t, language);
+    };
+    const QList<ChirpReportEntry> entries =
+        ResetFieldEntries(result.rows, result.missingOwnColumns, now, language);
+    if (message.isEmpty()) {
+        QVERIFY(entries.isEmpty());
+        return;
+    }
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(int(entries[0].issue), int(Issue::Reset));
+    QCOMPARE(entries[0].channel, 3);
+    QCOMPARE(entries[0].line, 2);
+    QCOMPARE(entries[0].message, message);
+    QCOMPARE(entries[0].severity(), ChirpReportEntry::Severity::Changed);
 }
 
 void TestChirpCsv::reportText_data() {

@@ -667,7 +667,9 @@ void TestCli::chirpImport_data() {
     QTest::newRow("a clean list, --strict") << QString() << QStringList{"--strict"} << 0 << 0 << 0;
     QTest::newRow("a clean list from channel 60")
         << QString() << QStringList{"--start", "60"} << 60 << 0 << 0;
-    QTest::newRow("FRS and GMRS") << "us-frs-gmrs.csv" << QStringList() << 0 << 0 << 43 + 1;
+    // 43 entries of the list, and channels 1 and 17 of the sample image lose their BCL, VOX,
+    // Beat Shift and Option, which a list of CHIRP's own has no columns for.
+    QTest::newRow("FRS and GMRS") << "us-frs-gmrs.csv" << QStringList() << 0 << 0 << 43 + 2 + 1;
     QTest::newRow("MURS from channel 100")
         << "us-murs.csv" << QStringList{"--start=100"} << 100 << 0 << 5 + 1;
     // 58 + 128 + 25 entries: the first 200, "and 11 more", the count.
@@ -814,7 +816,9 @@ void TestCli::largeCsvIsRefused() {
     QFETCH(bool, chirp);
     QFETCH(qsizetype, size);
     QFETCH(bool, refused);
-    writeFile(QStringLiteral("radio.dat"), dataFileBytes(sampleImage()));
+    RadioImage blank;
+    InitImage(blank);
+    writeFile(QStringLiteral("radio.dat"), dataFileBytes(blank));
     writeFile(QStringLiteral("big.csv"), paddedList(chirp, size));
     const Run imported = run(QStringList{"import", "radio.dat", "big.csv", "out.dat"} + options);
     if (!refused) {

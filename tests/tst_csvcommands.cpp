@@ -117,9 +117,9 @@ ChannelTexts Channel(const char* rx, const char* name, int language) {
     return texts;
 }
 
-// Channels that a CHIRP list can carry (every cell but the four CHIRP has no column for) and,
-// with allColumns, one that uses those four as well.
-std::map<int, ChannelTexts> ExportedChannels(int language, bool allColumns) {
+// Channels with every field in use: those CHIRP has columns for, and on channel 50 the four it
+// has none for, which the CHIRP export carries in columns of the program's own.
+std::map<int, ChannelTexts> ExportedChannels(int language) {
     std::map<int, ChannelTexts> channels;
     channels[1] = Channel("145.50000", "CALL", language);
     ChannelTexts repeater = Channel("145.60000", "RPT", language);
@@ -136,14 +136,12 @@ std::map<int, ChannelTexts> ExportedChannels(int language, bool allColumns) {
     last[ColDec] = last[ColEnc] = ToneNamed("100.0", language);
     last[ColPower] = ChannelWords::power(1, language);
     channels[128] = last;
-    if (allColumns) {
-        ChannelTexts extras = Channel("150.00000", "EXTRA", language);
-        extras[ColBeatShift] = ChannelWords::beatShift(1, language);
-        extras[ColBcl] = ChannelWords::onOff(true, language);
-        extras[ColVox] = ChannelWords::onOff(true, language);
-        extras[ColOption] = ChannelWords::option(1, language);
-        channels[50] = extras;
-    }
+    ChannelTexts extras = Channel("150.00000", "EXTRA", language);
+    extras[ColBeatShift] = ChannelWords::beatShift(1, language);
+    extras[ColBcl] = ChannelWords::onOff(true, language);
+    extras[ColVox] = ChannelWords::onOff(true, language);
+    extras[ColOption] = ChannelWords::option(1, language);
+    channels[50] = extras;
     return channels;
 }
 
@@ -258,6 +256,8 @@ private slots:
 
     void exportThenImport_data();
     void exportThenImport();
+    void chirpListSaysWhatItResets_data();
+    void chirpListSaysWhatItResets();
     void exportProposesTheDataFileName_data();
     void exportProposesTheDataFileName();
     void exportFailureIsReported_data();
@@ -764,7 +764,7 @@ void TestCsvCommands::exportThenImport() {
     QFETCH(QString, typed);
     const bool table = filterIndex == 1;
     startMainWindow(exportLanguage);
-    for (const auto& [channel, texts] : ExportedChannels(exportLanguage, table))
+    for (const auto& [channel, texts] : ExportedChannels(exportLanguage))
         Model().setTexts(channel, texts);
     dialogs_->saveAnswer = Path(typed);
     dialogs_->chosenFilterIndex = filterIndex;
@@ -795,10 +795,43 @@ void TestCsvCommands::exportThenImport() {
     QCOMPARE(view.heading, LoadText(TextId::EveryRowFits, importLanguage));
     QVERIFY(view.lines.isEmpty());
     QCOMPARE(view.appendEnabled, !table);
-    std::map<int, ChannelTexts> expected = ExportedChannels(importLanguage, table);
+    std::map<int, ChannelTexts> expected = ExportedChannels(importLanguage);
     for (auto& [channel, texts] : expected)
         texts[ColChannel] = QString::number(channel);
     QCOMPARE(GridChannels(), expected);
+}
+
+// A list of CHIRP's own cannot say BCL, VOX, Beat Shift or Option: over a programmed channel
+// that uses them, the report names what goes back to the new channel's value.
+void TestCsvCommands::chirpListSaysWhatItResets_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("English") << int(English)
+                             << "line 2, location 50, channel 50: changed: BCL, VOX, Beat "
+                                "Shift, OPTION set to the new-channel value: the list has no "
+                                "column for it";
+    QTest::newRow("Chinese") << int(Chinese)
+                             << QString::fromUtf8(
+                                    "第 2 行，位置 50，信道 50：已更改：繁忙锁定、声控、拍频偏移、"
+                                    "可选已设为新信道的值：列表中没有对应的列");
+}
+
+void TestCsvCommands::chirpListSaysWhatItResets() {
+    QFETCH(int, language);
+    QFETCH(QString, line);
+    startMainWindow(language);
+    const ChannelTexts before = ExportedChannels(language)[50];
+    Model().setTexts(50, before);
+    WriteFile(Path(QStringLiteral("list.csv")),
+              "Location,Name,Frequency\r\n50,EXTRA,150.000000\r\n");
+    ImportView view;
+    QVERIFY(Import(Path(QStringLiteral("list.csv")), [&](QDialog* d) {
+        view = Look(d);
+        Click(Button(d, QDialogButtonBox::Cancel));
+    }));
+    QCOMPARE(view.heading, LoadText(TextId::NotAsItStands, language));
+    QCOMPARE(view.lines, QStringList{line});
+    QCOMPARE(Model().texts(50)[ColBcl], before[ColBcl]);
 }
 
 void TestCsvCommands::exportProposesTheDataFileName_data() {

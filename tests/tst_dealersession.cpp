@@ -363,11 +363,11 @@ void TestDealerSession::exportForChirp() {
     const QByteArray bytes = ReadBytes(path);
     const QStringList header = QString::fromUtf8(bytes.left(bytes.indexOf("\r\n"))).split(u',');
     QCOMPARE(header,
-             QStringList({"Location",   "Name",      "Frequency", "Duplex",   "Offset",
-                          "Tone",       "rToneFreq", "cToneFreq", "DtcsCode", "DtcsPolarity",
-                          "RxDtcsCode", "CrossMode", "Mode",      "TStep",    "Skip",
-                          "Power",      "Comment",   "URCALL",    "RPT1CALL", "RPT2CALL",
-                          "DVCODE"}));
+             QStringList({"Location",   "Name",      "Frequency", "Duplex",    "Offset",
+                          "Tone",       "rToneFreq", "cToneFreq", "DtcsCode",  "DtcsPolarity",
+                          "RxDtcsCode", "CrossMode", "Mode",      "TStep",     "Skip",
+                          "Power",      "Comment",   "URCALL",    "RPT1CALL",  "RPT2CALL",
+                          "DVCODE",     "BCL",       "VOX",       "BeatShift", "Option"}));
     const ChirpImport again = ParseChirpCsvBytes(bytes, English);
     QVERIFY(again.ok);
     QCOMPARE(ReportTexts(again.report), QStringList());
