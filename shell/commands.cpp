@@ -113,8 +113,15 @@ void MainWindow::connectCommands() {
 }
 
 void MainWindow::newData() {
-    if (files_->newData())
-        emit imageReplaced();
+    channels_->commitEditor();
+    if (!files_->newData())
+        return;
+    emit imageReplaced();
+    // The fresh image has no channels; emptying the grid as a step lets Undo bring them back.
+    ChannelTableModel& grid = *channels_->model();
+    const ChannelChange step(grid, {TextId::TipNew, 1, grid.channelCount()});
+    for (int n = 1; n <= grid.channelCount(); ++n)
+        grid.clearChannel(n);
 }
 
 void MainWindow::openData() {

@@ -48,7 +48,9 @@ bool FileCommands::newData() {
     if (box.exec() != QMessageBox::Ok)
         return false;
     ws_.initImage();
-    channels_.refreshFromImage();
+    // The fresh data belong to no file: a Save must ask for a name, not overwrite the last one.
+    ws_.state.dataFilePath = UntitledFileName();
+    refreshTitle();
     return true;
 }
 

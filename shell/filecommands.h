@@ -28,8 +28,9 @@ public:
     /// The filter of both file dialogs.
     static QString dataFileFilter();
 
-    /// Asks first; on OK a fresh image replaces the current one. The file name stays.
-    /// True when the image was replaced.
+    /// Asks first; on OK a fresh image replaces the current one, untitled. The grid is left to
+    /// the caller, which empties it as a step that Undo takes back. True when the image was
+    /// replaced.
     bool newData();
     /// Offers to save unsaved changes, then loads a chosen data file. True when the image was
     /// replaced.

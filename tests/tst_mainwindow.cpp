@@ -540,11 +540,26 @@ void TestMainWindow::newCommand() {
     InitImage(fresh);
     QVERIFY(ws_.image == (cleared ? fresh : opened));
     QCOMPARE(Model().text(3, ColRx), cleared ? QString() : QStringLiteral("145.02500"));
-    // The file name, caption and shadow copy stay: the image now differs from the file.
+    // The shadow copy stays: the image now differs from the file.
     QVERIFY(ws_.shadow == opened);
     QCOMPARE(ws_.imageChanged(), cleared);
-    QCOMPARE(ws_.state.dataFilePath, QDir::toNativeSeparators(file));
-    QCOMPARE(w.windowTitle(), title);
+    if (!cleared) {
+        QCOMPARE(ws_.state.dataFilePath, QDir::toNativeSeparators(file));
+        QCOMPARE(w.windowTitle(), title);
+        return;
+    }
+    // The new data belong to no file: Save asks for a name instead of writing over the file.
+    QCOMPARE(ws_.state.dataFilePath, UntitledFileName());
+    QVERIFY(w.windowTitle().contains(UntitledFileName()));
+    dialogs_->saveAnswer.clear();
+    w.bars().action(QStringLiteral("actionSave"))->trigger();
+    QCOMPARE(dialogs_->saveCalls, 1);
+    QVERIFY(kvm2::LoadDataFile(file).image == opened);
+    // Emptying the grid was one step: Undo brings the channels back.
+    QCOMPARE(w.bars().action(QStringLiteral("actionUndo"))->text(),
+             LoadText(TextId::UndoStep, English).arg(LoadText(TextId::TipNew, English)));
+    w.bars().action(QStringLiteral("actionUndo"))->trigger();
+    QCOMPARE(Model().text(3, ColRx), QStringLiteral("145.02500"));
 }
 
 void TestMainWindow::saveOpenRoundTrip() {
