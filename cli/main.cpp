@@ -51,8 +51,10 @@ int main(int argc, char** argv) {
             continue;
         // A --lang before the command is the command's, which reports a wrong one with its
         // own usage; one after the command's name wins.
-        if (parser.isSet(LanguageOption()))
-            args.prepend(QStringLiteral("--lang=") + parser.value(LanguageOption()));
+        const QCommandLineOption languageOption = LanguageOption();
+        if (parser.isSet(languageOption))
+            args.prepend(QStringLiteral("--%1=%2").arg(languageOption.names().front(),
+                                                       parser.value(languageOption)));
         return command->run(args);
     }
     if (!choice.valid)
