@@ -9,23 +9,15 @@ namespace kvm2::cli {
 
 namespace {
 
-const char* const details =
-    "One \"key: value\" line each:\n"
-    "  model-byte  the byte at 0x3D2 in hexadecimal\n"
-    "  model       its model index 0-12 (bytes F0-FC), or \"unknown\" with the byte\n"
-    "  band        the band of that model index, or \"unknown\"\n"
-    "  band-flag   VHF or UHF, from bit 0 of the byte at 0x3D6\n"
-    "  channels    how many of the 128 channels are programmed\n"
-    "  title       the main window's title for this file\n";
-
 int runInfo(const QStringList& arguments) {
-    CommandParser parser(InfoCommand, details);
-    parser.addPositionalArgument(QStringLiteral("IN.dat"), QStringLiteral("the data file"));
+    CommandParser parser(InfoCommand, TextId::CliInfoDetails);
+    parser.addOperand(QStringLiteral("IN.dat"), TextId::CliDataFileOperand);
     if (const std::optional<int> done = parser.parse(arguments, 1, 1))
         return *done;
+    const int language = parser.language();
     const QString path = parser.positionalArguments().front();
     Workspace workspace;
-    if (!LoadImage(path, workspace.image))
+    if (!LoadImage(path, workspace.image, language))
         return ExitFailure;
     const RadioImage& image = workspace.image;
 
@@ -37,6 +29,7 @@ int runInfo(const QStringList& arguments) {
     workspace.resetBandLimits();
     workspace.state.dataFilePath = path;
 
+    // Lines for scripts: the keys and values are the same in every language.
     QString out;
     out += QStringLiteral("model-byte: 0x%1\n")
                .arg(QStringLiteral("%1").arg(modelByte, 2, 16, QLatin1Char('0')).toUpper());
@@ -49,16 +42,11 @@ int runInfo(const QStringList& arguments) {
                                                             : QStringLiteral("VHF"));
     out += QStringLiteral("channels: %1\n").arg(programmed);
     out += QStringLiteral("title: %1\n").arg(workspace.buildTitle());
-    if (!WriteOut(out.toUtf8())) {
-        ReportError(QStringLiteral("standard output"), QStringLiteral("cannot be written"));
-        return ExitFailure;
-    }
-    return ExitOk;
+    return PrintResult(out.toUtf8(), language);
 }
 
 } // namespace
 
-const Command InfoCommand = {"info", "IN.dat",
-                             "show the model, band and channel count of a data file", runInfo};
+const Command InfoCommand = {"info", "IN.dat", TextId::CliInfoSummary, runInfo};
 
 } // namespace kvm2::cli

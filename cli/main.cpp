@@ -13,39 +13,56 @@ const std::array<const Command*, 10> commands = {
     &PackCommand,  &UnpackCommand, &ExportCommand, &ImportCommand,   &InfoCommand,
     &PortsCommand, &ReadCommand,   &WriteCommand,  &SettingsCommand, &ModelCommand};
 
-QString programUsage() {
-    QString text = QStringLiteral("Usage: kvm2-cli COMMAND ARGUMENTS...\n"
-                                  "       kvm2-cli COMMAND --help\n"
-                                  "\n"
-                                  "Commands:\n");
+QString programUsage(int language) {
+    QString text = LoadText(TextId::CliProgramUsage, language) + QLatin1Char('\n');
     for (const Command* command : commands)
         text += QStringLiteral("  %1 %2\n      %3\n")
                     .arg(QLatin1String(command->name), QLatin1String(command->synopsis),
-                         QLatin1String(command->summary));
-    text += QStringLiteral("\n"
-                           "Exit status: 0 done; 1 a file cannot be read or written or is not\n"
-                           "a data file, or a port cannot be opened; 2 wrong arguments or a\n"
-                           "refused channel table; 3 a radio transfer failed; 4 the radio,\n"
-                           "read back after write --verify, holds other data than was sent.\n");
-    return text;
+                         LoadText(command->summary, language));
+    return text + QLatin1Char('\n') + LoadText(TextId::CliProgramExitStatus, language) +
+           QLatin1Char('\n');
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QStringList args = QCoreApplication::arguments();
-    args.removeFirst();
+    // The options before the command are the program's own; everything from the command's name
+    // on is the command's.
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    parser.addOptions({HelpOption(), LanguageOption()});
+    const QStringList line = QCoreApplication::arguments();
+    const bool parsed = parser.parse(line);
+    const LanguageChoice choice = ChooseLanguage(parser);
+    const int language = choice.language;
 
-    if (args.isEmpty())
-        return UsageError(QStringLiteral("no command given"), programUsage());
-    const QString name = args.takeFirst();
-    if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
-        WriteOut(programUsage().toUtf8());
+    if (parser.isSet(HelpOption())) {
+        WriteOut(programUsage(language).toUtf8());
         return ExitOk;
     }
-    for (const Command* command : commands)
-        if (name == QLatin1String(command->name))
-            return command->run(args);
-    return UsageError(QStringLiteral("unknown command \"%1\"").arg(name), programUsage());
+    if (!parsed)
+        return UsageError(ParseFault(parser, line, language), programUsage(language));
+    QStringList args = parser.positionalArguments();
+    const QString name = args.isEmpty() ? QString() : args.takeFirst();
+    for (const Command* command : commands) {
+        if (name != QLatin1String(command->name))
+            continue;
+        // A --lang before the command is the command's, which reports a wrong one with its
+        // own usage; one after the command's name wins.
+        const QCommandLineOption languageOption = LanguageOption();
+        if (parser.isSet(languageOption))
+            args.prepend(QStringLiteral("--%1=%2").arg(languageOption.names().front(),
+                                                       parser.value(languageOption)));
+        return command->run(args);
+    }
+    if (!choice.valid)
+        return UsageError(
+            LoadText(TextId::CliLanguageValue, language).arg(parser.value(LanguageOption())),
+            programUsage(language));
+    if (name.isEmpty())
+        return UsageError(LoadText(TextId::CliNoCommand, language), programUsage(language));
+    return UsageError(LoadText(TextId::CliUnknownCommand, language).arg(name),
+                      programUsage(language));
 }

@@ -18,16 +18,16 @@ constexpr int BarWidth = 30;
 // A table of ports is redrawn at most this often; its end is always drawn.
 constexpr int TableRedrawMs = 100;
 
-QString StageVerb(RadioJob::Stage stage) {
+QString StageVerb(RadioJob::Stage stage, int language) {
     switch (stage) {
     case RadioJob::Stage::Reading:
-        return QStringLiteral("reading");
+        return LoadText(TextId::CliStageReading, language);
     case RadioJob::Stage::Writing:
-        return QStringLiteral("writing");
+        return LoadText(TextId::CliStageWriting, language);
     case RadioJob::Stage::Verifying:
         break;
     }
-    return QStringLiteral("verifying");
+    return LoadText(TextId::CliStageVerifying, language);
 }
 
 QString Bar(int value, int maximum) {
@@ -43,9 +43,9 @@ QString Bar(int value, int maximum) {
 // the same lines as for one job, each led by its port.
 class TransferView {
 public:
-    explicit TransferView(const QList<RadioJob*>& jobs)
-        : jobs_(jobs), several_(jobs.size() > 1), terminal_(StandardErrorIsTerminal()),
-          rows_(jobs.size()) {}
+    TransferView(const QList<RadioJob*>& jobs, int language)
+        : jobs_(jobs), language_(language), several_(jobs.size() > 1),
+          terminal_(StandardErrorIsTerminal()), rows_(jobs.size()) {}
 
     void progress(int index, int value, int maximum) {
         Row& row = rows_[index];
@@ -55,7 +55,7 @@ public:
             drawTable(false);
             return;
         }
-        const QString verb = StageVerb(jobs_.at(index)->stage());
+        const QString verb = StageVerb(jobs_.at(index)->stage(), language_);
         if (terminal_) {
             WriteErr(QStringLiteral("\r%1 %2").arg(verb, Bar(value, maximum)));
             barShown_ = true;
@@ -125,14 +125,15 @@ private:
         for (int k = 0; k < jobs_.size(); ++k) {
             const RadioJob& job = *jobs_.at(k);
             const Row& row = rows_.at(k);
-            const QString state =
-                row.ended ? QStringLiteral("%1 %2 s %3")
-                                .arg(JobResultName(job.result()))
-                                .arg(job.seconds(), 0, 'f', 1)
-                                .arg(job.detail())
-                                .trimmed()
-                          : QStringLiteral("%1 %2").arg(StageVerb(job.stage()).leftJustified(9),
-                                                        Bar(row.value, row.maximum));
+            const QString state = row.ended
+                                      ? QStringLiteral("%1 %2 s %3")
+                                            .arg(JobResultName(job.result()))
+                                            .arg(job.seconds(), 0, 'f', 1)
+                                            .arg(job.detail())
+                                            .trimmed()
+                                      : QStringLiteral("%1 %2").arg(
+                                            StageVerb(job.stage(), language_).leftJustified(9),
+                                            Bar(row.value, row.maximum));
             text += QStringLiteral("%1  %2\n").arg(job.portName().leftJustified(width), state);
         }
         WriteErr(text);
@@ -141,6 +142,7 @@ private:
     }
 
     const QList<RadioJob*>& jobs_;
+    const int language_;
     const bool several_;
     const bool terminal_;
     QList<Row> rows_;
@@ -153,43 +155,28 @@ private:
 } // namespace
 
 void AddRadioOptions(CommandParser& parser, bool severalPorts) {
-    parser.addOptions(
-        {QCommandLineOption(QStringLiteral("port"),
-                            severalPorts ? QStringLiteral("a radio's port (required; give it once "
-                                                          "for every radio)")
-                                         : QStringLiteral("the radio's port (required)"),
-                            QStringLiteral("PORT")),
-         QCommandLineOption(QStringLiteral("retries"),
-                            QStringLiteral("how often a failed step starts the transfer over "
-                                           "from the access code before it is given up "
-                                           "(default 2)"),
-                            QStringLiteral("N")),
-         QCommandLineOption(QStringLiteral("log"),
-                            severalPorts
-                                ? QStringLiteral("append all traffic on the port, as timestamped "
-                                                 "hex, to FILE (default: the file the settings "
-                                                 "value TrafficLog names); with several ports, "
-                                                 "each port's to FILE with the port's name "
-                                                 "added (traffic-COM3.log)")
-                                : QStringLiteral("append all traffic on the port, as timestamped "
-                                                 "hex, to FILE (default: the file the settings "
-                                                 "value TrafficLog names)"),
-                            QStringLiteral("FILE"))});
+    parser.addOption({QStringLiteral("port")},
+                     severalPorts ? TextId::CliPortsOption : TextId::CliPortOption,
+                     QStringLiteral("PORT"));
+    parser.addOption({QStringLiteral("retries")}, TextId::CliRetriesOption, QStringLiteral("N"));
+    parser.addOption({QStringLiteral("log")},
+                     severalPorts ? TextId::CliLogPortsOption : TextId::CliLogOption,
+                     QStringLiteral("FILE"));
 }
 
 int ParseRadioOptions(const CommandParser& parser, RadioArguments& out, bool severalPorts) {
+    out.language = parser.language();
     QStringList ports = parser.values(QStringLiteral("port"));
     if (!severalPorts && ports.size() > 1)
         ports = ports.mid(ports.size() - 1);
     if (ports.isEmpty())
-        return parser.usageError(QStringLiteral("--port is required"));
+        return parser.usageError(LoadText(TextId::CliPortRequired, out.language));
     if (parser.isSet(QStringLiteral("retries"))) {
         const QString retries = parser.value(QStringLiteral("retries"));
         bool ok = false;
         out.retries = retries.toInt(&ok);
         if (!ok || out.retries < 0)
-            return parser.usageError(
-                QStringLiteral("--retries takes a count from 0, not \"%1\"").arg(retries));
+            return parser.usageError(LoadText(TextId::CliRetriesValue, out.language).arg(retries));
     }
     out.logPath = parser.isSet(QStringLiteral("log")) ? parser.value(QStringLiteral("log"))
                                                       : TrafficLogPath();
@@ -206,7 +193,7 @@ int ParseRadioOptions(const CommandParser& parser, RadioArguments& out, bool sev
         for (const RadioPort& earlier : std::as_const(out.ports))
             if (earlier.device == resolved.device)
                 return parser.usageError(
-                    QStringLiteral("--port %1 names %2 a second time").arg(port, earlier.device));
+                    LoadText(TextId::CliPortGivenTwice, out.language).arg(port, earlier.device));
         out.ports.append(resolved);
     }
     return ExitOk;
@@ -241,8 +228,8 @@ bool OpenJobPort(RadioJob& job, bool namePort) {
     return false;
 }
 
-void RunJobs(const QList<RadioJob*>& jobs) {
-    TransferView view(jobs);
+void RunJobs(const QList<RadioJob*>& jobs, int language) {
+    TransferView view(jobs, language);
     QEventLoop loop;
     int running = 0;
     for (int k = 0; k < jobs.size(); ++k) {
@@ -253,14 +240,15 @@ void RunJobs(const QList<RadioJob*>& jobs) {
         QObject::connect(job, &RadioJob::progressChanged, &loop,
                          [&view, k](int value, int maximum) { view.progress(k, value, maximum); });
         QObject::connect(
-            job, &RadioJob::stepFailed, &loop, [&view, k](int step, const QString& reason) {
-                view.message(k, QStringLiteral("step %1 failed: %2").arg(step).arg(reason));
+            job, &RadioJob::stepFailed, &loop,
+            [&view, k, language](int step, const QString& reason) {
+                view.message(k, LoadText(TextId::CliStepFailed, language).arg(step).arg(reason));
             });
-        QObject::connect(job, &RadioJob::retrying, &loop, [&view, k](int retry, int retries) {
-            view.message(k, QStringLiteral("starting over from the access code (retry %1 of %2)")
-                                .arg(retry)
-                                .arg(retries));
-        });
+        QObject::connect(
+            job, &RadioJob::retrying, &loop, [&view, k, language](int retry, int retries) {
+                view.message(k,
+                             LoadText(TextId::CliStartingOver, language).arg(retry).arg(retries));
+            });
         QObject::connect(job, &RadioJob::openFailed, &loop, [&view, job, k](const QString& text) {
             view.message(k, job->openFailure() == Transport::OpenFailure::InUse
                                 ? text
@@ -269,13 +257,13 @@ void RunJobs(const QList<RadioJob*>& jobs) {
         QObject::connect(job, &RadioJob::finished, &loop, [&, job, k] {
             if (job->result() == JobResult::Failed && job->failedStep() >= 0 &&
                 !job->failure().isEmpty())
-                view.message(k, QStringLiteral("%1 failed at step %2: %3; %4")
-                                    .arg(StageVerb(job->stage()))
+                view.message(k, LoadText(TextId::CliTransferFailedAt, language)
+                                    .arg(StageVerb(job->stage(), language))
                                     .arg(job->failedStep())
                                     .arg(job->failure(),
-                                         job->terminatorLost()
-                                             ? QStringLiteral("DONE could not be sent to end it")
-                                             : QStringLiteral("the transfer was ended with DONE")));
+                                         LoadText(job->terminatorLost() ? TextId::CliDoneNotSent
+                                                                        : TextId::CliEndedWithDone,
+                                                  language)));
             view.ended(k);
             if (--running == 0)
                 loop.quit();
@@ -286,13 +274,15 @@ void RunJobs(const QList<RadioJob*>& jobs) {
         loop.exec();
 }
 
-QString SaveRadioBackup(const RadioImage& image, BackupKind kind) {
+QString SaveRadioBackup(const RadioImage& image, BackupKind kind, int language) {
     const BackupResult backup = SaveBackup(image, kind);
     if (backup.ok())
-        WriteErr(QStringLiteral("Backup: %1\n").arg(QDir::toNativeSeparators(backup.path)));
+        WriteErr(LoadText(TextId::CliBackupSavedAt, language)
+                     .arg(QDir::toNativeSeparators(backup.path)) +
+                 QLatin1Char('\n'));
     else
-        WriteErr(
-            QStringLiteral("kvm2-cli: the backup could not be saved: %1\n").arg(backup.errorText));
+        WriteErr(QStringLiteral("kvm2-cli: %1\n")
+                     .arg(LoadText(TextId::CliBackupNotSaved, language).arg(backup.errorText)));
     return backup.path;
 }
 

@@ -870,7 +870,9 @@ void TestCli::usageErrors_data() {
     QTest::newRow("unknown command")
         << QStringList{"dump", "a.dat"} << QByteArray("unknown command \"dump\"") << program;
     QTest::newRow("option for a command")
-        << QStringList{"--lang", "en"} << QByteArray("unknown command") << program;
+        << QStringList{"--format", "chirp"} << QByteArray("unknown option \"--format\"") << program;
+    QTest::newRow("--lang without a command")
+        << QStringList{"--lang", "en"} << QByteArray("no command given") << program;
     QTest::newRow("pack, one file")
         << QStringList{"pack", "a.bin"} << QByteArray("takes 2 file names, not 1")
         << QByteArray("Usage: kvm2-cli pack IMAGE.bin OUT.dat");
@@ -891,9 +893,9 @@ void TestCli::usageErrors_data() {
     QTest::newRow("short unknown option")
         << QStringList{"info", "-v", "a.dat"} << QByteArray("unknown option \"-v\"")
         << QByteArray("Usage: kvm2-cli info");
-    QTest::newRow("--lang where it does not apply")
-        << QStringList{"pack", "a.bin", "b.dat", "--lang", "en"}
-        << QByteArray("unknown option \"--lang\"") << QByteArray("Usage: kvm2-cli pack");
+    QTest::newRow("--retries where it does not apply")
+        << QStringList{"pack", "a.bin", "b.dat", "--retries", "1"}
+        << QByteArray("unknown option \"--retries\"") << QByteArray("Usage: kvm2-cli pack");
     QTest::newRow("--lang fr") << QStringList{"export", "a.dat", "--lang", "fr"}
                                << QByteArray("--lang takes en or zh, not \"fr\"")
                                << QByteArray("Usage: kvm2-cli export");
