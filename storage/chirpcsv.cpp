@@ -121,7 +121,9 @@ constexpr qint64 UhfStartHz = 300 * HzPerMHz;
 // The watts of Low, Mid and High; an export writes them as "0.5W", "2.0W" and "5.0W".
 constexpr std::array<double, 3> levelWatts = {0.5, 2.0, 5.0};
 
-// CHIRP's values for the tone columns a file lacks.
+// The values of CHIRP's memory for the columns a file lacks: its reader starts every row from
+// them.
+constexpr qint64 DefaultOffsetHz = 600000;
 const QLatin1String defaultTone("88.5");
 const QLatin1String defaultCode("023");
 const QLatin1String defaultPolarity("NN");
@@ -337,15 +339,12 @@ private:
 
     QString field(int f) const { return rawField(f).trimmed(); }
 
-    // The column a tone field is read from: CHIRP fills a missing tone column from the other
-    // one, a missing RxDtcsCode from DtcsCode; -1 when CHIRP's default stands in for it.
+    // The column a tone field is read from: CHIRP's reader fills a missing rToneFreq or
+    // cToneFreq from the other one; -1 when the default of CHIRP's memory stands in for it.
     int toneSource(int f) const {
         if (hasColumn(f))
             return f;
-        const int other = f == FRToneFreq    ? FCToneFreq
-                          : f == FCToneFreq  ? FRToneFreq
-                          : f == FRxDtcsCode ? FDtcsCode
-                                             : -1;
+        const int other = f == FRToneFreq ? FCToneFreq : f == FCToneFreq ? FRToneFreq : -1;
         return other >= 0 && hasColumn(other) ? other : -1;
     }
 
@@ -404,9 +403,10 @@ private:
             if (duplex != u"+" && duplex != u"-" && duplex != u"split")
                 return skip(Issue::Unreadable, field(FDuplex),
                             text(TextId::BadDuplex).arg(field(FDuplex)));
-            // Without an Offset column CHIRP takes 0, which a split channel transmits on.
+            // Without an Offset column CHIRP's memory default stands: 600 kHz, which a split
+            // channel would transmit on.
             const QString offset = field(FOffset);
-            qint64 offsetHz = 0;
+            qint64 offsetHz = hasColumn(FOffset) ? 0 : DefaultOffsetHz;
             if (hasColumn(FOffset) && (duplex == u"split" || !offset.isEmpty()) &&
                 !parseMegahertz(offset, offsetHz))
                 return skip(Issue::Unreadable, offset, text(TextId::BadOffset).arg(offset));

@@ -417,10 +417,10 @@ void TestChirpCsv::mapping_data() {
                           "DtcsCode,DtcsPolarity,Mode,TStep,Skip,Comment,URCALL,RPT1CALL,RPT2CALL")
         << QStringLiteral("1,,146.520000,,0.000000,Cross,100.0,123.0,023,NN,FM,5.00,,,,,")
         << "1|146.52000|146.52000|123.0|100.0" + plain << QString();
-    QTest::newRow("no RxDtcsCode: DtcsCode both ways")
+    QTest::newRow("no RxDtcsCode: 023 decodes")
         << QStringLiteral("Location,Frequency,Tone,DtcsCode,DtcsPolarity,CrossMode")
         << QStringLiteral("1,146.52,Cross,025,RN,DTCS->DTCS")
-        << "1|146.52000|146.52000|D025N|D025I" + plain << QString();
+        << "1|146.52000|146.52000|D023N|D025I" + plain << QString();
     QTest::newRow("only Frequency: channels from 1")
         << QStringLiteral("Frequency") << QStringLiteral("146.52")
         << "1|146.52000|146.52000|None|None" + plain << QString();
@@ -429,10 +429,13 @@ void TestChirpCsv::mapping_data() {
         << QStringLiteral("433.5,7,Abc,Tone,88.5")
         << QStringLiteral("7|433.50000|433.50000|None|88.5|High|Wide|Yes|ABC")
         << QStringLiteral("Name");
-    QTest::newRow("no Offset column: offset 0")
-        << QStringLiteral("Location,Frequency,Duplex") << QStringLiteral("1,146.52,+")
-        << "1|146.52000|146.52000|None|None" + plain << QString();
-    QTest::newRow("no Offset column, split: Tx 0 MHz")
+    QTest::newRow("no Offset column: 600 kHz up")
+        << QStringLiteral("Location,Frequency,Duplex") << QStringLiteral("1,147.000,+")
+        << "1|147.00000|147.60000|None|None" + plain << QString();
+    QTest::newRow("no Offset column: 600 kHz down")
+        << QStringLiteral("Location,Frequency,Duplex") << QStringLiteral("1,146.52,-")
+        << "1|146.52000|145.92000|None|None" + plain << QString();
+    QTest::newRow("no Offset column, split: Tx 0.6 MHz")
         << QStringLiteral("Location,Frequency,Duplex") << QStringLiteral("1,146.52,split")
         << QString() << QStringLiteral("TxOutOfBand");
     QTest::newRow("no Duplex column: simplex")
@@ -714,12 +717,12 @@ void TestChirpCsv::missingColumns_data() {
     QTest::newRow("without DtcsPolarity: NN")
         << allColumnsBut("DtcsPolarity", {{"Tone", "DTCS"}, {"DtcsCode", "754"}}) << "D754N|D754N"
         << "";
-    QTest::newRow("without RxDtcsCode: DtcsCode decodes")
+    QTest::newRow("without RxDtcsCode: 023 decodes")
         << allColumnsBut("RxDtcsCode", {{"Tone", "Cross"},
                                         {"CrossMode", "Tone->DTCS"},
                                         {"DtcsCode", "754"},
                                         {"DtcsPolarity", "NR"}})
-        << "D754I|88.5"
+        << "D023I|88.5"
         << "";
     QTest::newRow("without CrossMode: Tone->Tone")
         << allColumnsBut("CrossMode",
