@@ -255,6 +255,7 @@
     X(FileReadFailed, 1744) \
     X(UnknownOwnValue, 1745) \
     X(FieldsReset, 1746) \
+    X(PowerLevelNearest, 1747) \
     X(BadFrequency, 1610) \
     X(BadMode, 1611) \
     X(TransmitOff, 1612) \

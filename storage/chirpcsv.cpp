@@ -203,9 +203,10 @@ int nearestLevel(double watts) {
 // What a CHIRP power label says: watts ("5W", "0.5W", "500mW", or "5" without unit) or a
 // level name ("High", "Mid", "Med", "Low", "Low2").
 struct PowerLabel {
-    int level = -1;     // 0 low, 1 mid, 2 high; -1 when the label names none
-    bool bare = false;  // a number without unit, taken as watts
-    double watts = 0.0; // the watts of a number
+    int level = -1;       // 0 low, 1 mid, 2 high; -1 when the label names none
+    bool numeric = false; // watts, with or without unit
+    bool bare = false;    // a number without unit, taken as watts
+    double watts = 0.0;   // the watts of a number
 };
 
 PowerLabel readPowerLabel(const QString& label) {
@@ -216,6 +217,7 @@ PowerLabel readPowerLabel(const QString& label) {
     const QRegularExpressionMatch m = watts.match(label);
     if (m.hasMatch()) {
         const QString unit = m.captured(2).toLower();
+        out.numeric = true;
         out.bare = unit.isEmpty();
         out.watts = m.captured(1).toDouble() / (unit == u"mw" ? 1000 : 1);
         out.level = nearestLevel(out.watts);
@@ -570,12 +572,12 @@ private:
         }
         level = power.level;
         const QString cell = ChannelWords::power(level, language_);
-        // A number without unit is taken as watts: the level it became is worth a look.
+        // Watts that are no level of the radio go to the nearest one, which is worth a look.
         const double levelPower = levelWatts[std::size_t(power.level)];
-        if (power.bare && power.watts != levelPower)
-            change(
-                Issue::Power, label, cell,
-                text(TextId::PowerNearest).arg(label, cell, QString::number(levelPower, 'f', 1)));
+        if (power.numeric && power.watts != levelPower)
+            change(Issue::Power, label, cell,
+                   text(power.bare ? TextId::PowerNearest : TextId::PowerLevelNearest)
+                       .arg(label, cell, QString::number(levelPower, 'f', 1)));
     }
 
     void readOwnColumns(ChannelRecord& record) {

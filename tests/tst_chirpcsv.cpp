@@ -511,27 +511,27 @@ void TestChirpCsv::powerLabels_data() {
     QTest::newRow("Low2") << "Low2"
                           << "Low" << false;
     QTest::newRow("50W") << "50W"
-                         << "High" << false;
+                         << "High" << true;
     QTest::newRow("5.0W") << "5.0W"
                           << "High" << false;
     QTest::newRow("5W") << "5W"
                         << "High" << false;
     QTest::newRow("4W") << "4W"
-                        << "High" << false;
+                        << "High" << true;
     QTest::newRow("3.9W: nearer High") << "3.9W"
-                                       << "High" << false;
+                                       << "High" << true;
     QTest::newRow("3.5W: between Mid and High") << "3.5W"
-                                                << "Mid" << false;
+                                                << "Mid" << true;
     QTest::newRow("2.0W") << "2.0W"
                           << "Mid" << false;
     QTest::newRow("2W") << "2W"
                         << "Mid" << false;
     QTest::newRow("1.9W: nearer Mid") << "1.9W"
-                                      << "Mid" << false;
+                                      << "Mid" << true;
     QTest::newRow("1.25W: between Low and Mid") << "1.25W"
-                                                << "Low" << false;
+                                                << "Low" << true;
     QTest::newRow("1W") << "1W"
-                        << "Low" << false;
+                        << "Low" << true;
     QTest::newRow("0.5W") << "0.5W"
                           << "Low" << false;
     QTest::newRow("500mW") << "500mW"
@@ -986,11 +986,12 @@ void TestChirpCsv::fixtures_data() {
     QTest::addColumn<QString>("counts");
     QTest::newRow("eu-lpd-pmr") << "eu-lpd-pmr.csv" << 85 << 85 << "Name=85";
     QTest::newRow("generic") << "generic.csv" << 95 << 40
-                             << "Mode=6 OutOfBand=30 Location=19 Name=29 Snapped=2";
+                             << "Mode=6 OutOfBand=30 Location=19 Name=29 Snapped=2 Power=40";
     QTest::newRow("uk-business") << "uk-business.csv" << 15 << 10 << "OutOfBand=5 Name=6";
     QTest::newRow("us-calling") << "us-calling.csv" << 4 << 3 << "OutOfBand=1 Name=3";
-    QTest::newRow("us-frs-gmrs") << "us-frs-gmrs.csv" << 52 << 52 << "Name=43";
-    QTest::newRow("us-marine") << "us-marine.csv" << 50 << 50 << "Name=48";
+    // Powers such as 50W are no level of the radio: each is reported with the level it became.
+    QTest::newRow("us-frs-gmrs") << "us-frs-gmrs.csv" << 52 << 52 << "Name=43 Power=16";
+    QTest::newRow("us-marine") << "us-marine.csv" << 50 << 50 << "Name=48 Power=50";
     QTest::newRow("us-murs") << "us-murs.csv" << 5 << 5 << "Name=5";
     // 211 entries: the skipped rows past the first 200 are counted.
     QTest::newRow("us-railroad") << "us-railroad.csv" << 186 << 128

@@ -667,16 +667,17 @@ void TestCli::chirpImport_data() {
     QTest::newRow("a clean list, --strict") << QString() << QStringList{"--strict"} << 0 << 0 << 0;
     QTest::newRow("a clean list from channel 60")
         << QString() << QStringList{"--start", "60"} << 60 << 0 << 0;
-    // 43 entries of the list, and channels 1 and 17 of the sample image lose their BCL, VOX,
-    // Beat Shift and Option, which a list of CHIRP's own has no columns for.
-    QTest::newRow("FRS and GMRS") << "us-frs-gmrs.csv" << QStringList() << 0 << 0 << 43 + 2 + 1;
+    // 43 names and 16 powers of 50W of the list, and channels 1 and 17 of the sample image lose
+    // their BCL, VOX, Beat Shift and Option, which a list of CHIRP's own has no columns for.
+    QTest::newRow("FRS and GMRS") << "us-frs-gmrs.csv" << QStringList() << 0 << 0
+                                  << 43 + 16 + 2 + 1;
     QTest::newRow("MURS from channel 100")
         << "us-murs.csv" << QStringList{"--start=100"} << 100 << 0 << 5 + 1;
     // 58 + 128 + 25 entries: the first 200, "and 11 more", the count.
     QTest::newRow("railroad from channel 1 runs out of channels")
         << "us-railroad.csv" << QStringList{"--start", "1"} << 1 << 0 << 200 + 1 + 1;
     QTest::newRow("--strict refuses a list with a report")
-        << "generic.csv" << QStringList{"--strict"} << 0 << 2 << 86 + 2;
+        << "generic.csv" << QStringList{"--strict"} << 0 << 2 << 86 + 40 + 2;
 }
 
 void TestCli::chirpImport() {
