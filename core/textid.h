@@ -256,6 +256,7 @@
     X(UnknownOwnValue, 1745) \
     X(FieldsReset, 1746) \
     X(PowerLevelNearest, 1747) \
+    X(NoChannelsInList, 1748) \
     X(BadFrequency, 1610) \
     X(BadMode, 1611) \
     X(TransmitOff, 1612) \

@@ -842,6 +842,12 @@ ChirpImport ParseChirpCsv(const QString& text, int language, int startChannel) {
     }
     if (reader.failed())
         return csvFault();
+    // As CHIRP refuses a list without channels, and importing nothing must not pass unnoticed.
+    if (out.rowCount == 0) {
+        ChirpImport refused;
+        refused.error = {header.line, 0, QString(), TextId::NoChannelsInList, {}};
+        return refused;
+    }
     out.ok = true;
     return out;
 }

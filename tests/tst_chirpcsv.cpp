@@ -964,6 +964,9 @@ void TestChirpCsv::fileRefusals_data() {
     QTest::newRow("unclosed quote") << fullHeader.toUtf8() + "\r\n1,\"A,146.52\r\n"
                                     << 2 << "not closed";
     QTest::newRow("not UTF-8") << fullHeader.toUtf8() + "\r\n1,\xE9,146.52\r\n" << 2 << "not UTF-8";
+    QTest::newRow("no channel rows") << fullHeader.toUtf8() + "\r\n" << 1 << "holds no channels";
+    QTest::newRow("comments only after the header")
+        << QByteArray("# list\r\nLocation,Frequency\r\n# none yet\r\n") << 2 << "holds no channels";
 }
 
 void TestChirpCsv::fileRefusals() {
@@ -1506,6 +1509,8 @@ void TestChirpCsv::chineseFileRefusals_data() {
     QTest::newRow("no header") << QByteArray("# a\r\n") << 1 << "缺少标题行";
     QTest::newRow("no Frequency column") << QByteArray("# x\r\nLocation,Name\r\n1,A\r\n") << 2
                                          << "标题行中没有 Frequency 列：这不是 CHIRP 信道列表";
+    QTest::newRow("no channel rows")
+        << QByteArray("Location,Frequency\r\n") << 1 << "文件中没有信道";
 }
 
 void TestChirpCsv::chineseFileRefusals() {

@@ -400,6 +400,9 @@ void TestCli::importRefusals_data() {
     QTest::newRow("no header, in Chinese")
         << QByteArray("3,145,,,,,,,,,,,\r\n") << QStringList{"--lang", "zh"}
         << QStringLiteral("第 1 行：标题行中没有 Frequency 列").toUtf8();
+    QTest::newRow("CHIRP list without channels")
+        << QByteArray("Location,Frequency\r\n") << QStringList()
+        << QByteArray("line 1: the file holds no channels");
     QTest::newRow("not UTF-8") << header + "3,145,,,,,,,,,,,\xE9\r\n"
                                << QStringList() << QByteArray("line 2:");
 }

@@ -622,6 +622,11 @@ void TestCsvCommands::unreadableFileIsRefused_data() {
     QTest::addColumn<QString>("reason"); // null: the system's own words for opening the file
     QTest::newRow("missing file") << int(English) << "missing.csv" << QByteArray() << QString();
     QTest::newRow("folder") << int(English) << "folder.csv" << QByteArray() << QString();
+    // The system speaks English here: in Chinese the program says it in its own words.
+    QTest::newRow("missing file, chinese")
+        << int(Chinese) << "missing.csv" << QByteArray() << QString::fromUtf8("文件不存在");
+    QTest::newRow("folder, chinese") << int(Chinese) << "folder.csv" << QByteArray()
+                                     << QString::fromUtf8("这是文件夹，不是文件");
     QTest::newRow("not text") << int(English) << "radio.dat"
                               << QByteArray("KV\xff\xfe\x00\x01\r\n\x80\x81", 10)
                               << "line 1: the line is not UTF-8 text";
@@ -631,6 +636,9 @@ void TestCsvCommands::unreadableFileIsRefused_data() {
     const QByteArray badTable =
         (FormatCsvRecord(ChannelCsvHeader(English)) + QStringLiteral("\r\n1,999.00000\r\n"))
             .toUtf8();
+    QTest::newRow("CHIRP list without channels")
+        << int(English) << "empty.csv" << QByteArray("Location,Frequency\r\n")
+        << "line 1: the file holds no channels";
     QTest::newRow("channel table with a bad row")
         << int(English) << "table.csv" << badTable
         << ParseChannelCsvBytes(badTable, English).error.text(English);
