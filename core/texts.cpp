@@ -66,6 +66,19 @@ QString FormatText(TextId id, int language, const QStringList& values) {
     return out;
 }
 
+QString VisibleText(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+            out += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
 bool HasText(int id) {
     return textTable().contains(id);
 }

@@ -17,6 +17,10 @@ QString LoadText(TextId id, int language);
 /// holds a placeholder itself stays as it is; a placeholder without a value stays too.
 QString FormatText(TextId id, int language, const QStringList& values);
 
+/// The text with its control characters (C0, DEL, C1) written as \xNN, for a message that
+/// quotes input, so that a file's bytes cannot steer the terminal or hide in a report.
+QString VisibleText(const QString& text);
+
 /// True when the table holds a text under this exact id.
 bool HasText(int id);
 

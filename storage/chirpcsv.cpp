@@ -748,16 +748,19 @@ ChirpReportEntry::Severity ChirpReportEntry::severity() const {
 QString ChirpReportEntry::text() const {
     // One multi-argument arg() each, so that a % in the location or the message stays as it is.
     const QString lineNumber = QString::number(line);
+    QString out;
     if (severity() == Severity::Skipped) {
-        if (location.isEmpty())
-            return LoadText(TextId::SkippedLine, language).arg(lineNumber, message);
-        return LoadText(TextId::SkippedLocation, language).arg(lineNumber, location, message);
+        out = location.isEmpty()
+                  ? LoadText(TextId::SkippedLine, language).arg(lineNumber, message)
+                  : LoadText(TextId::SkippedLocation, language).arg(lineNumber, location, message);
+    } else {
+        const QString channelNumber = QString::number(channel);
+        out = location.isEmpty()
+                  ? LoadText(TextId::ChangedLine, language).arg(lineNumber, channelNumber, message)
+                  : LoadText(TextId::ChangedLocation, language)
+                        .arg(lineNumber, location, channelNumber, message);
     }
-    const QString channelNumber = QString::number(channel);
-    if (location.isEmpty())
-        return LoadText(TextId::ChangedLine, language).arg(lineNumber, channelNumber, message);
-    return LoadText(TextId::ChangedLocation, language)
-        .arg(lineNumber, location, channelNumber, message);
+    return VisibleText(out);
 }
 
 bool ChirpImport::hasSkipped() const {

@@ -34,7 +34,7 @@ QString CsvError::reasonText(int language) const {
 
 QString CsvError::text(int language) const {
     const QString lineNumber = QString::number(line);
-    const QString why = reasonText(language);
+    const QString why = VisibleText(reasonText(language));
     if (column == 0)
         return FormatText(TextId::CsvLineError, language, {lineNumber, why});
     const QString columnNumber = QString::number(column);

@@ -215,6 +215,7 @@ private slots:
     void ownColumns();
     void resetFieldsReported_data();
     void resetFieldsReported();
+    void controlBytesAreShownEscaped();
     void reportText_data();
     void reportText();
     void chineseReport_data();
@@ -1413,6 +1414,18 @@ void TestChirpCsv::reportText_data() {
         << int(Issue::Snapped) << "" << 4 << "line 12, channel 4: changed: m";
     QTest::newRow("skipped, no location")
         << int(Issue::Location) << "" << 0 << "line 12: skipped: m";
+}
+
+void TestChirpCsv::controlBytesAreShownEscaped() {
+    const QByteArray bytes =
+        QByteArrayLiteral("Location,Frequency,Mode\r\n1,146.52,A\x00M\x1b[2J\r\n");
+    const ChirpImport result = ParseChirpCsvBytes(bytes, English);
+    QVERIFY(result.ok);
+    QCOMPARE(result.report.size(), 1);
+    const QString line = result.report[0].text();
+    QVERIFY2(line.contains(QLatin1String("A\\x00M\\x1b[2J")), qPrintable(line));
+    for (QChar c : line)
+        QVERIFY(c.unicode() >= 0x20);
 }
 
 void TestChirpCsv::reportText() {

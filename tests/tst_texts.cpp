@@ -8,6 +8,10 @@ using namespace kvm2;
 class TestTexts : public QObject {
     Q_OBJECT
 private slots:
+    void visibleText_data();
+    void visibleText();
+    void formatText_data();
+    void formatText();
     void loadText_data();
     void loadText();
     void everyTextHasBothLanguages();
@@ -16,6 +20,42 @@ private slots:
     void toneIndex();
     void nameCharset();
 };
+
+void TestTexts::visibleText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain") << "AB 1, 446.00625"
+                           << "AB 1, 446.00625";
+    QTest::newRow("NUL") << QString(QChar(0)) + "X"
+                         << "\\x00X";
+    QTest::newRow("escape sequence") << "\x1b[2J"
+                                     << "\\x1b[2J";
+    QTest::newRow("line ends and tab") << "a\r\n\tb"
+                                       << "a\\x0d\\x0a\\x09b";
+    QTest::newRow("DEL and C1") << QString::fromUtf8("x\x7f\xc2\x9by") << "x\\x7f\\x9by";
+    QTest::newRow("Chinese stays") << QString::fromUtf8("信道") << QString::fromUtf8("信道");
+}
+
+void TestTexts::visibleText() {
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(VisibleText(text), shown);
+}
+
+void TestTexts::formatText_data() {
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("in order") << QStringList{"2", "7", "Tx", "bad"} << "line 2, column 7 (Tx): bad";
+    QTest::newRow("a value holding a placeholder")
+        << QStringList{"%2", "7", "%4", "x"} << "line %2, column 7 (%4): x";
+    QTest::newRow("a value missing") << QStringList{"2"} << "line 2, column %2 (%3): %4";
+}
+
+void TestTexts::formatText() {
+    QFETCH(QStringList, values);
+    QFETCH(QString, text);
+    QCOMPARE(FormatText(TextId::CsvNamedColumnError, English, values), text);
+}
 
 void TestTexts::loadText_data() {
     QTest::addColumn<int>("baseId");
