@@ -257,6 +257,7 @@
     X(FieldsReset, 1746) \
     X(PowerLevelNearest, 1747) \
     X(NoChannelsInList, 1748) \
+    X(IrregularQuotes, 1749) \
     X(BadFrequency, 1610) \
     X(BadMode, 1611) \
     X(TransmitOff, 1612) \

@@ -254,36 +254,24 @@ QString radioName(const QString& name) {
     return withoutTrailingBlanks(out);
 }
 
-// The text with the lines that start with "#" outside a quoted field emptied; their line ends
-// stay, so that the parser still counts them.
-QString withoutComments(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    bool quoted = false, lineStart = true, comment = false;
-    for (QChar c : text) {
-        if (c == u'\r' || c == u'\n') {
-            comment = false;
-            lineStart = true;
-            out.append(c);
-            continue;
-        }
-        if (lineStart && !quoted && c == u'#')
-            comment = true;
-        lineStart = false;
-        if (comment)
-            continue;
-        if (c == u'"')
-            quoted = !quoted;
-        out.append(c);
-    }
-    return out;
+// CHIRP's reader passes over the records whose first field starts with "#".
+bool isComment(const CsvRecord& record) {
+    return record.fields.value(0).startsWith(u'#');
+}
+
+// The next record that is no comment.
+bool nextRecord(CsvRecordReader& reader, CsvRecord& record) {
+    while (reader.next(record))
+        if (!isComment(record))
+            return true;
+    return false;
 }
 
 // Turns the data rows of one file into grid rows and report entries.
 class RowImporter {
 public:
     RowImporter(const QStringList& header, int language, int startChannel)
-        : language_(language), nextChannel_(startChannel) {
+        : header_(header), language_(language), nextChannel_(startChannel) {
         index_.fill(-1);
         for (int i = 0; i < header.size(); ++i)
             for (int f = 0; f < FieldCount; ++f)
@@ -296,6 +284,18 @@ public:
     }
 
     bool hasFrequency() const { return index_[FFrequency] >= 0; }
+
+    // A field whose quotes are not as a CSV file writes them may hold other text than it
+    // seems to: the report shows what was read.
+    void noteIrregularQuotes(const CsvRecord& record) {
+        for (int i : record.irregularFields) {
+            const QString value = record.fields.value(i);
+            const QString column = header_.value(i).trimmed();
+            change(Issue::Quotes, value, value,
+                   FormatText(TextId::IrregularQuotes, language_,
+                              {column.isEmpty() ? QString::number(i + 1) : column, value}));
+        }
+    }
 
     QStringList missingOwnColumns() const {
         QStringList missing;
@@ -312,6 +312,7 @@ public:
         entry_.line = record.line;
         entry_.location = field(FLocation);
         changes_.clear();
+        noteIrregularQuotes(record);
         ChannelCsvRow row;
         if (!readRow(row)) {
             // Changed rows are as many as the channels at most; skipped ones as the file has.
@@ -619,6 +620,7 @@ private:
     }
 
     std::array<int, FieldCount> index_;
+    QStringList header_;
     int language_;
     int nextChannel_; ///< 0: rows go to their locations
     QHash<int, int> lineOfChannel_;
@@ -740,6 +742,7 @@ ChirpReportEntry::Severity ChirpReportEntry::severity() const {
     case Issue::Power:
     case Issue::OwnColumn:
     case Issue::Reset:
+    case Issue::Quotes:
         break;
     }
     return Severity::Changed;
@@ -814,15 +817,15 @@ ChirpImport ParseChirpCsv(const QString& text, int language, int startChannel) {
     ChirpImport out;
     const QString body = text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
     // Record by record, so that a long list holds no more than one record at a time beside
-    // the rows; a quoting fault anywhere still refuses the whole file.
-    CsvRecordReader reader(withoutComments(body));
+    // the rows. Quotes are read as CHIRP's reader, Python's csv module, reads them.
+    CsvRecordReader reader(body, CsvQuotes::Lenient);
     const auto csvFault = [&reader] {
         ChirpImport refused;
         refused.error = reader.error();
         return refused;
     };
     CsvRecord header;
-    if (!reader.next(header)) {
+    if (!nextRecord(reader, header)) {
         if (reader.failed())
             return csvFault();
         out.error = {1, 0, QString(), TextId::NoHeader, {}};
@@ -832,14 +835,14 @@ ChirpImport ParseChirpCsv(const QString& text, int language, int startChannel) {
     out.missingOwnColumns = importer.missingOwnColumns();
     CsvRecord record;
     if (!importer.hasFrequency()) {
-        while (reader.next(record)) {
+        while (nextRecord(reader, record)) {
         }
         if (reader.failed())
             return csvFault();
         out.error = {header.line, 0, QString(), TextId::NoFrequencyColumn, {}};
         return out;
     }
-    while (reader.next(record)) {
+    while (nextRecord(reader, record)) {
         importer.importRow(record, out);
         ++out.rowCount;
     }

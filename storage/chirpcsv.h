@@ -37,6 +37,7 @@ struct ChirpReportEntry {
         Power,       ///< a power label that names no level (High), or a number without unit
                      ///< that is no level's watts (the nearest level)
         OwnColumn,   ///< a value of BCL, VOX, BeatShift or Option the program does not know
+        Quotes,      ///< quotes not as a CSV file writes them: the field as CHIRP reads it
         Reset,       ///< the row replaces a programmed channel whose BCL, VOX, Beat Shift or
                      ///< Option the list, without their columns, sets to the new-channel value
     };

@@ -56,7 +56,8 @@ QString FormatCsvRecord(const QStringList& fields) {
     return out.join(u',');
 }
 
-CsvRecordReader::CsvRecordReader(const QString& text) : text_(text) {}
+CsvRecordReader::CsvRecordReader(const QString& text, CsvQuotes quotes)
+    : text_(text), quotes_(quotes) {}
 
 bool CsvRecordReader::fail(int line, int column, TextId reason) {
     failed_ = true;
@@ -77,9 +78,28 @@ bool CsvRecordReader::next(CsvRecord& record) {
         return false;
     record.line = line_;
     record.fields.clear();
+    record.irregularFields.clear();
+    const bool lenient = quotes_ == CsvQuotes::Lenient;
     for (;;) {
         const int column = int(record.fields.size()) + 1;
+        const auto irregular = [&record, column] {
+            if (record.irregularFields.isEmpty() || record.irregularFields.last() != column - 1)
+                record.irregularFields.append(column - 1);
+        };
         QString field;
+        // Unquoted text, and in a lenient reading what follows a closing quote: quotes in it
+        // are characters of the field.
+        const auto readUnquoted = [&] {
+            for (; i_ < n && text[i_] != u',' && !lineEndLength(text, i_); ++i_) {
+                if (text[i_] == u'"') {
+                    if (!lenient)
+                        return fail(line_, column, TextId::CsvStrayQuote);
+                    irregular();
+                }
+                field += text[i_];
+            }
+            return true;
+        };
         if (i_ < n && text[i_] == u'"') {
             const int openedOn = line_;
             bool closed = false;
@@ -98,16 +118,19 @@ bool CsvRecordReader::next(CsvRecord& record) {
                     ++line_;
                 field += text[i_];
             }
-            if (!closed)
-                return fail(openedOn, column, TextId::CsvQuoteNotClosed);
-            if (i_ < n && text[i_] != u',' && !lineEndLength(text, i_))
-                return fail(line_, column, TextId::CsvTextAfterQuote);
-        } else {
-            for (; i_ < n && text[i_] != u',' && !lineEndLength(text, i_); ++i_) {
-                if (text[i_] == u'"')
-                    return fail(line_, column, TextId::CsvStrayQuote);
-                field += text[i_];
+            if (!closed) {
+                if (!lenient)
+                    return fail(openedOn, column, TextId::CsvQuoteNotClosed);
+                irregular();
             }
+            if (i_ < n && text[i_] != u',' && !lineEndLength(text, i_)) {
+                if (!lenient)
+                    return fail(line_, column, TextId::CsvTextAfterQuote);
+                irregular();
+                readUnquoted();
+            }
+        } else if (!readUnquoted()) {
+            return false;
         }
         record.fields.append(field);
         if (i_ < n && text[i_] == u',') {

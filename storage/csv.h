@@ -13,6 +13,16 @@ namespace kvm2 {
 struct CsvRecord {
     int line = 0;
     QStringList fields;
+    /// Read leniently: the fields whose quotes are not as a CSV file writes them (0-based).
+    QList<int> irregularFields;
+};
+
+/// How a reader takes quotes that are not as a CSV file writes them.
+enum class CsvQuotes {
+    Strict,  ///< a quote inside an unquoted field, text after a closing quote or a quote left
+             ///< open refuses the text
+    Lenient, ///< as Python's csv module reads them: such a quote is a character of its field,
+             ///< text after a closing quote joins the field, an open quote runs to the end
 };
 
 /// Where and why a CSV text was refused; line and column are 1-based, column 0 means the
@@ -45,9 +55,10 @@ QString FormatCsvRecord(const QStringList& fields);
 /// too long to hold all its records at once.
 class CsvRecordReader {
 public:
-    explicit CsvRecordReader(const QString& text);
+    explicit CsvRecordReader(const QString& text, CsvQuotes quotes = CsvQuotes::Strict);
 
-    /// The next record; false at the end of the text, or at an unclosed or a stray quote.
+    /// The next record; false at the end of the text, or (Strict) at an unclosed or a stray
+    /// quote.
     bool next(CsvRecord& record);
     /// True once next() met a quoting fault; error() says where and why.
     bool failed() const { return failed_; }
@@ -57,6 +68,7 @@ private:
     bool fail(int line, int column, TextId reason);
 
     const QString text_;
+    const CsvQuotes quotes_;
     qsizetype i_ = 0;
     int line_ = 1;
     bool failed_ = false;

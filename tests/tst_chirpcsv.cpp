@@ -107,6 +107,8 @@ QString issueName(Issue issue) {
         return QStringLiteral("OwnColumn");
     case Issue::Reset:
         return QStringLiteral("Reset");
+    case Issue::Quotes:
+        return QStringLiteral("Quotes");
     }
     return QString();
 }
@@ -215,6 +217,8 @@ private slots:
     void ownColumns();
     void resetFieldsReported_data();
     void resetFieldsReported();
+    void quotesAsChirpReadsThem_data();
+    void quotesAsChirpReadsThem();
     void controlBytesAreShownEscaped();
     void reportText_data();
     void reportText();
@@ -962,8 +966,6 @@ void TestChirpCsv::fileRefusals_data() {
         << 1 << "no Frequency column";
     QTest::newRow("header after a comment")
         << QByteArray("# x\r\nLocation\r\n") << 2 << "no Frequency column";
-    QTest::newRow("unclosed quote") << fullHeader.toUtf8() + "\r\n1,\"A,146.52\r\n"
-                                    << 2 << "not closed";
     QTest::newRow("not UTF-8") << fullHeader.toUtf8() + "\r\n1,\xE9,146.52\r\n" << 2 << "not UTF-8";
     QTest::newRow("no channel rows") << fullHeader.toUtf8() + "\r\n" << 1 << "holds no channels";
     QTest::newRow("comments only after the header")
@@ -1414,6 +1416,47 @@ void TestChirpCsv::reportText_data() {
         << int(Issue::Snapped) << "" << 4 << "line 12, channel 4: changed: m";
     QTest::newRow("skipped, no location")
         << int(Issue::Location) << "" << 0 << "line 12: skipped: m";
+}
+
+// Python's csv module, which CHIRP reads with, takes a quote that is not where a CSV file puts
+// one as it comes; each such field is reported with what was read.
+void TestChirpCsv::quotesAsChirpReadsThem_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("names"); // the names of the imported rows
+    QTest::addColumn<QString>("issues");
+    const QByteArray h = "Location,Frequency,Name\r\n";
+    QTest::newRow("a quote inside an unquoted field") << h + "1,146.52,6\" NET\r\n"
+                                                      << "6 NET"
+                                                      << "Quotes,Name";
+    QTest::newRow("text after the closing quote") << h + "1,146.52,\"AB\"C\r\n"
+                                                  << "ABC"
+                                                  << "Quotes";
+    QTest::newRow("a quote left open in the last field") << h + "1,146.52,\"AB"
+                                                         << "AB"
+                                                         << "Quotes";
+    QTest::newRow("a quote left open runs to the end") << h + "1,146.52,\"AB\r\n2,146.52,CD\r\n"
+                                                       << "AB214"
+                                                       << "Quotes,Name";
+    QTest::newRow("doubled quotes are one") << h + "1,146.52,\"A\"\"B\"\r\n"
+                                            << "AB"
+                                            << "Name";
+    QTest::newRow("a comment line with a stray quote")
+        << "# it's a \"list\r\n" + h + "1,146.52,A\r\n"
+        << "A"
+        << "";
+}
+
+void TestChirpCsv::quotesAsChirpReadsThem() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, names);
+    QFETCH(QString, issues);
+    const ChirpImport result = ParseChirpCsvBytes(bytes, English);
+    QVERIFY2(result.ok, qPrintable(result.error.text(English)));
+    QStringList imported;
+    for (const ChannelCsvRow& row : result.rows)
+        imported << row.record.name;
+    QCOMPARE(imported.join(u'|'), names);
+    QCOMPARE(issueNames(result.report), issues);
 }
 
 void TestChirpCsv::controlBytesAreShownEscaped() {

@@ -149,6 +149,7 @@ private slots:
     void chirpImport_data();
     void chirpImport();
     void chirpImportReport();
+    void chirpQuotesAsChirpReadsThem();
     void chirpImportRefusals_data();
     void chirpImportRefusals();
     void chirpReportIsCut();
@@ -754,10 +755,22 @@ void TestCli::chirpImportRefusals_data() {
     QTest::newRow("the grid's own table")
         << englishHeader.toUtf8() << QByteArray("line 1: the header has no Frequency column");
     QTest::newRow("empty") << QByteArray() << QByteArray("line 1: the header line is missing");
-    QTest::newRow("broken quote") << QByteArray("Location,Frequency\r\n1,\"146.52\r\n")
-                                  << QByteArray("line 2, column 2: the quoted field is not closed");
     QTest::newRow("not UTF-8") << QByteArray("Location,Name,Frequency\r\n1,\xE9,146.52\r\n")
                                << QByteArray("line 2: the line is not UTF-8 text");
+}
+
+// Quotes CHIRP's reader takes as they come are taken so too, and the row is reported.
+void TestCli::chirpQuotesAsChirpReadsThem() {
+    RadioImage blank;
+    InitImage(blank);
+    writeFile(QStringLiteral("radio.dat"), dataFileBytes(blank));
+    writeFile(QStringLiteral("list.csv"), "Location,Frequency\r\n1,\"146.52\r\n");
+    const Run imported = run({"import", "radio.dat", "list.csv", "out.dat"});
+    QCOMPARE(imported.exitCode, 0);
+    QVERIFY2(imported.err.startsWith("kvm2-cli: list.csv: line 2, location 1, channel 1: changed: "
+                                     "the quotes of Frequency are not as a CSV file writes them"),
+             imported.err.constData());
+    QCOMPARE(DecodeChannel(loadImage(QStringLiteral("out.dat")), 1).rxFreq, 14652000);
 }
 
 void TestCli::chirpImportRefusals() {
