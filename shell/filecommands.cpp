@@ -99,7 +99,7 @@ bool FileCommands::loadDataFile(const QString& path, ReadFailure readFailure) {
     ws_.resetBandLimits();
     channels_.refreshFromImage();
     ws_.copyImageToShadow();
-    ws_.state.dataFilePath = QDir::toNativeSeparators(path);
+    ws_.state.dataFilePath = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
     AddRecentDataFile(path);
     RememberFolder(FileKind::Data, path);
     refreshTitle();

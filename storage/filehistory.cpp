@@ -60,7 +60,9 @@ QStringList RecentDataFiles() {
 }
 
 void AddRecentDataFile(const QString& path) {
-    WriteRecentDataFiles(WithRecentFile(RecentDataFiles(), QDir::toNativeSeparators(path)));
+    // A name relative to the folder the program was started in means nothing from elsewhere.
+    WriteRecentDataFiles(WithRecentFile(
+        RecentDataFiles(), QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
 }
 
 void RemoveRecentDataFile(const QString& path) {

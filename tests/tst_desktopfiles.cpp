@@ -84,6 +84,7 @@ private slots:
     void dropOfADataFileAsksAboutChanges();
 
     void recentListKeepsTheNewestSix();
+    void relativeNameIsKeptWhole();
     void recentFilesSurviveARestart_data();
     void recentFilesSurviveARestart();
 
@@ -319,6 +320,25 @@ void TestDesktopFiles::dropOfADataFileAsksAboutChanges() {
 
 // ---------------------------------------------------------------------------------------------
 // Recent files
+
+// "kvm2 radio.dat" in a terminal: the title and the recent list hold the whole path, so the
+// entry still opens when the program is started from elsewhere.
+void TestDesktopFiles::relativeNameIsKeptWhole() {
+    WriteDataFileWithChannel(Path(QStringLiteral("radio.dat")), QStringLiteral("145.50000"));
+    MainWindow& w = startMainWindow();
+    const QString started = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(Path(QString())));
+    const bool opened = w.openNamedFile(QStringLiteral("radio.dat"));
+    QVERIFY(QDir::setCurrent(started));
+    QVERIFY(opened);
+    const QString whole =
+        QDir::toNativeSeparators(QFileInfo(Path(QStringLiteral("radio.dat"))).absoluteFilePath());
+    QCOMPARE(ws_.state.dataFilePath, whole);
+    QVERIFY(w.windowTitle().contains(whole));
+    QCOMPARE(RecentDataFiles(), QStringList{whole});
+    QCOMPARE(RecentEntries().size(), 1);
+    QVERIFY(RecentEntries().first().contains(whole));
+}
 
 void TestDesktopFiles::recentListKeepsTheNewestSix() {
     QStringList list;
