@@ -108,7 +108,10 @@ void CheckImport(const QByteArray& bytes, int language, int startChannel) {
             table.rows[r].record != import.rows[r].record)
             Fail("imported rows are not as the grid leaves them");
 
-    // Their CHIRP export imports without a skipped row, to the same channels.
+    // Their CHIRP export imports without a skipped row, to the same channels; a list of no
+    // channels is refused as such.
+    if (import.rows.isEmpty())
+        return;
     kvm2::RadioImage imported;
     kvm2::ApplyChannelRows(imported, import.rows);
     const kvm2::ChirpImport reimport = kvm2::ParseChirpCsv(kvm2::ChirpCsvText(imported), language);
