@@ -178,22 +178,12 @@ bool WriteWholeFile(const QString& path, const QByteArray& bytes) {
 
 bool LoadImage(const QString& path, RadioImage& image) {
     const LoadResult result = LoadDataFile(path);
-    switch (result.status) {
-    case LoadStatus::Ok:
-        image = result.image;
-        return true;
-    case LoadStatus::IncorrectFileType:
-        ReportError(path, QStringLiteral("Incorrect File Type."));
+    if (result.status != LoadStatus::Ok) {
+        ReportError(path, result.reason.text(English));
         return false;
-    case LoadStatus::Empty:
-        ReportError(path, QStringLiteral("the file is empty, not a data file"));
-        return false;
-    case LoadStatus::ReadError:
-        break;
     }
-    ReportError(path, result.errorText.isEmpty() ? QStringLiteral("the file cannot be read")
-                                                 : result.errorText);
-    return false;
+    image = result.image;
+    return true;
 }
 
 bool SaveImage(const QString& path, const RadioImage& image) {

@@ -62,7 +62,7 @@ void ReportEnd(const RadioJob& job, const QString& backup, bool several) {
     case JobResult::Differs:
         WriteErr(QStringLiteral("%1Writing completed.\nkvm2-cli: %1%2\n")
                      .arg(port, LoadText(TextId::VerifyFoundDifferences, English)
-                                    .arg(VerifyDifferenceList(job.differences(), English))));
+                                    .arg(VerifyDifferenceList(job.differences()).text(English))));
         WriteLines(port, fitLines);
         break;
     case JobResult::Failed:
@@ -143,7 +143,7 @@ int runWrite(const QStringList& arguments) {
         backup = SaveRadioBackup(image, BackupKind::BeforeWrite);
         if (backup.isEmpty()) {
             for (RadioJob* job : std::as_const(jobs))
-                job->abandon(QStringLiteral("the backup could not be saved"));
+                job->abandon(Message(TextId::BackupNotSaved));
             return ExitFailure;
         }
         RunJobs(jobs);
@@ -153,7 +153,7 @@ int runWrite(const QStringList& arguments) {
     for (const RadioJob* job : std::as_const(jobs)) {
         if (anyOpen)
             ReportEnd(*job, backup, several);
-        const ProductionRecord record = JobRecord(*job);
+        const ProductionRecord record = JobRecord(*job, English);
         WriteOut(QStringLiteral("%1 %2 %3 %4 %5")
                      .arg(record.port, record.device, record.result,
                           QString::number(record.seconds, 'f', 1), record.detail)
@@ -165,9 +165,9 @@ int runWrite(const QStringList& arguments) {
     if (several && anyOpen)
         WriteErr(BatchSummary(jobs, English) + QLatin1Char('\n'));
     if (!reportPath.isEmpty()) {
-        const QString error = AppendProductionRecords(reportPath, records);
+        const Message error = AppendProductionRecords(reportPath, records);
         if (!error.isEmpty()) {
-            ReportError(reportPath, error);
+            ReportError(reportPath, error.text(English));
             return ExitFailure;
         }
     }

@@ -129,7 +129,7 @@ private:
                 row.ended ? QStringLiteral("%1 %2 s %3")
                                 .arg(JobResultName(job.result()))
                                 .arg(job.seconds(), 0, 'f', 1)
-                                .arg(job.detail())
+                                .arg(job.detail().text(English))
                                 .trimmed()
                           : QStringLiteral("%1 %2").arg(StageVerb(job.stage()).leftJustified(9),
                                                         Bar(row.value, row.maximum));
@@ -234,10 +234,11 @@ bool OpenJobPort(RadioJob& job, bool namePort) {
         return true;
     // A busy port is named as the user named it; other failures are the serial layer's.
     const QString prefix = namePort ? job.portName() + QStringLiteral(": ") : QString();
+    const QString detail = job.detail().text(English);
     if (job.openFailure() == Transport::OpenFailure::InUse)
-        WriteErr(QStringLiteral("kvm2-cli: %1%2\n").arg(prefix, job.detail()));
+        WriteErr(QStringLiteral("kvm2-cli: %1%2\n").arg(prefix, detail));
     else
-        WriteErr(QStringLiteral("kvm2-cli: %1%2: %3\n").arg(prefix, job.device(), job.detail()));
+        WriteErr(QStringLiteral("kvm2-cli: %1%2: %3\n").arg(prefix, job.device(), detail));
     return false;
 }
 
@@ -253,26 +254,29 @@ void RunJobs(const QList<RadioJob*>& jobs) {
         QObject::connect(job, &RadioJob::progressChanged, &loop,
                          [&view, k](int value, int maximum) { view.progress(k, value, maximum); });
         QObject::connect(
-            job, &RadioJob::stepFailed, &loop, [&view, k](int step, const QString& reason) {
-                view.message(k, QStringLiteral("step %1 failed: %2").arg(step).arg(reason));
+            job, &RadioJob::stepFailed, &loop, [&view, k](int step, const Message& reason) {
+                view.message(
+                    k, QStringLiteral("step %1 failed: %2").arg(step).arg(reason.text(English)));
             });
         QObject::connect(job, &RadioJob::retrying, &loop, [&view, k](int retry, int retries) {
             view.message(k, QStringLiteral("starting over from the access code (retry %1 of %2)")
                                 .arg(retry)
                                 .arg(retries));
         });
-        QObject::connect(job, &RadioJob::openFailed, &loop, [&view, job, k](const QString& text) {
-            view.message(k, job->openFailure() == Transport::OpenFailure::InUse
-                                ? text
-                                : QStringLiteral("%1: %2").arg(job->device(), text));
-        });
+        QObject::connect(
+            job, &RadioJob::openFailed, &loop, [&view, job, k](const Message& message) {
+                const QString text = message.text(English);
+                view.message(k, job->openFailure() == Transport::OpenFailure::InUse
+                                    ? text
+                                    : QStringLiteral("%1: %2").arg(job->device(), text));
+            });
         QObject::connect(job, &RadioJob::finished, &loop, [&, job, k] {
             if (job->result() == JobResult::Failed && job->failedStep() >= 0 &&
                 !job->failure().isEmpty())
                 view.message(k, QStringLiteral("%1 failed at step %2: %3; %4")
                                     .arg(StageVerb(job->stage()))
                                     .arg(job->failedStep())
-                                    .arg(job->failure(),
+                                    .arg(job->failure().text(English),
                                          job->terminatorLost()
                                              ? QStringLiteral("DONE could not be sent to end it")
                                              : QStringLiteral("the transfer was ended with DONE")));
@@ -291,8 +295,8 @@ QString SaveRadioBackup(const RadioImage& image, BackupKind kind) {
     if (backup.ok())
         WriteErr(QStringLiteral("Backup: %1\n").arg(QDir::toNativeSeparators(backup.path)));
     else
-        WriteErr(
-            QStringLiteral("kvm2-cli: the backup could not be saved: %1\n").arg(backup.errorText));
+        WriteErr(QStringLiteral("kvm2-cli: the backup could not be saved: %1\n")
+                     .arg(backup.error.text(English)));
     return backup.path;
 }
 

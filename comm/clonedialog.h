@@ -47,7 +47,7 @@ private:
     QString portName() const;
     void backUpRead();
     void showProgress(int value, int maximum);
-    void askRetry();
+    void askRetry(const Message& reason);
     void onOpenFailed();
     void onCompleted();
     void startVerify();

@@ -95,22 +95,23 @@ int ReplyLength(CloneDirection direction, int step) {
     return direction == CloneDirection::Read ? ReadStep(step).count + 1 : AckAnswerLength;
 }
 
-QString CloneStepName(CloneDirection direction, int step) {
+Message CloneStepName(CloneDirection direction, int step) {
     if (step == 0)
-        return QStringLiteral("the access code");
+        return Message(TextId::StepAccessCode);
     if (step >= FinalStep(direction))
-        return QStringLiteral("the terminator DONE");
+        return Message(TextId::StepTerminator);
     if (direction == CloneDirection::Read) {
         if (step <= ReadChannelSteps)
-            return QStringLiteral("the read of channel %1").arg(step);
-        return QStringLiteral("the read of %1").arg(ByteRange(ReadStep(step)));
+            return Message(TextId::StepReadChannel, {QString::number(step)});
+        return Message(TextId::StepReadBytes, {ByteRange(ReadStep(step))});
     }
     const DataStep data = WriteStep(step);
     if (step == WriteTailStep)
-        return QStringLiteral("the write of the end of channel 128 (%1)").arg(ByteRange(data));
+        return Message(TextId::StepWriteChannelEnd,
+                       {QString::number(ChannelCount), ByteRange(data)});
     if (step == WriteFixedStep)
-        return QStringLiteral("the write of the fixed bytes at %1").arg(Hex3(data.imageAddress));
-    return QStringLiteral("the write of %1").arg(ByteRange(data));
+        return Message(TextId::StepWriteFixedBytes, {Hex3(data.imageAddress)});
+    return Message(TextId::StepWriteBytes, {ByteRange(data)});
 }
 
 } // namespace kvm2

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/clonedirection.h"
+#include "core/message.h"
 #include "core/radioimage.h"
 
 #include <QByteArray>
-#include <QString>
 
 namespace kvm2 {
 
@@ -26,6 +26,6 @@ int ReplyLength(CloneDirection direction, int step);
 /// after its Ack.
 DataStep ReadStep(int step);
 /// What a step moves, for messages: "the read of channel 57".
-QString CloneStepName(CloneDirection direction, int step);
+Message CloneStepName(CloneDirection direction, int step);
 
 } // namespace kvm2

@@ -168,8 +168,8 @@ void CloneSession::onSendTimer() {
     dataSent_ = dataSent_ || (direction_ == CloneDirection::Write && cloneStep_ >= 1);
     const QByteArray frame = CloneFrame(direction_, cloneStep_, transferCopy_);
     if (!transport_.write(frame)) {
-        failStep(QStringLiteral("cannot send %1: %2")
-                     .arg(CloneStepName(direction_, cloneStep_), transport_.errorString()));
+        failStep(Message(TextId::CannotSend,
+                         {CloneStepName(direction_, cloneStep_), transport_.errorString()}));
         return;
     }
     // Only bytes that arrive after the frame belong to its answer; whether the cable echoes is
@@ -198,13 +198,11 @@ void CloneSession::onAnswerTimeout() {
         return;
     const int received = receiver_.answerBytes();
     receiver_.stop();
-    const QString step = CloneStepName(direction_, cloneStep_);
+    const Message step = CloneStepName(direction_, cloneStep_);
     failStep(received < replyLength_
-                 ? QStringLiteral("incomplete answer to %1 (%2 of %3 bytes)")
-                       .arg(step)
-                       .arg(received)
-                       .arg(replyLength_)
-                 : QStringLiteral("the answer to %1 did not come to an end").arg(step));
+                 ? Message(TextId::IncompleteAnswer,
+                           {step, QString::number(received), QString::number(replyLength_)})
+                 : Message(TextId::EndlessAnswer, {step}));
 }
 
 bool CloneSession::answerAcceptable(const QByteArray& answer) const {
@@ -225,9 +223,8 @@ void CloneSession::acceptAnswer(const QByteArray& answer) {
         radioBandUpper_ = BandUpperOf(answer);
         if (direction_ == CloneDirection::Write) {
             if (!answerAcceptable(answer)) {
-                failStep(QStringLiteral("the answer to the access code gives no band a radio can "
-                                        "have (%1-%2 MHz)")
-                             .arg(BandLimitText(radioBandLower_), BandLimitText(radioBandUpper_)));
+                failStep(Message(TextId::NoPlausibleBand,
+                                 {BandLimitText(radioBandLower_), BandLimitText(radioBandUpper_)}));
                 return;
             }
             bandFit_ =
@@ -236,10 +233,8 @@ void CloneSession::acceptAnswer(const QByteArray& answer) {
         advance(false);
         return;
     }
-    const QString refused = QStringLiteral("no acknowledgement in the answer to %1")
-                                .arg(CloneStepName(direction_, cloneStep_));
     if (!answerAcceptable(answer)) {
-        failStep(refused);
+        failStep(Message(TextId::NoAcknowledgement, {CloneStepName(direction_, cloneStep_)}));
         return;
     }
     if (direction_ == CloneDirection::Read) {
@@ -260,7 +255,7 @@ void CloneSession::advance(bool moveProgress) {
     }
 }
 
-void CloneSession::failStep(const QString& reason) {
+void CloneSession::failStep(const Message& reason) {
     sendTimer_.stop();
     receiver_.stop();
     answerTimer_.stop();
@@ -282,8 +277,7 @@ void CloneSession::onOvertime() {
     case Phase::Waiting:
         receiver_.stop();
         answerTimer_.stop();
-        failureReason_ =
-            QStringLiteral("no answer to %1").arg(CloneStepName(direction_, cloneStep_));
+        failureReason_ = Message(TextId::NoAnswerTo, {CloneStepName(direction_, cloneStep_)});
         phase_ = Phase::Failed;
         break;
     case Phase::Failed:
@@ -317,8 +311,8 @@ void CloneSession::onPauseTimer() {
 void CloneSession::onTransportError(const QString& message) {
     if (phase_ != Phase::Sending && phase_ != Phase::Waiting)
         return;
-    failStep(QStringLiteral("lost connection during %1: %2")
-                 .arg(CloneStepName(direction_, cloneStep_), message));
+    failStep(
+        Message(TextId::LostConnection, {CloneStepName(direction_, cloneStep_), message, device_}));
 }
 
 } // namespace kvm2

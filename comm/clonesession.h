@@ -4,6 +4,7 @@
 #include "comm/bandfit.h"
 #include "comm/cloneframes.h"
 #include "core/clonedirection.h"
+#include "core/message.h"
 #include "core/radioimage.h"
 
 #include <QObject>
@@ -76,7 +77,7 @@ signals:
     void progressChanged(int value, int maximum);
     /// A step failed; reason names it ("no answer to the read of channel 57"). Nothing is
     /// sent until retry() or cancel().
-    void stepFailed(int step, const QString& reason);
+    void stepFailed(int step, const kvm2::Message& reason);
     /// "DONE" went out 100 ms ago after the last step; the port is closed.
     void completed();
     /// A cancel has finished; the port is closed.
@@ -99,7 +100,7 @@ private:
     void acceptAnswer(const QByteArray& answer);
     bool answerAcceptable(const QByteArray& answer) const;
     void advance(bool moveProgress);
-    void failStep(const QString& reason);
+    void failStep(const Message& reason);
 
     Transport& transport_;
     CloneDirection direction_ = CloneDirection::Read;
@@ -120,7 +121,7 @@ private:
 
     Phase phase_ = Phase::Idle;
     bool started_ = false;
-    QString failureReason_;
+    Message failureReason_;
 
     AnswerReceiver receiver_;
     QTimer sendTimer_;     // 1 ms from an accepted answer (or the start) to the next frame

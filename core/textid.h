@@ -274,6 +274,33 @@
     X(EndingTransfer, 1709) \
     X(ProductionLogFailed, 1710) \
     X(ProductionLogNote, 1711) \
+    X(StepAccessCode, 1800) \
+    X(StepTerminator, 1801) \
+    X(StepReadChannel, 1802) \
+    X(StepReadBytes, 1803) \
+    X(StepWriteChannelEnd, 1804) \
+    X(StepWriteFixedBytes, 1805) \
+    X(StepWriteBytes, 1806) \
+    X(NoAnswerTo, 1810) \
+    X(IncompleteAnswer, 1811) \
+    X(EndlessAnswer, 1812) \
+    X(NoAcknowledgement, 1813) \
+    X(NoPlausibleBand, 1814) \
+    X(CannotSend, 1815) \
+    X(LostConnection, 1816) \
+    X(PortMissing, 1820) \
+    X(PortDenied, 1821) \
+    X(PortNotOpened, 1822) \
+    X(BackupNotSaved, 1830) \
+    X(TwoParts, 1831) \
+    X(FolderNotCreated, 1840) \
+    X(FileMissing, 1841) \
+    X(FileIsFolder, 1842) \
+    X(FileNotReadable, 1843) \
+    X(EmptyDataFile, 1844) \
+    X(ChannelsNotPrinted, 1850) \
+    X(NoPrinter, 1851) \
+    X(ErrorTitle, 1860) \
     X(DataCleared, 10000)
 // clang-format on
 

@@ -459,7 +459,7 @@ void TestBatchWriteWindow::severalRadiosAtOnce() {
                                  .arg(QStringLiteral("1"), QStringLiteral("400.0"),
                                       QStringLiteral("470.0"), QStringLiteral("128"));
     const QString noAnswer =
-        QStringLiteral("no answer to ") + CloneStepName(CloneDirection::Write, 30);
+        QStringLiteral("no answer to ") + CloneStepName(CloneDirection::Write, 30).text(English);
     const QStringList backups = FilesIn(BackupDir());
     QCOMPARE(backups.filter(QStringLiteral("before write")).size(), 1);
     const QString backup =

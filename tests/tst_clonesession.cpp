@@ -258,7 +258,7 @@ void TestCloneSession::stepNames() {
     QFETCH(CloneDirection, direction);
     QFETCH(int, step);
     QFETCH(QString, name);
-    QCOMPARE(CloneStepName(direction, step), name);
+    QCOMPARE(CloneStepName(direction, step).text(English), name);
 }
 
 void TestCloneSession::percent_data() {
@@ -437,7 +437,7 @@ void TestCloneSession::verifyDifferenceList() {
     VerifyResult result;
     result.channels = channels;
     result.settingsDiffer = settings;
-    QCOMPARE(VerifyDifferenceList(result, language), text);
+    QCOMPARE(VerifyDifferenceList(result).text(language), text);
 }
 
 void TestCloneSession::fullRead_data() {
@@ -853,7 +853,8 @@ void TestCloneSession::portWithoutPermission() {
     SerialTransport transport;
     QVERIFY(!transport.open(device, RadioLine));
     const QString group = QFileInfo(device).group();
-    QCOMPARE(transport.errorString(), OpenFailureText(reference.errorString(), group));
+    QCOMPARE(transport.errorString(),
+             SerialOpenFailure(reference.errorString(), group).text(English));
     QVERIFY2(transport.errorString().contains(QStringLiteral("group \"%1\"").arg(group)),
              qPrintable(transport.errorString()));
 #endif
@@ -881,7 +882,7 @@ void TestCloneSession::openFailureText() {
     QFETCH(QString, serialError);
     QFETCH(QString, group);
     QFETCH(QString, text);
-    QCOMPARE(OpenFailureText(serialError, group), text);
+    QCOMPARE(SerialOpenFailure(serialError, group).text(English), text);
 }
 
 void TestCloneSession::cancelBeforeAnyTransfer_data() {
@@ -962,7 +963,7 @@ void TestCloneSession::rejectedReadAnswerStoresNothing() {
     transport.receive(QByteArray(1, '\x06') + QByteArray(15, '\x11'));
     QTRY_COMPARE(failed.count(), 1);
     QCOMPARE(failed.at(0).at(0).toInt(), 1);
-    QCOMPARE(failed.at(0).at(1).toString(),
+    QCOMPARE(failed.at(0).at(1).value<Message>().text(English),
              QStringLiteral("no acknowledgement in the answer to the read of channel 1"));
     QVERIFY2(FirstDifference(image, before).isEmpty(), qPrintable(FirstDifference(image, before)));
     session.cancel();
@@ -981,7 +982,7 @@ void TestCloneSession::incompleteAnswer() {
     transport.receive(QByteArray(10, '\x06'));
     QTRY_COMPARE(failed.count(), 1);
     QCOMPARE(failed.at(0).at(0).toInt(), 1);
-    QCOMPARE(failed.at(0).at(1).toString(),
+    QCOMPARE(failed.at(0).at(1).value<Message>().text(English),
              QStringLiteral("incomplete answer to the read of channel 1 (10 of 15 bytes)"));
     QCOMPARE(transport.written.size(), 2);
     session.cancel();
@@ -1031,7 +1032,7 @@ void TestCloneSession::lostLink() {
     transport.dropLink(QStringLiteral("The connection to fake was lost."));
     QTRY_COMPARE(failed.count(), 1);
     QCOMPARE(failed.at(0).at(0).toInt(), 0);
-    QCOMPARE(failed.at(0).at(1).toString(),
+    QCOMPARE(failed.at(0).at(1).value<Message>().text(English),
              QStringLiteral("lost connection during the access code: The connection to fake "
                             "was lost."));
     session.cancel();

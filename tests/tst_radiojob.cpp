@@ -123,7 +123,7 @@ void TestRadioJob::runsToItsEnd() {
     unit.job->begin();
     QVERIFY(WaitFinished(*unit.job));
     QCOMPARE(int(unit.job->result()), result);
-    QCOMPARE(unit.job->detail(), detail);
+    QCOMPARE(unit.job->detail().text(English), detail);
     QCOMPARE(retrying.size(), retries);
     QCOMPARE(stages.size(), readBack ? 1 : 0);
     QVERIFY(unit.job->seconds() > 0);
@@ -166,7 +166,7 @@ void TestRadioJob::cancelSendsDoneToEveryRadio() {
     for (auto& unit : units) {
         QVERIFY(WaitFinished(*unit->job));
         QCOMPARE(unit->job->result(), JobResult::Failed);
-        QCOMPARE(unit->job->detail(), QStringLiteral("cancelled"));
+        QCOMPARE(unit->job->detail().text(English), QStringLiteral("cancelled"));
         QCOMPARE(unit->radio->written.last(), Terminator);
         QVERIFY(!unit->radio->isOpen());
         QVERIFY(unit->job->dataSent());
@@ -185,7 +185,7 @@ void TestRadioJob::portThatWillNotOpen() {
     QVERIFY(!unit.job->open());
     QCOMPARE(finished.size(), 1);
     QCOMPARE(unit.job->result(), JobResult::Failed);
-    QCOMPARE(unit.job->detail(), QStringLiteral("COM4 is in use by another program"));
+    QCOMPARE(unit.job->detail().text(English), QStringLiteral("COM4 is in use by another program"));
     QVERIFY(unit.radio->written.isEmpty());
     QCOMPARE(unit.job->seconds(), 0.0);
 }
@@ -207,7 +207,7 @@ void TestRadioJob::summary() {
     QCOMPARE(BatchSummary(jobs, English),
              QStringLiteral("1 of 3 verified; COM2 differs: channel 5; COM3 failed: COM3 is in "
                             "use by another program"));
-    const ProductionRecord record = JobRecord(*changed.job);
+    const ProductionRecord record = JobRecord(*changed.job, English);
     QCOMPARE(record.port, QStringLiteral("COM2"));
     QCOMPARE(record.device, QStringLiteral("/dev/radio"));
     QCOMPARE(record.result, QStringLiteral("differs"));
@@ -223,8 +223,8 @@ void TestRadioJob::productionRecords() {
     QCOMPARE(ProductionRecordLine(first), QStringLiteral("2026-12-21T14:03:07+01:00,COM1,"
                                                          "/dev/ttyUSB0,differs,23.5,"
                                                          "\"channels 5, 9\""));
-    QCOMPARE(AppendProductionRecords(path, {first}), QString());
-    QCOMPARE(AppendProductionRecords(path, {second}), QString());
+    QCOMPARE(AppendProductionRecords(path, {first}).text(English), QString());
+    QCOMPARE(AppendProductionRecords(path, {second}).text(English), QString());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -240,7 +240,7 @@ void TestRadioJob::productionRecords() {
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes.chopped(2));
     file.close();
-    QCOMPARE(AppendProductionRecords(path, {second}), QString());
+    QCOMPARE(AppendProductionRecords(path, {second}).text(English), QString());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(ParseCsvRecords(QString::fromUtf8(file.readAll())).records.size(), 4);
     file.close();
