@@ -1,9 +1,12 @@
 // One radio's transfer run to its end without questions, and the production record of a batch.
 
 #include "channeltexts.h"
+#include "englishwords.h"
 #include "inprocessradio.h"
 
+#include "comm/batchwrite.h"
 #include "comm/radiojob.h"
+#include "comm/serialtransport.h"
 #include "core/texts.h"
 #include "sim/radiomemory.h"
 #include "storage/channelcsv.h"
@@ -76,6 +79,8 @@ private slots:
     void portThatWillNotOpen();
     void summary();
     void productionRecords();
+    void detailsInChinese_data();
+    void detailsInChinese();
 };
 
 void TestRadioJob::runsToItsEnd_data() {
@@ -249,6 +254,67 @@ void TestRadioJob::productionRecords() {
     const QString inMissingFolder = dir.filePath(QStringLiteral("missing/log.csv"));
     QVERIFY(!AppendProductionRecords(inMissingFolder, {first}).isEmpty());
     QVERIFY(!QFile::exists(inMissingFolder));
+}
+
+void TestRadioJob::detailsInChinese_data() {
+    QTest::addColumn<QString>("end"); // how the job is brought to its end
+    QTest::addColumn<int>("fault");   // sim::Fault
+    QTest::addColumn<int>("frame");
+    QTest::addColumn<int>("result"); // JobResult
+    const int none = int(sim::Fault::None);
+    const int failed = int(JobResult::Failed);
+    QTest::newRow("a failure that outlasts the retries")
+        << "run" << int(sim::Fault::NoAnswer) << 30 << failed;
+    QTest::newRow("the read back fails") << "run" << int(sim::Fault::NoAnswer) << 125 << failed;
+    QTest::newRow("the radio holds other data")
+        << "run" << int(sim::Fault::Corrupt) << 5 << int(JobResult::Differs);
+    QTest::newRow("cancelled during the write") << "cancel" << none << 0 << failed;
+    QTest::newRow("the port is held by another program") << "busy" << none << 0 << failed;
+    QTest::newRow("there is no such port") << "missing" << none << 0 << failed;
+    QTest::newRow("the backup could not be saved") << "no backup" << none << 0 << failed;
+}
+
+void TestRadioJob::detailsInChinese() {
+    QFETCH(QString, end);
+    QFETCH(int, fault);
+    QFETCH(int, frame);
+    QFETCH(int, result);
+    const QString device = QStringLiteral("/dev/radio");
+    const QString missing = QStringLiteral("/dev/kvm2-no-such-port");
+    RadioUnderTest unit(WithFault(sim::Fault(fault), frame, false));
+    if (end == QLatin1String("missing"))
+        unit.job = std::make_unique<RadioJob>(std::make_unique<SerialTransport>(), missing,
+                                              QStringLiteral("COM4"));
+    if (end == QLatin1String("busy")) {
+        unit.radio->openSucceeds = false;
+        unit.radio->failure = Transport::OpenFailure::InUse;
+    }
+    unit.prepareWrite(true);
+    if (unit.job->open()) {
+        if (end == QLatin1String("no backup"))
+            unit.job->abandon(Message(TextId::BackupNotSaved));
+        else
+            unit.job->begin();
+        if (end == QLatin1String("cancel")) {
+            QTRY_VERIFY(unit.job->session().progressValue() >= 20);
+            unit.job->cancel();
+        }
+    }
+    QVERIFY(WaitFinished(*unit.job));
+    QCOMPARE(int(unit.job->result()), result);
+
+    const QString backup = QStringLiteral("/backups/before write.dat");
+    const QStringList allowed = {QStringLiteral("COM4"), device, missing, backup};
+    for (const QString& text :
+         {unit.job->detail().text(Chinese), JobOutcomeText(*unit.job, Chinese),
+          JobRecord(*unit.job, Chinese).detail, BatchSummary({unit.job.get()}, Chinese)})
+        KVM2_VERIFY_NO_ENGLISH(text, allowed);
+    // A write that broke off after data went out says so, with the backup.
+    for (const QString& note : JobOutcomeNotes(*unit.job, backup, Chinese))
+        KVM2_VERIFY_NO_ENGLISH(note, allowed);
+    QVERIFY(!EnglishWords(unit.job->detail().text(English), allowed).isEmpty());
+    // The record's result is the keyword every language shares.
+    QCOMPARE(JobRecord(*unit.job, Chinese).result, JobResultName(unit.job->result()));
 }
 
 QTEST_GUILESS_MAIN(TestRadioJob)
