@@ -280,7 +280,8 @@ void TestRadioJob::detailsInChinese() {
     QFETCH(int, frame);
     QFETCH(int, result);
     const QString device = QStringLiteral("/dev/radio");
-    const QString missing = QStringLiteral("/dev/kvm2-no-such-port");
+    const QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("ttyNoSuchPort"));
     RadioUnderTest unit(WithFault(sim::Fault(fault), frame, false));
     if (end == QLatin1String("missing"))
         unit.job = std::make_unique<RadioJob>(std::make_unique<SerialTransport>(), missing,

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSplitter>
@@ -724,11 +725,10 @@ void TestTestMode::openFailureInChinese() {
     QFETCH(QStringList, allowed);
     state_.languageIndex = Chinese;
     Transport* transport = nullptr;
+    const QTemporaryDir dir;
+    const auto unpin = qScopeGuard([this] { SetPortPin(state_.portNumber, QString()); });
     if (port == QLatin1String("missing")) {
-        // The last slot, which only a machine with twenty serial devices fills.
-        state_.portNumber = PortSlotCount;
-        if (!PortSlotDevice(PortSlotCount).isEmpty())
-            QSKIP("every port slot of this machine has a device");
+        QVERIFY(SetPortPin(state_.portNumber, dir.filePath(QStringLiteral("ttyNoSuchPort"))));
     } else {
         auto* line = new AnsweringLine;
         line->openSucceeds = false;
