@@ -51,7 +51,7 @@ QString BatchSummary(const QList<RadioJob*>& jobs, int language) {
     Message summary(verifying ? TextId::BatchVerified : TextId::BatchWritten,
                     {QString::number(good), QString::number(jobs.size())});
     for (const Message& part : std::as_const(parts))
-        summary = Message(TextId::TwoParts, {summary, part});
+        summary = Message(TextId::SemicolonPair, {summary, part});
     return summary.text(language);
 }
 

@@ -42,7 +42,7 @@ Message VerifyDifferenceList(const VerifyResult& result) {
     if (!result.settingsDiffer)
         return channels;
     const Message settings(TextId::DifferingSettings);
-    return channels.isEmpty() ? settings : Message(TextId::TwoParts, {channels, settings});
+    return channels.isEmpty() ? settings : Message(TextId::SemicolonPair, {channels, settings});
 }
 
 QString VerifyWriteValueName() {

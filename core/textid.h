@@ -292,7 +292,7 @@
     X(PortDenied, 1821) \
     X(PortNotOpened, 1822) \
     X(BackupNotSaved, 1830) \
-    X(TwoParts, 1831) \
+    X(SemicolonPair, 1831) \
     X(FolderNotCreated, 1840) \
     X(FileMissing, 1841) \
     X(FileIsFolder, 1842) \
