@@ -362,22 +362,12 @@ bool WriteWholeFile(const QString& path, const QByteArray& bytes) {
 
 bool LoadImage(const QString& path, RadioImage& image, int language) {
     const LoadResult result = LoadDataFile(path);
-    switch (result.status) {
-    case LoadStatus::Ok:
-        image = result.image;
-        return true;
-    case LoadStatus::IncorrectFileType:
-        ReportError(path, LoadText(TextId::IncorrectFileType, language));
+    if (result.status != LoadStatus::Ok) {
+        ReportError(path, result.reason.text(language));
         return false;
-    case LoadStatus::Empty:
-        ReportError(path, LoadText(TextId::CliEmptyDataFile, language));
-        return false;
-    case LoadStatus::ReadError:
-        break;
     }
-    ReportError(path, result.errorText.isEmpty() ? LoadText(TextId::CliFileUnreadable, language)
-                                                 : result.errorText);
-    return false;
+    image = result.image;
+    return true;
 }
 
 bool SaveImage(const QString& path, const RadioImage& image, int language) {

@@ -31,7 +31,7 @@ int runRead(const QStringList& arguments) {
     if (!job)
         return ExitFailure;
     job->prepareRead(image);
-    if (!OpenJobPort(*job, false))
+    if (!OpenJobPort(*job, false, language))
         return ExitFailure;
     RunJobs({job.get()}, language);
     if (job->result() != JobResult::Read)

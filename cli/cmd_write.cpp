@@ -19,7 +19,7 @@ void WriteLines(const QString& prefix, const QStringList& lines) {
 // several.
 void ReportEnd(const RadioJob& job, const QString& backup, bool several, int language) {
     const QString port = several ? job.portName() + QStringLiteral(": ") : QString();
-    const QStringList fitLines = BandFitMessages(job.bandFit(), English);
+    const QStringList fitLines = BandFitMessages(job.bandFit(), language);
     const QString completed = LoadText(TextId::CliWritingCompleted, language);
     switch (job.result()) {
     case JobResult::Written:
@@ -34,7 +34,7 @@ void ReportEnd(const RadioJob& job, const QString& backup, bool several, int lan
         WriteErr(QStringLiteral("%1%2\nkvm2-cli: %1%3\n")
                      .arg(port, completed,
                           LoadText(TextId::VerifyFoundDifferences, language)
-                              .arg(VerifyDifferenceList(job.differences(), English))));
+                              .arg(VerifyDifferenceList(job.differences()).text(language))));
         WriteLines(port, fitLines);
         break;
     case JobResult::Failed:
@@ -103,7 +103,7 @@ int runWrite(const QStringList& arguments) {
     // The ports first, so that mistyped ones leave no backup behind.
     bool anyOpen = false;
     for (RadioJob* job : std::as_const(jobs))
-        anyOpen = OpenJobPort(*job, several) || anyOpen;
+        anyOpen = OpenJobPort(*job, several, language) || anyOpen;
     QString backup;
     if (anyOpen) {
         // Without an earlier read the radios' own data is unknown: the data file's image is
@@ -111,7 +111,7 @@ int runWrite(const QStringList& arguments) {
         backup = SaveRadioBackup(image, BackupKind::BeforeWrite, language);
         if (backup.isEmpty()) {
             for (RadioJob* job : std::as_const(jobs))
-                job->abandon(QStringLiteral("the backup could not be saved"));
+                job->abandon(Message(TextId::BackupNotSaved));
             return ExitFailure;
         }
         RunJobs(jobs, language);
@@ -121,7 +121,7 @@ int runWrite(const QStringList& arguments) {
     for (const RadioJob* job : std::as_const(jobs)) {
         if (anyOpen)
             ReportEnd(*job, backup, several, language);
-        const ProductionRecord record = JobRecord(*job);
+        const ProductionRecord record = JobRecord(*job, language);
         WriteOut(QStringLiteral("%1 %2 %3 %4 %5")
                      .arg(record.port, record.device, record.result,
                           QString::number(record.seconds, 'f', 1), record.detail)
@@ -131,11 +131,11 @@ int runWrite(const QStringList& arguments) {
         records.append(record);
     }
     if (several && anyOpen)
-        WriteErr(BatchSummary(jobs, English) + QLatin1Char('\n'));
+        WriteErr(BatchSummary(jobs, language) + QLatin1Char('\n'));
     if (!reportPath.isEmpty()) {
-        const QString error = AppendProductionRecords(reportPath, records);
+        const Message error = AppendProductionRecords(reportPath, records);
         if (!error.isEmpty()) {
-            ReportError(reportPath, error);
+            ReportError(reportPath, error.text(language));
             return ExitFailure;
         }
     }

@@ -129,7 +129,7 @@ private:
                                       ? QStringLiteral("%1 %2 s %3")
                                             .arg(JobResultName(job.result()))
                                             .arg(job.seconds(), 0, 'f', 1)
-                                            .arg(job.detail())
+                                            .arg(job.detail().text(language_))
                                             .trimmed()
                                       : QStringLiteral("%1 %2").arg(
                                             StageVerb(job.stage(), language_).leftJustified(9),
@@ -216,15 +216,16 @@ std::unique_ptr<RadioJob> NewRadioJob(const RadioArguments& args, const RadioPor
     return job;
 }
 
-bool OpenJobPort(RadioJob& job, bool namePort) {
+bool OpenJobPort(RadioJob& job, bool namePort, int language) {
     if (job.open())
         return true;
     // A busy port is named as the user named it; other failures are the serial layer's.
     const QString prefix = namePort ? job.portName() + QStringLiteral(": ") : QString();
+    const QString detail = job.detail().text(language);
     if (job.openFailure() == Transport::OpenFailure::InUse)
-        WriteErr(QStringLiteral("kvm2-cli: %1%2\n").arg(prefix, job.detail()));
+        WriteErr(QStringLiteral("kvm2-cli: %1%2\n").arg(prefix, detail));
     else
-        WriteErr(QStringLiteral("kvm2-cli: %1%2: %3\n").arg(prefix, job.device(), job.detail()));
+        WriteErr(QStringLiteral("kvm2-cli: %1%2: %3\n").arg(prefix, job.device(), detail));
     return false;
 }
 
@@ -241,26 +242,30 @@ void RunJobs(const QList<RadioJob*>& jobs, int language) {
                          [&view, k](int value, int maximum) { view.progress(k, value, maximum); });
         QObject::connect(
             job, &RadioJob::stepFailed, &loop,
-            [&view, k, language](int step, const QString& reason) {
-                view.message(k, LoadText(TextId::CliStepFailed, language).arg(step).arg(reason));
+            [&view, k, language](int step, const Message& reason) {
+                view.message(
+                    k,
+                    LoadText(TextId::CliStepFailed, language).arg(step).arg(reason.text(language)));
             });
         QObject::connect(
             job, &RadioJob::retrying, &loop, [&view, k, language](int retry, int retries) {
                 view.message(k,
                              LoadText(TextId::CliStartingOver, language).arg(retry).arg(retries));
             });
-        QObject::connect(job, &RadioJob::openFailed, &loop, [&view, job, k](const QString& text) {
-            view.message(k, job->openFailure() == Transport::OpenFailure::InUse
-                                ? text
-                                : QStringLiteral("%1: %2").arg(job->device(), text));
-        });
+        QObject::connect(
+            job, &RadioJob::openFailed, &loop, [&view, job, k, language](const Message& message) {
+                const QString text = message.text(language);
+                view.message(k, job->openFailure() == Transport::OpenFailure::InUse
+                                    ? text
+                                    : QStringLiteral("%1: %2").arg(job->device(), text));
+            });
         QObject::connect(job, &RadioJob::finished, &loop, [&, job, k] {
             if (job->result() == JobResult::Failed && job->failedStep() >= 0 &&
                 !job->failure().isEmpty())
                 view.message(k, LoadText(TextId::CliTransferFailedAt, language)
                                     .arg(StageVerb(job->stage(), language))
                                     .arg(job->failedStep())
-                                    .arg(job->failure(),
+                                    .arg(job->failure().text(language),
                                          LoadText(job->terminatorLost() ? TextId::CliDoneNotSent
                                                                         : TextId::CliEndedWithDone,
                                                   language)));
@@ -282,7 +287,8 @@ QString SaveRadioBackup(const RadioImage& image, BackupKind kind, int language) 
                  QLatin1Char('\n'));
     else
         WriteErr(QStringLiteral("kvm2-cli: %1\n")
-                     .arg(LoadText(TextId::CliBackupNotSaved, language).arg(backup.errorText)));
+                     .arg(LoadText(TextId::CliBackupNotSaved, language)
+                              .arg(backup.error.text(language))));
     return backup.path;
 }
 

@@ -38,7 +38,7 @@ int ParseRadioOptions(const CommandParser& parser, RadioArguments& out, bool sev
 /// the reason reported, when the log cannot be opened.
 std::unique_ptr<RadioJob> NewRadioJob(const RadioArguments& args, const RadioPort& port);
 /// Opens a job's port; false, with the reason reported, when it cannot be opened.
-bool OpenJobPort(RadioJob& job, bool namePort);
+bool OpenJobPort(RadioJob& job, bool namePort, int language);
 /// Begins every job whose port is open and runs them side by side on one event loop until
 /// all have finished, with progress and messages on standard error: a bar for one job, a line
 /// per port for several (their messages then name the port), in the language.

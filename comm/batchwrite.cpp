@@ -49,9 +49,9 @@ QString JobOutcomeText(const RadioJob& job, int language) {
     case JobResult::Verified:
         return LoadText(TextId::OutcomeVerified, language);
     case JobResult::Failed:
-        return LoadText(TextId::OutcomeFailed, language).arg(job.detail());
+        return Message(TextId::OutcomeFailed, {job.detail()}).text(language);
     case JobResult::Differs:
-        return LoadText(TextId::OutcomeDiffers, language).arg(job.detail());
+        return Message(TextId::OutcomeDiffers, {job.detail()}).text(language);
     }
     return QString();
 }
@@ -77,7 +77,6 @@ void BatchWrite::prepare(const QList<int>& portSlots, bool verify) {
         // Several ports at once would mix their traffic in one log.
         auto* job = new RadioJob(std::unique_ptr<Transport>(NewRadioTransport(portName)),
                                  RadioPortDevice(table, slot), portName, this);
-        job->setLanguage(language_);
         job->prepareWrite(transferCopy_, grid_, verify);
         connect(job, &RadioJob::finished, this, &BatchWrite::endWhenAllFinishedLater);
         jobs_.append(job);
@@ -100,7 +99,7 @@ void BatchWrite::begin() {
 
 void BatchWrite::abandon() {
     for (RadioJob* job : std::as_const(jobs_))
-        job->abandon(LoadText(TextId::JobCancelled, language_));
+        job->abandon(Message(TextId::JobCancelled));
     dropJobs();
 }
 
@@ -109,13 +108,13 @@ void BatchWrite::cancel() {
         job->cancel();
 }
 
-QString BatchWrite::appendToProductionLog() const {
-    const QString folderError = MakeBackupFolder(BackupFolder());
+Message BatchWrite::appendToProductionLog(int language) const {
+    const Message folderError = MakeBackupFolder(BackupFolder());
     if (!folderError.isEmpty())
         return folderError;
     QList<ProductionRecord> records;
     for (const RadioJob* job : jobs_)
-        records.append(JobRecord(*job));
+        records.append(JobRecord(*job, language));
     return AppendProductionRecords(ProductionLogPath(), records);
 }
 

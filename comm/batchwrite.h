@@ -39,9 +39,6 @@ public:
     BatchWrite(const RadioImage& transferCopy, const GridFrequencies& grid,
                QObject* parent = nullptr);
 
-    /// The language of the jobs' details and port messages (default English).
-    void setLanguage(int language) { language_ = language; }
-
     /// A new batch on the devices of these port slots, a job for each in slot order, named "COMn";
     /// the last batch's jobs are let go. Nothing is opened yet.
     void prepare(const QList<int>& portSlots, bool verify);
@@ -62,10 +59,10 @@ public:
     /// The jobs of the current batch, in slot order.
     const QList<RadioJob*>& jobs() const { return jobs_; }
     /// "7 of 8 verified; COM5 failed: ...", once the batch has ended.
-    QString summary() const { return BatchSummary(jobs_, language_); }
-    /// Appends a record of every job to ProductionLogPath(), making the backup folder when it
-    /// is missing. The empty text when written, else why not.
-    QString appendToProductionLog() const;
+    QString summary(int language) const { return BatchSummary(jobs_, language); }
+    /// Appends a record of every job, its detail in a language, to ProductionLogPath(), making
+    /// the backup folder when it is missing. The empty message when written, else why not.
+    Message appendToProductionLog(int language) const;
 
 signals:
     /// Every job of the batch begun last has ended.
@@ -78,7 +75,6 @@ private:
 
     const RadioImage transferCopy_;
     const GridFrequencies grid_;
-    int language_ = 0;
     QList<RadioJob*> jobs_;
     bool running_ = false;
 };

@@ -40,7 +40,6 @@ BatchWriteWindow::BatchWriteWindow(Workspace& workspace, const GridFrequencies& 
       batch_(new BatchWrite(BuildTransferCopy(workspace.image, grid.rx), grid, this)) {
     setObjectName(QStringLiteral("batchWriteWindow"));
     setWindowTitle(LoadText(TextId::BatchWriteCaption, language_));
-    batch_->setLanguage(language_);
 
     auto* hint = new QLabel(LoadText(TextId::BatchWriteHint, language_), this);
     hint->setWordWrap(true);
@@ -185,7 +184,7 @@ void BatchWriteWindow::watch(RadioJob& job, Row& row) {
                               .arg(retry)
                               .arg(retries)
                               .arg(job.failedStep())
-                              .arg(job.failure()));
+                              .arg(job.failure().text(language_)));
     });
     connect(&job, &RadioJob::finished, &job, [this, &job, &row] {
         row.step->clear();
@@ -206,15 +205,16 @@ void BatchWriteWindow::cancelBatch() {
 }
 
 void BatchWriteWindow::onBatchFinished() {
-    summaryLabel_->setText(batch_->summary());
+    summaryLabel_->setText(batch_->summary(language_));
     startButton_->setText(LoadText(TextId::WriteAgain, language_));
     refreshControls();
-    const QString error = batch_->appendToProductionLog();
+    const Message error = batch_->appendToProductionLog(language_);
     if (!error.isEmpty()) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("KV-M2"),
-                        LoadText(TextId::ProductionLogFailed, language_)
-                            .arg(QDir::toNativeSeparators(ProductionLogPath()), error),
-                        QMessageBox::Ok, this);
+        QMessageBox box(
+            QMessageBox::Warning, QStringLiteral("KV-M2"),
+            LoadText(TextId::ProductionLogFailed, language_)
+                .arg(QDir::toNativeSeparators(ProductionLogPath()), error.text(language_)),
+            QMessageBox::Ok, this);
         box.exec();
     }
     if (closeWhenEnded_)

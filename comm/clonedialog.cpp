@@ -32,8 +32,7 @@ CloneDialog::CloneDialog(Workspace& workspace, const GridFrequencies& grid, Tran
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      ws_(workspace), direction_(workspace.state.cloneDirection == 0 ? CloneDirection::Read
-                                                                     : CloneDirection::Write),
+      ws_(workspace), direction_(workspace.state.cloneDirection),
       language_(workspace.state.languageIndex) {
     const bool read = direction_ == CloneDirection::Read;
     setObjectName(QStringLiteral("cloneDialog"));
@@ -83,7 +82,8 @@ CloneDialog::CloneDialog(Workspace& workspace, const GridFrequencies& grid, Tran
     connect(startButton_, &QPushButton::clicked, this, &CloneDialog::begin);
     connect(cancelButton_, &QPushButton::clicked, this, &CloneDialog::cancelTransfer);
     connect(session_, &CloneSession::progressChanged, this, &CloneDialog::showProgress);
-    connect(session_, &CloneSession::stepFailed, this, &CloneDialog::askRetry);
+    connect(session_, &CloneSession::stepFailed, this,
+            [this](int, const Message& reason) { askRetry(reason); });
     connect(session_, &CloneSession::openFailed, this, &CloneDialog::onOpenFailed);
     connect(session_, &CloneSession::completed, this, &CloneDialog::onCompleted);
     connect(session_, &CloneSession::cancelled, this, [this] { cancelled_ = true; });
@@ -119,7 +119,7 @@ QString CloneDialog::portName() const {
 void CloneDialog::backUpRead() {
     const BackupResult backup = SaveBackup(ws_.image, BackupKind::Read);
     if (!backup.ok())
-        warn(LoadText(TextId::ReadBackupFailed, language_).arg(backup.errorText));
+        warn(LoadText(TextId::ReadBackupFailed, language_).arg(backup.error.text(language_)));
 }
 
 void CloneDialog::showProgress(int value, int maximum) {
@@ -134,10 +134,11 @@ void CloneDialog::showProgress(int value, int maximum) {
     progressBar_->setValue(value);
 }
 
-void CloneDialog::askRetry() {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"),
+void CloneDialog::askRetry(const Message& reason) {
+    QMessageBox box(QMessageBox::Critical, LoadText(TextId::ErrorTitle, language_),
                     LoadText(TextId::RetryOrCancel, language_),
                     QMessageBox::Retry | QMessageBox::Cancel, this);
+    box.setInformativeText(reason.text(language_));
     box.setDefaultButton(QMessageBox::Retry);
     if (box.exec() == QMessageBox::Retry)
         session_->retry();
@@ -146,7 +147,8 @@ void CloneDialog::askRetry() {
 }
 
 void CloneDialog::onOpenFailed() {
-    warn(OpenFailureMessage(*transport_, portName(), language_));
+    const Message failure = transport_->openFailureMessage(portName());
+    warn(failure.text(language_));
     switch (phase_) {
     case Phase::Idle:
         // Nothing was sent: the user may try again, say after choosing another port.
@@ -155,7 +157,7 @@ void CloneDialog::onOpenFailed() {
     case Phase::Running:
         // The port would not open again for a retry: the transfer waits for the answer to
         // the question as after a failed step.
-        askRetry();
+        askRetry(failure);
         break;
     case Phase::Cancelling:
     case Phase::Finished:
@@ -187,10 +189,10 @@ void CloneDialog::onCompleted() {
     if (result.verified())
         finishWrite(QMessageBox::Information, LoadText(TextId::WriteVerified, language_));
     else
-        finishWrite(QMessageBox::Warning, LoadText(TextId::VerifyFoundDifferences, language_)
-                                                  .arg(VerifyDifferenceList(result, language_)) +
-                                              QLatin1Char('\n') +
-                                              LoadText(TextId::RadioNotAsGrid, language_));
+        finishWrite(QMessageBox::Warning,
+                    LoadText(TextId::VerifyFoundDifferences, language_)
+                            .arg(VerifyDifferenceList(result).text(language_)) +
+                        QLatin1Char('\n') + LoadText(TextId::RadioNotAsGrid, language_));
 }
 
 void CloneDialog::startVerify() {

@@ -15,8 +15,8 @@ namespace kvm2 {
 class Transport;
 class Workspace;
 
-/// The clone dialog: reads the radio into the image (workspace.state.cloneDirection 0) or
-/// writes the image to it (1) over the device of port slot portNumber. A completed or
+/// The clone dialog: reads the radio into the image or writes the image to it, as
+/// workspace.state.cloneDirection says, over the device of port slot portNumber. A completed or
 /// cancelled read refreshes the shadow copy and the band limits and says so (imageRead()). A
 /// completed read is saved as a backup, and so, before a write, is the data it replaces: the
 /// last image read in this run, else the image to be written. A completed write is read back
@@ -47,7 +47,7 @@ private:
     QString portName() const;
     void backUpRead();
     void showProgress(int value, int maximum);
-    void askRetry();
+    void askRetry(const Message& reason);
     void onOpenFailed();
     void onCompleted();
     void startVerify();

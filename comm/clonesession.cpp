@@ -1,86 +1,19 @@
 #include "comm/clonesession.h"
 
+#include "comm/radioprotocol.h"
 #include "comm/transport.h"
-#include "core/channeltext.h"
-#include "core/texts.h"
-#include "core/textvalue.h"
 
-#include <algorithm>
-#include <cmath>
+#include <cstdint>
 
 namespace kvm2 {
 
 namespace {
 
-constexpr int SendDelayMs = 1;
 constexpr int AnswerStartMs = 800;
-constexpr int AfterTerminatorMs = 100;
 constexpr int AnswerGiveUpMs = 300;
 constexpr int RetryPauseMs = 30;
 constexpr int CancelPauseMs = 300;
 constexpr int FailureReportMs = 1;
-
-constexpr int AccessAnswerLength = 18;
-// Band limits outside the frequencies any radio of the family covers, or the wrong way round,
-// come from a garbled answer: fitting the data to them would empty every channel.
-constexpr int LowestBandLimit = 1000;  // 100.0 MHz
-constexpr int HighestBandLimit = 5500; // 550.0 MHz
-constexpr int RadioAddressBase = 0xA000;
-
-// The last 12 bytes of channel 128's record lie in row 0xE1, which neither the channel blocks
-// nor the settings row cover.
-constexpr int Channel128TailAddress = 0xE10;
-constexpr int Channel128TailLength = 12;
-constexpr int FixedBytesAddress = 0xED3;
-constexpr std::uint8_t FixedBytes[] = {0x09, 0x0A, 0x1B};
-
-const QByteArray AccessCode = QByteArrayLiteral("KAVOTU");
-const QByteArray Terminator = QByteArrayLiteral("DONE");
-
-constexpr int ReadChannelSteps = ChannelCount;         // steps 1-128
-constexpr int ReadSettingsStep = ReadChannelSteps + 1; // 129
-constexpr int ReadMirrorStep = ReadChannelSteps + 2;   // 130
-constexpr int WriteBlockCount = 113;                   // steps 1-113
-constexpr int WriteTailStep = WriteBlockCount + 1;     // 114
-constexpr int WriteSettingsStep = WriteBlockCount + 2; // 115
-constexpr int WriteFixedStep = WriteBlockCount + 3;    // 116
-
-// A data step moves `count` bytes at an image address; the write of the fixed bytes carries
-// data of its own.
-struct DataStep {
-    int imageAddress = 0;
-    int count = 0;
-};
-
-DataStep ReadStep(int step) {
-    if (step >= 1 && step <= ReadChannelSteps)
-        return {ChannelAddress(step), ChannelRecordSize};
-    if (step == ReadSettingsStep)
-        return {ImageAddress::FeatureRow, 16};
-    return {ImageAddress::FeatureMirrorRow, 32};
-}
-
-DataStep WriteStep(int step) {
-    if (step >= 1 && step <= WriteBlockCount) {
-        const int block = step - 1;
-        return {512 * (block / 16) + 16 * (block % 16), 16};
-    }
-    if (step == WriteTailStep)
-        return {Channel128TailAddress, Channel128TailLength};
-    if (step == WriteSettingsStep)
-        return {ImageAddress::FeatureRow, 16};
-    return {FixedBytesAddress, static_cast<int>(sizeof FixedBytes)};
-}
-
-QByteArray RequestHeader(char command, const DataStep& data) {
-    const int radioAddress = RadioAddressBase + data.imageAddress;
-    QByteArray frame;
-    frame.append(command);
-    frame.append(static_cast<char>(data.count));
-    frame.append(static_cast<char>(radioAddress >> 8));
-    frame.append(static_cast<char>(radioAddress & 0xFF));
-    return frame;
-}
 
 std::uint8_t ByteAt(const QByteArray& bytes, qsizetype i) {
     return static_cast<std::uint8_t>(bytes.at(i));
@@ -90,136 +23,15 @@ int BandLimitAt(const QByteArray& accessAnswer, qsizetype i) {
     return ByteAt(accessAnswer, i) << 8 | ByteAt(accessAnswer, i + 1);
 }
 
-QString BandText(int limit) {
-    return QString::number(limit / 10.0, 'f', 1);
+int BandLowerOf(const QByteArray& accessAnswer) {
+    return BandLimitAt(accessAnswer, BandLimitsOffset);
 }
 
-QString Hex3(int address) {
-    return QStringLiteral("0x") +
-           QString::number(address, 16).toUpper().rightJustified(3, QLatin1Char('0'));
-}
-
-QString ByteRange(const DataStep& data) {
-    return QStringLiteral("%1-%2").arg(Hex3(data.imageAddress),
-                                       Hex3(data.imageAddress + data.count - 1));
+int BandUpperOf(const QByteArray& accessAnswer) {
+    return BandLimitAt(accessAnswer, BandLimitsOffset + 2);
 }
 
 } // namespace
-
-int FinalStep(CloneDirection direction) {
-    return direction == CloneDirection::Read ? ReadMirrorStep + 1 : WriteFixedStep + 1;
-}
-
-QByteArray CloneFrame(CloneDirection direction, int step, const RadioImage& transferCopy) {
-    if (step == 0)
-        return AccessCode;
-    if (step >= FinalStep(direction))
-        return Terminator;
-    if (direction == CloneDirection::Read)
-        return RequestHeader('R', ReadStep(step));
-    const DataStep data = WriteStep(step);
-    QByteArray frame = RequestHeader('W', data);
-    if (step == WriteFixedStep)
-        frame.append(reinterpret_cast<const char*>(FixedBytes), sizeof FixedBytes);
-    else
-        frame.append(reinterpret_cast<const char*>(transferCopy.data() + data.imageAddress),
-                     data.count);
-    return frame;
-}
-
-int ReplyLength(CloneDirection direction, int step) {
-    if (step == 0)
-        return AccessAnswerLength;
-    if (step >= FinalStep(direction))
-        return 0;
-    return direction == CloneDirection::Read ? ReadStep(step).count + 1 : 1;
-}
-
-QString CloneStepName(CloneDirection direction, int step) {
-    if (step == 0)
-        return QStringLiteral("the access code");
-    if (step >= FinalStep(direction))
-        return QStringLiteral("the terminator DONE");
-    if (direction == CloneDirection::Read) {
-        if (step <= ReadChannelSteps)
-            return QStringLiteral("the read of channel %1").arg(step);
-        return QStringLiteral("the read of %1").arg(ByteRange(ReadStep(step)));
-    }
-    const DataStep data = WriteStep(step);
-    if (step == WriteTailStep)
-        return QStringLiteral("the write of the end of channel 128 (%1)").arg(ByteRange(data));
-    if (step == WriteFixedStep)
-        return QStringLiteral("the write of the fixed bytes at %1").arg(Hex3(data.imageAddress));
-    return QStringLiteral("the write of %1").arg(ByteRange(data));
-}
-
-GridFrequencies ImageFrequencies(const RadioImage& image) {
-    GridFrequencies grid;
-    for (int n = 1; n <= ChannelCount; ++n) {
-        const ChannelTexts texts = DecodeChannelTexts(image, n, English);
-        grid.rx[n - 1] = texts[ColRx];
-        grid.tx[n - 1] = texts[ColTx];
-    }
-    return grid;
-}
-
-RadioImage BuildTransferCopy(const RadioImage& image,
-                             const std::array<QString, ChannelCount>& rxTexts) {
-    RadioImage copy = image;
-    const bool noChannel = std::all_of(rxTexts.cbegin(), rxTexts.cend(),
-                                       [](const QString& text) { return text.isEmpty(); });
-    // Work mode lives in bits 1-0; the whole byte is set, selecting VFO mode.
-    if (noChannel)
-        copy.set(ImageAddress::FeatureRow + 1, 0x00);
-    return copy;
-}
-
-BandFit FitTransferCopyToBand(RadioImage& copy, const GridFrequencies& grid, int lower, int upper) {
-    BandFit fit;
-    fit.lower = lower;
-    fit.upper = upper;
-    // Whole MHz against limits in 100 kHz units: mhz < lower / 10 exactly when 10 * mhz < lower.
-    const auto outside = [lower, upper](const QString& text) {
-        const double mhz = std::floor(NumericValue(text));
-        return 10.0 * mhz < lower || 10.0 * mhz > upper;
-    };
-    for (int n = 1; n <= ChannelCount; ++n) {
-        const int address = ChannelAddress(n);
-        if (outside(grid.rx[n - 1])) {
-            for (int k = 0; k < ChannelRecordSize; ++k)
-                copy.set(address + k, RadioImage::Erased);
-            if (!grid.rx[n - 1].isEmpty())
-                fit.sentEmpty.append(n);
-        } else if (outside(grid.tx[n - 1])) {
-            copy.set(address + 3, 0x00);
-            copy.set(address + 4, 0x00);
-            copy.set(address + 5, copy.at(address + 5) | 0xC0);
-            fit.transmitOnReceive.append(n);
-        }
-    }
-    return fit;
-}
-
-QStringList BandFitMessages(const BandFit& fit, int language) {
-    QStringList lines;
-    const auto say = [&](const QList<int>& channels, TextId manyText, TextId oneText) {
-        if (channels.isEmpty())
-            return;
-        QStringList numbers;
-        for (const int n : channels)
-            numbers.append(QString::number(n));
-        lines.append(LoadText(channels.size() == 1 ? oneText : manyText, language)
-                         .arg(QString::number(channels.size()), BandText(fit.lower),
-                              BandText(fit.upper), numbers.join(QStringLiteral(", "))));
-    };
-    say(fit.sentEmpty, TextId::SentEmpty, TextId::OneSentEmpty);
-    say(fit.transmitOnReceive, TextId::TransmitOnReceive, TextId::OneTransmitOnReceive);
-    return lines;
-}
-
-bool PlausibleBandLimits(int lower, int upper) {
-    return lower >= LowestBandLimit && upper <= HighestBandLimit && lower < upper;
-}
 
 int CompletionPercent(int value, int maximum) {
     if (maximum <= 0 || value <= 0)
@@ -356,8 +168,8 @@ void CloneSession::onSendTimer() {
     dataSent_ = dataSent_ || (direction_ == CloneDirection::Write && cloneStep_ >= 1);
     const QByteArray frame = CloneFrame(direction_, cloneStep_, transferCopy_);
     if (!transport_.write(frame)) {
-        failStep(QStringLiteral("cannot send %1: %2")
-                     .arg(CloneStepName(direction_, cloneStep_), transport_.errorString()));
+        failStep(Message(TextId::CannotSend,
+                         {CloneStepName(direction_, cloneStep_), transport_.errorString()}));
         return;
     }
     // Only bytes that arrive after the frame belong to its answer; whether the cable echoes is
@@ -386,19 +198,17 @@ void CloneSession::onAnswerTimeout() {
         return;
     const int received = receiver_.answerBytes();
     receiver_.stop();
-    const QString step = CloneStepName(direction_, cloneStep_);
+    const Message step = CloneStepName(direction_, cloneStep_);
     failStep(received < replyLength_
-                 ? QStringLiteral("incomplete answer to %1 (%2 of %3 bytes)")
-                       .arg(step)
-                       .arg(received)
-                       .arg(replyLength_)
-                 : QStringLiteral("the answer to %1 did not come to an end").arg(step));
+                 ? Message(TextId::IncompleteAnswer,
+                           {step, QString::number(received), QString::number(replyLength_)})
+                 : Message(TextId::EndlessAnswer, {step}));
 }
 
 bool CloneSession::answerAcceptable(const QByteArray& answer) const {
     if (cloneStep_ == 0)
         return direction_ == CloneDirection::Read ||
-               PlausibleBandLimits(BandLimitAt(answer, 14), BandLimitAt(answer, 16));
+               PlausibleBandLimits(BandLowerOf(answer), BandUpperOf(answer));
     if (direction_ == CloneDirection::Write)
         return ByteAt(answer, answer.size() - 1) == Ack;
     return ByteAt(answer, 0) == Ack;
@@ -409,13 +219,12 @@ void CloneSession::acceptAnswer(const QByteArray& answer) {
         return;
     answerTimer_.stop();
     if (cloneStep_ == 0) {
-        radioBandLower_ = BandLimitAt(answer, 14);
-        radioBandUpper_ = BandLimitAt(answer, 16);
+        radioBandLower_ = BandLowerOf(answer);
+        radioBandUpper_ = BandUpperOf(answer);
         if (direction_ == CloneDirection::Write) {
             if (!answerAcceptable(answer)) {
-                failStep(QStringLiteral("the answer to the access code gives no band a radio can "
-                                        "have (%1-%2 MHz)")
-                             .arg(BandText(radioBandLower_), BandText(radioBandUpper_)));
+                failStep(Message(TextId::NoPlausibleBand,
+                                 {BandLimitText(radioBandLower_), BandLimitText(radioBandUpper_)}));
                 return;
             }
             bandFit_ =
@@ -424,10 +233,8 @@ void CloneSession::acceptAnswer(const QByteArray& answer) {
         advance(false);
         return;
     }
-    const QString refused = QStringLiteral("no acknowledgement in the answer to %1")
-                                .arg(CloneStepName(direction_, cloneStep_));
     if (!answerAcceptable(answer)) {
-        failStep(refused);
+        failStep(Message(TextId::NoAcknowledgement, {CloneStepName(direction_, cloneStep_)}));
         return;
     }
     if (direction_ == CloneDirection::Read) {
@@ -448,7 +255,7 @@ void CloneSession::advance(bool moveProgress) {
     }
 }
 
-void CloneSession::failStep(const QString& reason) {
+void CloneSession::failStep(const Message& reason) {
     sendTimer_.stop();
     receiver_.stop();
     answerTimer_.stop();
@@ -470,8 +277,7 @@ void CloneSession::onOvertime() {
     case Phase::Waiting:
         receiver_.stop();
         answerTimer_.stop();
-        failureReason_ =
-            QStringLiteral("no answer to %1").arg(CloneStepName(direction_, cloneStep_));
+        failureReason_ = Message(TextId::NoAnswerTo, {CloneStepName(direction_, cloneStep_)});
         phase_ = Phase::Failed;
         break;
     case Phase::Failed:
@@ -505,8 +311,8 @@ void CloneSession::onPauseTimer() {
 void CloneSession::onTransportError(const QString& message) {
     if (phase_ != Phase::Sending && phase_ != Phase::Waiting)
         return;
-    failStep(QStringLiteral("lost connection during %1: %2")
-                 .arg(CloneStepName(direction_, cloneStep_), message));
+    failStep(
+        Message(TextId::LostConnection, {CloneStepName(direction_, cloneStep_), message, device_}));
 }
 
 } // namespace kvm2

@@ -1,67 +1,19 @@
 #pragma once
 
 #include "comm/answerreceiver.h"
-#include "core/channelcodec.h"
+#include "comm/bandfit.h"
+#include "comm/cloneframes.h"
+#include "core/clonedirection.h"
+#include "core/message.h"
 #include "core/radioimage.h"
 
-#include <QList>
 #include <QObject>
-#include <QStringList>
+#include <QString>
 #include <QTimer>
-
-#include <array>
-#include <cstdint>
 
 namespace kvm2 {
 
 class Transport;
-
-enum class CloneDirection { Read, Write };
-
-constexpr std::uint8_t Ack = 0x06;
-
-/// The receive and transmit frequency texts of the channel grid, rows 1-128 at index 0-127.
-struct GridFrequencies {
-    std::array<QString, ChannelCount> rx;
-    std::array<QString, ChannelCount> tx;
-};
-
-/// The step that sends "DONE": 131 for a read, 117 for a write. A write's step 114 sends the
-/// last 12 bytes of channel 128 (0xE10-0xE1B), which the 16-byte rows of the other steps miss;
-/// without it channel 128 would keep stale bytes 2-13 in the radio.
-int FinalStep(CloneDirection direction);
-/// The frame sent at a step 0 to FinalStep; a write takes its data from the transfer copy.
-QByteArray CloneFrame(CloneDirection direction, int step, const RadioImage& transferCopy);
-/// The number of answer bytes a step waits for; 0 for "DONE".
-int ReplyLength(CloneDirection direction, int step);
-/// What a step moves, for messages: "the read of channel 57".
-QString CloneStepName(CloneDirection direction, int step);
-
-/// The frequency texts the channel grid shows for an image's channels.
-GridFrequencies ImageFrequencies(const RadioImage& image);
-/// The data a write sends: the image, with 0x00 at 0xE91 (VFO mode) when every grid row's
-/// receive frequency is empty.
-RadioImage BuildTransferCopy(const RadioImage& image,
-                             const std::array<QString, ChannelCount>& rxTexts);
-/// Fits a transfer copy to the band limits of the radio's access-code answer (100 kHz units),
-/// comparing whole MHz of the grid's texts: a channel received outside is erased, one that
-/// transmits outside is set to transmit on its receive frequency.
-/// The channels it changed, for the message after the write: programmed channels sent empty
-/// and channels set to transmit on their receive frequency, in ascending order.
-struct BandFit {
-    int lower = 0; ///< the band the data was fitted to, 100 kHz units
-    int upper = 0;
-    QList<int> sentEmpty;
-    QList<int> transmitOnReceive;
-};
-BandFit FitTransferCopyToBand(RadioImage& copy, const GridFrequencies& grid, int lower, int upper);
-/// What a completed write tells the user about the channels fitting changed: a line for those
-/// sent empty, one for those sent to transmit on their receive frequency; none when nothing
-/// was changed.
-QStringList BandFitMessages(const BandFit& fit, int language);
-/// Whether band limits (100 kHz units) from an access-code answer can be a radio's: both within
-/// 100.0-550.0 MHz and the lower below the upper. A write fits its data to no others.
-bool PlausibleBandLimits(int lower, int upper);
 
 /// value / maximum as the nearest whole percentage (a half rounds up): 65 of 130 is 50.
 int CompletionPercent(int value, int maximum);
@@ -125,7 +77,7 @@ signals:
     void progressChanged(int value, int maximum);
     /// A step failed; reason names it ("no answer to the read of channel 57"). Nothing is
     /// sent until retry() or cancel().
-    void stepFailed(int step, const QString& reason);
+    void stepFailed(int step, const kvm2::Message& reason);
     /// "DONE" went out 100 ms ago after the last step; the port is closed.
     void completed();
     /// A cancel has finished; the port is closed.
@@ -148,7 +100,7 @@ private:
     void acceptAnswer(const QByteArray& answer);
     bool answerAcceptable(const QByteArray& answer) const;
     void advance(bool moveProgress);
-    void failStep(const QString& reason);
+    void failStep(const Message& reason);
 
     Transport& transport_;
     CloneDirection direction_ = CloneDirection::Read;
@@ -169,7 +121,7 @@ private:
 
     Phase phase_ = Phase::Idle;
     bool started_ = false;
-    QString failureReason_;
+    Message failureReason_;
 
     AnswerReceiver receiver_;
     QTimer sendTimer_;     // 1 ms from an accepted answer (or the start) to the next frame

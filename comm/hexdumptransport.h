@@ -33,6 +33,9 @@ public:
     void clear(Buffers buffers) override;
     QString errorString() const override;
     OpenFailure openFailure() const override { return inner_->openFailure(); }
+    Message openFailureMessage(const QString& portName) const override {
+        return inner_->openFailureMessage(portName);
+    }
 
 private:
     void onInnerData();

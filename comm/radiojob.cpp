@@ -1,7 +1,5 @@
 #include "comm/radiojob.h"
 
-#include "core/texts.h"
-
 namespace kvm2 {
 
 QString JobResultName(JobResult result) {
@@ -22,15 +20,16 @@ QString JobResultName(JobResult result) {
     return QStringLiteral("running");
 }
 
-ProductionRecord JobRecord(const RadioJob& job) {
+ProductionRecord JobRecord(const RadioJob& job, int language) {
+    const QString detail = job.detail().text(language);
     return {job.endTime(), job.portName(), job.device(), JobResultName(job.result()),
-            job.seconds(), job.detail()};
+            job.seconds(), detail};
 }
 
 QString BatchSummary(const QList<RadioJob*>& jobs, int language) {
     int good = 0;
     bool verifying = false;
-    QStringList parts;
+    QList<Message> parts;
     for (const RadioJob* job : jobs) {
         verifying = verifying || job->verifies();
         switch (job->result()) {
@@ -40,21 +39,20 @@ QString BatchSummary(const QList<RadioJob*>& jobs, int language) {
             ++good;
             break;
         case JobResult::Failed:
-            parts.append(
-                LoadText(TextId::BatchPortFailed, language).arg(job->portName(), job->detail()));
+            parts.append(Message(TextId::BatchPortFailed, {job->portName(), job->detail()}));
             break;
         case JobResult::Differs:
-            parts.append(
-                LoadText(TextId::BatchPortDiffers, language).arg(job->portName(), job->detail()));
+            parts.append(Message(TextId::BatchPortDiffers, {job->portName(), job->detail()}));
             break;
         case JobResult::Running:
             break;
         }
     }
-    parts.prepend(LoadText(verifying ? TextId::BatchVerified : TextId::BatchWritten, language)
-                      .arg(good)
-                      .arg(jobs.size()));
-    return parts.join(QStringLiteral("; "));
+    Message summary(verifying ? TextId::BatchVerified : TextId::BatchWritten,
+                    {QString::number(good), QString::number(jobs.size())});
+    for (const Message& part : std::as_const(parts))
+        summary = Message(TextId::SemicolonPair, {summary, part});
+    return summary.text(language);
 }
 
 RadioJob::RadioJob(std::unique_ptr<Transport> transport, const QString& device,
@@ -87,7 +85,7 @@ void RadioJob::prepareWrite(const RadioImage& transferCopy, const GridFrequencie
 bool RadioJob::open() {
     if (openPort())
         return true;
-    finish(JobResult::Failed, OpenFailureMessage(*transport_, portName_, language_));
+    finish(JobResult::Failed, openFailureMessage());
     return false;
 }
 
@@ -96,7 +94,7 @@ bool RadioJob::openPort() {
     const bool opened = session_.open(device_);
     opening_ = false;
     if (!opened)
-        emit openFailed(OpenFailureMessage(*transport_, portName_, language_));
+        emit openFailed(openFailureMessage());
     return opened;
 }
 
@@ -109,7 +107,7 @@ void RadioJob::begin() {
     session_.begin();
 }
 
-void RadioJob::abandon(const QString& detail) {
+void RadioJob::abandon(const Message& detail) {
     if (running_ || result_ != JobResult::Running)
         return;
     session_.closePort();
@@ -121,7 +119,7 @@ void RadioJob::cancel() {
         return;
     userCancelled_ = true;
     if (!running_) {
-        abandon(LoadText(TextId::JobCancelled, language_));
+        abandon(Message(TextId::JobCancelled));
         return;
     }
     cancelling_ = true;
@@ -137,7 +135,7 @@ double RadioJob::seconds() const {
            1000.0;
 }
 
-void RadioJob::onStepFailed(int step, const QString& reason) {
+void RadioJob::onStepFailed(int step, const Message& reason) {
     failedStep_ = step;
     failure_ = reason;
     if (stage_ == Stage::Writing)
@@ -149,13 +147,13 @@ void RadioJob::onStepFailed(int step, const QString& reason) {
 void RadioJob::onOpenFailed() {
     if (opening_)
         return; // openPort() reports it
-    emit openFailed(OpenFailureMessage(*transport_, portName_, language_));
+    emit openFailed(openFailureMessage());
     if (cancelling_) {
         terminatorLost_ = true;
         return;
     }
     // The port would not open again for a retry: as after a failed step.
-    failure_ = OpenFailureMessage(*transport_, portName_, English);
+    failure_ = openFailureMessage();
     retryOrGiveUp();
 }
 
@@ -174,7 +172,7 @@ void RadioJob::retryOrGiveUp() {
 
 void RadioJob::onCompleted() {
     if (stage_ == Stage::Reading) {
-        finish(JobResult::Read, QString());
+        finish(JobResult::Read, Message());
         return;
     }
     if (stage_ == Stage::Writing) {
@@ -182,7 +180,7 @@ void RadioJob::onCompleted() {
         bandFit_ = session_.bandFit();
         sent_ = session_.transferCopy();
         if (!verify_) {
-            finish(JobResult::Written, QString());
+            finish(JobResult::Written, Message());
             return;
         }
         // The verify read is a read of its own, with fresh retries, into a scratch image.
@@ -192,9 +190,7 @@ void RadioJob::onCompleted() {
         emit stageChanged(stage_);
         emit progressChanged(0, session_.progressMaximum());
         if (!openPort()) {
-            finish(JobResult::Failed,
-                   LoadText(TextId::ReadBackFailed, language_)
-                       .arg(OpenFailureMessage(*transport_, portName_, language_)));
+            finish(JobResult::Failed, Message(TextId::ReadBackFailed, {openFailureMessage()}));
             return;
         }
         session_.begin();
@@ -202,21 +198,25 @@ void RadioJob::onCompleted() {
     }
     differences_ = VerifyDifferences(sent_, readBack_);
     if (differences_.verified())
-        finish(JobResult::Verified, QString());
+        finish(JobResult::Verified, Message());
     else
-        finish(JobResult::Differs, VerifyDifferenceList(differences_, language_));
+        finish(JobResult::Differs, VerifyDifferenceList(differences_));
 }
 
 void RadioJob::onCancelled() {
     if (stage_ == Stage::Writing)
         dataSent_ = dataSent_ || session_.dataSent();
-    QString detail = userCancelled_ ? LoadText(TextId::JobCancelled, language_) : failure_;
+    Message detail = userCancelled_ ? Message(TextId::JobCancelled) : failure_;
     if (stage_ == Stage::Verifying)
-        detail = LoadText(TextId::ReadBackFailed, language_).arg(detail);
+        detail = Message(TextId::ReadBackFailed, {detail});
     finish(JobResult::Failed, detail);
 }
 
-void RadioJob::finish(JobResult result, const QString& detail) {
+Message RadioJob::openFailureMessage() const {
+    return transport_->openFailureMessage(portName_);
+}
+
+void RadioJob::finish(JobResult result, const Message& detail) {
     if (result_ != JobResult::Running)
         return;
     result_ = result;

@@ -30,8 +30,9 @@ QString JobResultName(JobResult result);
 
 class RadioJob;
 
-/// A finished job's line in a production record.
-ProductionRecord JobRecord(const RadioJob& job);
+/// A finished job's line in a production record, its detail in a language; the result stays
+/// the English keyword.
+ProductionRecord JobRecord(const RadioJob& job, int language);
 /// What a batch of finished writes came to: "7 of 8 verified; COM5 failed: no answer to the
 /// access code" ("written" for writes without verify).
 QString BatchSummary(const QList<RadioJob*>& jobs, int language);
@@ -53,8 +54,6 @@ public:
 
     /// How often a failed step starts the transfer over (default 2); a verify read has its own.
     void setRetries(int retries) { retries_ = retries; }
-    /// The language of detail() and of the port messages (default English).
-    void setLanguage(int language) { language_ = language; }
 
     /// Sets up a read into target (see CloneSession::prepareRead); target must outlive the job.
     void prepareRead(RadioImage& target);
@@ -69,7 +68,7 @@ public:
     void begin();
     /// After open() and before begin(): lets the port go and ends the job Failed with the
     /// given detail; nothing was sent.
-    void abandon(const QString& detail);
+    void abandon(const Message& detail);
     /// Ends a running transfer with "DONE"; the job ends Failed ("cancelled") unless it has
     /// ended already.
     void cancel();
@@ -88,14 +87,14 @@ public:
     /// What the result needs said: the failure ("no answer to the access code"), the
     /// differences ("channels 5, 9"), or why a completed write is not verified. Empty for
     /// Read, Written and Verified.
-    const QString& detail() const { return detail_; }
+    const Message& detail() const { return detail_; }
     /// Seconds from begin() to the end (0 when nothing was begun).
     double seconds() const;
     /// When the job ended.
     const QDateTime& endTime() const { return endTime_; }
     /// The step that failed last and its reason, for messages.
     int failedStep() const { return failedStep_; }
-    const QString& failure() const { return failure_; }
+    const Message& failure() const { return failure_; }
     /// Whether the cancel after the last failure could not send "DONE" (the port would not
     /// open again).
     bool terminatorLost() const { return terminatorLost_; }
@@ -112,29 +111,29 @@ signals:
     void stageChanged(RadioJob::Stage stage);
     void progressChanged(int value, int maximum);
     /// A step failed; a retry (retrying()) or the end of the transfer follows.
-    void stepFailed(int step, const QString& reason);
+    void stepFailed(int step, const kvm2::Message& reason);
     /// The transfer starts over from the access code: retry `retry` of `retries`.
     void retrying(int retry, int retries);
     /// The port could not be opened (at the start, for a retry, or for "DONE").
-    void openFailed(const QString& message);
+    void openFailed(const kvm2::Message& message);
     /// The job has ended; result() says how. The port is closed.
     void finished();
 
 private:
     bool openPort();
-    void onStepFailed(int step, const QString& reason);
+    void onStepFailed(int step, const Message& reason);
     void onOpenFailed();
     void onCompleted();
     void onCancelled();
     void retryOrGiveUp();
-    void finish(JobResult result, const QString& detail);
+    Message openFailureMessage() const;
+    void finish(JobResult result, const Message& detail);
 
     std::unique_ptr<Transport> transport_;
     CloneSession session_;
     QString device_;
     QString portName_;
     int retries_ = 2;
-    int language_ = 0;
 
     Stage stage_ = Stage::Reading;
     bool verify_ = false;
@@ -144,7 +143,7 @@ private:
     bool userCancelled_ = false;
     int retriesLeft_ = 0;
     int failedStep_ = 0;
-    QString failure_;
+    Message failure_;
     bool terminatorLost_ = false;
     bool dataSent_ = false;
     BandFit bandFit_;
@@ -153,7 +152,7 @@ private:
     VerifyResult differences_;
 
     JobResult result_ = JobResult::Running;
-    QString detail_;
+    Message detail_;
     QElapsedTimer clock_;
     qint64 elapsedMs_ = 0;
     QDateTime endTime_;

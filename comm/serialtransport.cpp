@@ -1,5 +1,7 @@
 #include "comm/serialtransport.h"
 
+#include "core/texts.h"
+
 #include <QFileInfo>
 
 namespace kvm2 {
@@ -36,13 +38,10 @@ QString DeniedDeviceGroup(const QString& devicePath) {
 
 } // namespace
 
-QString OpenFailureText(const QString& serialError, const QString& deniedGroup) {
+Message SerialOpenFailure(const QString& serialError, const QString& deniedGroup) {
     if (deniedGroup.isEmpty())
         return serialError;
-    return serialError +
-           QStringLiteral("\nAdd your account to the group \"%1\" (sudo usermod -aG %1 $USER), "
-                          "then log out and log in again.")
-               .arg(deniedGroup);
+    return Message(TextId::PortDenied, {serialError, deniedGroup});
 }
 
 SerialTransport::SerialTransport(QObject* parent) : Transport(parent) {
@@ -54,6 +53,9 @@ bool SerialTransport::open(const QString& device, const LineSettings& settings) 
     close();
     errorText_.clear();
     openFailure_ = OpenFailure::None;
+    deviceMissing_ = false;
+    serialError_.clear();
+    deniedGroup_.clear();
     device_ = device;
     port_.setPortName(device);
     port_.setBaudRate(settings.baudRate);
@@ -73,13 +75,16 @@ bool SerialTransport::open(const QString& device, const LineSettings& settings) 
     }
     opening_ = false;
     if (!opened) {
-        const QString deniedGroup =
+        serialError_ = port_.errorString();
+        deniedGroup_ =
             port_.error() == QSerialPort::PermissionError ? DeniedDeviceGroup(device) : QString();
-        errorText_ = OpenFailureText(port_.errorString(), deniedGroup);
+        deviceMissing_ = port_.error() == QSerialPort::DeviceNotFoundError;
+        // errorString() is for logs: the serial layer's own words, and the hint in English.
+        errorText_ = SerialOpenFailure(serialError_, deniedGroup_).text(English);
         // The serial layer reports a device held by another program as a permission error
         // ("Permission error while locking the device"), as it does one this account may not
         // open; only the second is about rights.
-        openFailure_ = port_.error() == QSerialPort::PermissionError && deniedGroup.isEmpty()
+        openFailure_ = port_.error() == QSerialPort::PermissionError && deniedGroup_.isEmpty()
                            ? OpenFailure::InUse
                            : OpenFailure::Other;
         return false;
@@ -123,6 +128,14 @@ void SerialTransport::clear(Buffers buffers) {
 
 QString SerialTransport::errorString() const {
     return errorText_;
+}
+
+Message SerialTransport::openFailureMessage(const QString& portName) const {
+    if (deviceMissing_)
+        return Message(TextId::PortMissing, {serialError_, portName});
+    if (!deniedGroup_.isEmpty())
+        return SerialOpenFailure(serialError_, deniedGroup_);
+    return Transport::openFailureMessage(portName);
 }
 
 void SerialTransport::onPortError(QSerialPort::SerialPortError error) {

@@ -6,9 +6,9 @@
 
 namespace kvm2 {
 
-/// The message for a port that cannot be opened: the serial layer's text, then, when the device
-/// refuses this account (deniedGroup not empty), one line telling the user to join that group.
-QString OpenFailureText(const QString& serialError, const QString& deniedGroup);
+/// Why a serial port would not open: the serial layer's words, then, when the device refuses
+/// this account (deniedGroup not empty), a line telling the user to join that group.
+Message SerialOpenFailure(const QString& serialError, const QString& deniedGroup);
 
 /// A transport over a serial port (a device path on Linux and macOS, "COMn" on Windows).
 class SerialTransport : public Transport {
@@ -25,6 +25,9 @@ public:
     void clear(Buffers buffers) override;
     QString errorString() const override;
     OpenFailure openFailure() const override { return openFailure_; }
+    /// Besides a busy port, a missing device and one this account may not open are said in the
+    /// user's language.
+    Message openFailureMessage(const QString& portName) const override;
 
 private:
     void onPortError(QSerialPort::SerialPortError error);
@@ -33,6 +36,9 @@ private:
     QString device_;
     QString errorText_;
     OpenFailure openFailure_ = OpenFailure::None;
+    bool deviceMissing_ = false;
+    QString serialError_;
+    QString deniedGroup_;
     bool opening_ = false;
 };
 

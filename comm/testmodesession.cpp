@@ -1,5 +1,6 @@
 #include "comm/testmodesession.h"
 
+#include "comm/radioprotocol.h"
 #include "comm/transport.h"
 
 #include <QtGlobal>
@@ -8,20 +9,15 @@ namespace kvm2 {
 
 namespace {
 
-constexpr int SendDelayMs = 1;
 constexpr int AnswerMs = 500;
-constexpr int AfterTerminatorMs = 100;
 constexpr int EndExchangeMs = 1;
 
-constexpr int AccessAnswerLength = 18;
+// The answer to a read: Ack, then D1 and D2.
 constexpr int ReadAnswerLength = 3;
-constexpr int ShortAnswerLength = 1;
 
 constexpr std::uint8_t StoreRow = 0xAE;
 
-const QByteArray AccessCode = QByteArrayLiteral("KAVOTU");
 const QByteArray LeaveAdjust = QByteArrayLiteral("done");
-const QByteArray Terminator = QByteArrayLiteral("DONE");
 
 // Low/25K, High/25K, Low/12.5K, High/12.5K.
 int OptionIndex(TestOptions options) {
@@ -116,7 +112,7 @@ int TestModeReplyLength(TestState state) {
     case TestState::SendingAdjust:
     case TestState::Storing:
     case TestState::Leaving:
-        return ShortAnswerLength;
+        return AckAnswerLength;
     case TestState::Idle:
     case TestState::Adjusting:
         break;

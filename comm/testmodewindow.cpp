@@ -406,7 +406,8 @@ void TestModeWindow::onValueRead(int value) {
 
 void TestModeWindow::onOpenFailed() {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("KV-M2"),
-                    OpenFailureMessage(*transport_, portName_, language_), QMessageBox::Ok, this);
+                    transport_->openFailureMessage(portName_).text(language_), QMessageBox::Ok,
+                    this);
     box.exec();
 }
 

@@ -1,7 +1,5 @@
 #include "comm/transport.h"
 
-#include "core/texts.h"
-
 namespace kvm2 {
 
 QString LineSettings::text() const {
@@ -13,10 +11,10 @@ QString LineSettings::text() const {
         .arg(stopBits);
 }
 
-QString OpenFailureMessage(const Transport& transport, const QString& portName, int language) {
-    if (transport.openFailure() == Transport::OpenFailure::InUse)
-        return LoadText(TextId::PortInUse, language).arg(portName);
-    return transport.errorString();
+Message Transport::openFailureMessage(const QString& portName) const {
+    if (openFailure() == OpenFailure::InUse)
+        return Message(TextId::PortInUse, {portName});
+    return Message(TextId::PortNotOpened, {errorString(), portName});
 }
 
 } // namespace kvm2

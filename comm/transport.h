@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/message.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -51,6 +53,10 @@ public:
     virtual void clear(Buffers buffers) = 0;
     virtual QString errorString() const = 0;
     virtual OpenFailure openFailure() const = 0;
+    /// What to tell the user about the last open() that failed, for the port the user knows as
+    /// portName ("COM3", or a device path): "COM3 is in use by another program", or the serial
+    /// layer's words.
+    virtual Message openFailureMessage(const QString& portName) const;
 
 signals:
     /// New bytes are in the receive buffer.
@@ -58,10 +64,5 @@ signals:
     /// The link is gone; the transport has closed itself.
     void errorOccurred(const QString& message);
 };
-
-/// What to tell the user when the transport could not open the port the user knows as
-/// portName ("COM3", or a device path): "COM3 is in use by another program", or the serial
-/// layer's text.
-QString OpenFailureMessage(const Transport& transport, const QString& portName, int language);
 
 } // namespace kvm2

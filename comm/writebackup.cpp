@@ -17,10 +17,10 @@ bool BackUpBeforeWrite(const Workspace& workspace, QWidget* parent, QString& pat
     path = backup.path;
     if (backup.ok())
         return true;
-    QMessageBox box(
-        QMessageBox::Question, QStringLiteral("KV-M2"),
-        LoadText(TextId::WriteWithoutBackup, workspace.state.languageIndex).arg(backup.errorText),
-        QMessageBox::Yes | QMessageBox::No, parent);
+    const int language = workspace.state.languageIndex;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("KV-M2"),
+                    LoadText(TextId::WriteWithoutBackup, language).arg(backup.error.text(language)),
+                    QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }

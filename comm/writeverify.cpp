@@ -1,7 +1,6 @@
 #include "comm/writeverify.h"
 
 #include "core/channelcodec.h"
-#include "core/texts.h"
 #include "storage/regkeys.h"
 
 #include <QStringList>
@@ -30,20 +29,20 @@ VerifyResult VerifyDifferences(const RadioImage& sent, const RadioImage& readBac
     return result;
 }
 
-QString VerifyDifferenceList(const VerifyResult& result, int language) {
-    QStringList parts;
+Message VerifyDifferenceList(const VerifyResult& result) {
+    Message channels;
     if (!result.channels.isEmpty()) {
         QStringList numbers;
         for (const int n : result.channels)
             numbers.append(QString::number(n));
-        parts.append(LoadText(result.channels.size() == 1 ? TextId::OneDifferingChannel
-                                                          : TextId::DifferingChannels,
-                              language)
-                         .arg(numbers.join(QStringLiteral(", "))));
+        channels = Message(result.channels.size() == 1 ? TextId::OneDifferingChannel
+                                                       : TextId::DifferingChannels,
+                           {numbers.join(QStringLiteral(", "))});
     }
-    if (result.settingsDiffer)
-        parts.append(LoadText(TextId::DifferingSettings, language));
-    return parts.join(QStringLiteral("; "));
+    if (!result.settingsDiffer)
+        return channels;
+    const Message settings(TextId::DifferingSettings);
+    return channels.isEmpty() ? settings : Message(TextId::SemicolonPair, {channels, settings});
 }
 
 QString VerifyWriteValueName() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/message.h"
 #include "core/radioimage.h"
 
 #include <QList>
@@ -19,7 +20,7 @@ struct VerifyResult {
 /// write does not send are not compared.
 VerifyResult VerifyDifferences(const RadioImage& sent, const RadioImage& readBack);
 /// The differences for messages: "channels 5, 9; optional features". Empty when verified.
-QString VerifyDifferenceList(const VerifyResult& result, int language);
+Message VerifyDifferenceList(const VerifyResult& result);
 
 /// Whether a write in the window reads the radio back afterwards (settings value VerifyWrite;
 /// on unless it was turned off).

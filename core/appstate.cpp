@@ -39,8 +39,8 @@ void Workspace::startUp(const QString& modelSetting, const QString& languageSett
 }
 
 void Workspace::resetBandLimits() {
-    state.bandUpperMHz = 550;
-    state.bandLowerMHz = 100;
+    state.bandUpperMHz = HighestBandMHz;
+    state.bandLowerMHz = LowestBandMHz;
 }
 
 QString Workspace::buildTitle() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/clonedirection.h"
+#include "core/modelbands.h"
 #include "core/radioimage.h"
 
 #include <QString>
@@ -18,11 +20,11 @@ struct AppState {
     quint8 modelIndex = 4;
     quint8 currentRow = 1;
     quint8 currentCol = 1;
-    qint16 bandLowerMHz = 100;
-    qint16 bandUpperMHz = 550;
+    qint16 bandLowerMHz = LowestBandMHz;
+    qint16 bandUpperMHz = HighestBandMHz;
     qint16 offsetLimitMHz = 450;
     quint8 channelCount = 128;
-    quint8 cloneDirection = 0;
+    CloneDirection cloneDirection = CloneDirection::Read;
 };
 
 /// The name a data file has until it is first saved or opened.

@@ -8,6 +8,11 @@
 
 namespace kvm2 {
 
+/// The band every model's band lies within, whole MHz: no radio of the family receives or
+/// transmits outside it.
+constexpr int LowestBandMHz = 100;
+constexpr int HighestBandMHz = 550;
+
 /// Which entries of the model dialog's two lists stand for a model index.
 struct ModelSelection {
     int modelEntry;    ///< 0 "KV-M2(VHF)", 1 "KV-M2(UHF)"

@@ -249,10 +249,6 @@
     X(CsvNameTooLong, 1738) \
     X(CsvNameCharacter, 1739) \
     X(ListSeparator, 1740) \
-    X(FileMissing, 1741) \
-    X(FileIsFolder, 1742) \
-    X(FileNotReadable, 1743) \
-    X(FileReadFailed, 1744) \
     X(UnknownOwnValue, 1745) \
     X(FieldsReset, 1746) \
     X(PowerLevelNearest, 1747) \
@@ -324,8 +320,6 @@
     X(CliFormatOption, 10117) \
     X(CliStandardOutput, 10118) \
     X(CliCannotBeWritten, 10119) \
-    X(CliEmptyDataFile, 10120) \
-    X(CliFileUnreadable, 10121) \
     X(CliFileUnwritable, 10122) \
     X(CliDataFileOperand, 10123) \
     X(CliOutputDataFileOperand, 10124) \
@@ -407,6 +401,33 @@
     X(CliEndedWithDone, 10331) \
     X(CliBackupSavedAt, 10332) \
     X(CliBackupNotSaved, 10333) \
+    X(StepAccessCode, 1800) \
+    X(StepTerminator, 1801) \
+    X(StepReadChannel, 1802) \
+    X(StepReadBytes, 1803) \
+    X(StepWriteChannelEnd, 1804) \
+    X(StepWriteFixedBytes, 1805) \
+    X(StepWriteBytes, 1806) \
+    X(NoAnswerTo, 1810) \
+    X(IncompleteAnswer, 1811) \
+    X(EndlessAnswer, 1812) \
+    X(NoAcknowledgement, 1813) \
+    X(NoPlausibleBand, 1814) \
+    X(CannotSend, 1815) \
+    X(LostConnection, 1816) \
+    X(PortMissing, 1820) \
+    X(PortDenied, 1821) \
+    X(PortNotOpened, 1822) \
+    X(BackupNotSaved, 1830) \
+    X(SemicolonPair, 1831) \
+    X(FolderNotCreated, 1840) \
+    X(FileMissing, 1841) \
+    X(FileIsFolder, 1842) \
+    X(FileNotReadable, 1843) \
+    X(EmptyDataFile, 1844) \
+    X(ChannelsNotPrinted, 1850) \
+    X(NoPrinter, 1851) \
+    X(ErrorTitle, 1860) \
     X(DataCleared, 10000)
 // clang-format on
 

@@ -19,8 +19,10 @@
 // transfers and of typical failures into a directory.
 
 #include "comm/clonesession.h"
+#include "comm/radioprotocol.h"
 
 #include "core/channelcodec.h"
+#include "core/modelbands.h"
 #include "core/radioimage.h"
 #include "fuzz/seedimage.h"
 
@@ -34,7 +36,9 @@ constexpr int ModeWrite = 0x01;
 constexpr int ModeEcho = 0x02;
 constexpr int ModePatient = 0x04;
 
-constexpr int BandLimitsAt = 14;
+// The band any radio can have, in the access-code answer's units.
+constexpr int LowestBandLimit = kvm2::LowestBandMHz * kvm2::BandLimitUnitsPerMHz;
+constexpr int HighestBandLimit = kvm2::HighestBandMHz * kvm2::BandLimitUnitsPerMHz;
 
 std::uint8_t ByteAt(const QByteArray& bytes, qsizetype i) {
     return static_cast<std::uint8_t>(bytes.at(i));
@@ -64,7 +68,7 @@ namespace {
 using kvm2::CloneDirection;
 
 QByteArray AccessAnswer(int lower, int upper) {
-    QByteArray answer(BandLimitsAt, '\0');
+    QByteArray answer(kvm2::BandLimitsOffset, '\0');
     for (const int limit : {lower, upper}) {
         answer.append(static_cast<char>(limit >> 8));
         answer.append(static_cast<char>(limit & 0xFF));
@@ -114,7 +118,7 @@ int main(int argc, char** argv) {
     const QDir& dir = *corpus;
 
     QByteArray noBand(1, static_cast<char>(ModeWrite));
-    AppendAnswer(noBand, AccessAnswer(5500, 1000));
+    AppendAnswer(noBand, AccessAnswer(HighestBandLimit, LowestBandLimit));
     QByteArray noAck(1, '\0');
     AppendAnswer(noAck, AccessAnswer(1360, 4800));
     AppendAnswer(noAck, QByteArray(kvm2::ReplyLength(CloneDirection::Read, 1), '\x15'));
@@ -155,12 +159,8 @@ int main(int argc, char** argv) {
 
 namespace {
 
-constexpr int AccessAnswerLength = 18;
 constexpr int StallMs = 50;
 constexpr int WatchdogMs = 5000;
-// 100.0-550.0 MHz in the access-code answer's 100 kHz units.
-constexpr int LowestBandLimit = 1000;
-constexpr int HighestBandLimit = 5500;
 
 [[noreturn]] void Fail(const char* what) {
     std::fprintf(stderr, "fuzz_clonesession: %s\n", what);
@@ -301,11 +301,12 @@ private:
         if (frameStep_ == 0) {
             if (!writing())
                 return;
-            if (replyLength_ != AccessAnswerLength)
+            if (replyLength_ != kvm2::AccessAnswerLength)
                 Fail("the access code waits for an answer without band limits");
-            const int lower = ByteAt(answer, BandLimitsAt) << 8 | ByteAt(answer, BandLimitsAt + 1);
-            const int upper =
-                ByteAt(answer, BandLimitsAt + 2) << 8 | ByteAt(answer, BandLimitsAt + 3);
+            const int lower = ByteAt(answer, kvm2::BandLimitsOffset) << 8 |
+                              ByteAt(answer, kvm2::BandLimitsOffset + 1);
+            const int upper = ByteAt(answer, kvm2::BandLimitsOffset + 2) << 8 |
+                              ByteAt(answer, kvm2::BandLimitsOffset + 3);
             if (lower < LowestBandLimit || upper > HighestBandLimit || lower >= upper)
                 Fail("a write went on from an access-code answer without a band a radio has");
             bandKnown_ = true;

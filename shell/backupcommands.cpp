@@ -14,15 +14,15 @@ namespace {} // namespace
 
 void OpenBackupFolder(int language, QWidget* parent) {
     const QString folder = BackupFolder();
-    QString error = MakeBackupFolder(folder);
+    Message error = MakeBackupFolder(folder);
     // The desktop gives no reason when it cannot open a folder: the folder itself is named.
     if (error.isEmpty() && !QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
         error = QDir::toNativeSeparators(folder);
     if (error.isEmpty())
         return;
     QMessageBox box(QMessageBox::Warning, QStringLiteral("KV-M2"),
-                    LoadText(TextId::FolderNotOpened, language).arg(error), QMessageBox::Ok,
-                    parent);
+                    LoadText(TextId::FolderNotOpened, language).arg(error.text(language)),
+                    QMessageBox::Ok, parent);
     box.exec();
 }
 

@@ -182,14 +182,14 @@ void MainWindow::printPreview() {
 }
 
 void MainWindow::readFromRadio() {
-    runCloneDialog(0);
+    runCloneDialog(CloneDirection::Read);
 }
 
 void MainWindow::writeToRadio() {
-    runCloneDialog(1);
+    runCloneDialog(CloneDirection::Write);
 }
 
-void MainWindow::runCloneDialog(quint8 direction) {
+void MainWindow::runCloneDialog(CloneDirection direction) {
     ws_.state.cloneDirection = direction;
     CloneDialog dialog(ws_, GridFrequencyTexts(*channels_->model()), nullptr, this);
     connect(&dialog, &CloneDialog::imageRead, this, [this] {
@@ -197,7 +197,7 @@ void MainWindow::runCloneDialog(quint8 direction) {
         setWindowTitle(ws_.buildTitle());
         emit imageReplaced();
     });
-    if (direction == 0)
+    if (direction == CloneDirection::Read)
         ExecWithoutCommit(*channels_, dialog);
     else
         dialog.exec();

@@ -90,9 +90,10 @@ bool FileCommands::loadDataFile(const QString& path, ReadFailure readFailure) {
         return false;
     case LoadStatus::ReadError:
         if (reported)
-            QMessageBox::warning(&window_, QStringLiteral("KV-M2"),
-                                 LoadText(TextId::FileCannotBeOpened, language)
-                                     .arg(QDir::toNativeSeparators(path), loaded.errorText));
+            QMessageBox::warning(
+                &window_, QStringLiteral("KV-M2"),
+                LoadText(TextId::FileCannotBeOpened, language)
+                    .arg(QDir::toNativeSeparators(path), loaded.reason.text(language)));
         return false;
     }
     ws_.image = loaded.image;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/clonedirection.h"
 #include "shell/filedialogs.h"
 #include "shell/toolkittexts.h"
 
@@ -84,7 +85,7 @@ private:
     void printPreview();
     void readFromRadio();
     void writeToRadio();
-    void runCloneDialog(quint8 direction);
+    void runCloneDialog(CloneDirection direction);
     void writeToSeveral();
     void useChinese();
     void useEnglish();

@@ -1,6 +1,7 @@
 #include "shell/printcommands.h"
 
 #include "core/appstate.h"
+#include "core/texts.h"
 #include "shell/channelprinter.h"
 
 #include <QDate>
@@ -26,15 +27,15 @@ void SetUp(QPrinter& printer, const Workspace& ws) {
     printer.setDocName(QFileInfo(ws.state.dataFilePath).completeBaseName());
 }
 
-void PrintOrReport(const ChannelPrinter& channels, QPrinter& printer, QWidget* parent) {
-    // In English in either language: the text table has no wording for this rare case, and the
-    // printer's own state says too little to name a cause.
+} // namespace
+
+void PrintOrReport(const ChannelPrinter& channels, QPrinter& printer, int language,
+                   QWidget* parent) {
+    // The printer's own state says too little to be worth passing on.
     if (!channels.print(printer))
         QMessageBox::warning(parent, QStringLiteral("KV-M2"),
-                             QStringLiteral("The channels could not be printed."));
+                             LoadText(TextId::ChannelsNotPrinted, language));
 }
-
-} // namespace
 
 void PrintChannels(const Workspace& workspace, QWidget* parent) {
     QPrinter printer(QPrinter::HighResolution);
@@ -43,7 +44,7 @@ void PrintChannels(const Workspace& workspace, QWidget* parent) {
     // offers only the system's printers, then refuses to open at all.
     if (printer.outputFormat() != QPrinter::NativeFormat) {
         QMessageBox::warning(parent, QStringLiteral("KV-M2"),
-                             QStringLiteral("No printer is installed on this computer."));
+                             LoadText(TextId::NoPrinter, workspace.state.languageIndex));
         return;
     }
 #endif
@@ -51,7 +52,7 @@ void PrintChannels(const Workspace& workspace, QWidget* parent) {
     QPrintDialog dialog(&printer, parent);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    PrintOrReport(MakePrinter(workspace), printer, parent);
+    PrintOrReport(MakePrinter(workspace), printer, workspace.state.languageIndex, parent);
 }
 
 void PreviewChannels(const Workspace& workspace, QWidget* parent) {
@@ -60,7 +61,9 @@ void PreviewChannels(const Workspace& workspace, QWidget* parent) {
     const ChannelPrinter channels = MakePrinter(workspace);
     QPrintPreviewDialog preview(&printer, parent);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&](QPrinter* target) { PrintOrReport(channels, *target, parent); });
+                     [&](QPrinter* target) {
+                         PrintOrReport(channels, *target, workspace.state.languageIndex, parent);
+                     });
     preview.exec();
 }
 

@@ -43,17 +43,17 @@ QString BackupFolder() {
            QStringLiteral("/KV-M2/Backups");
 }
 
-QString MakeBackupFolder(const QString& folder) {
+Message MakeBackupFolder(const QString& folder) {
     if (QDir().mkpath(folder))
-        return QString();
-    return QStringLiteral("the folder %1 cannot be created").arg(QDir::toNativeSeparators(folder));
+        return Message();
+    return Message(TextId::FolderNotCreated, {QDir::toNativeSeparators(folder)});
 }
 
 BackupResult SaveBackup(const QString& folder, const RadioImage& image, BackupKind kind,
                         const QDateTime& when) {
     BackupResult result;
-    result.errorText = MakeBackupFolder(folder);
-    if (!result.errorText.isEmpty())
+    result.error = MakeBackupFolder(folder);
+    if (!result.error.isEmpty())
         return result;
     const QDir dir(folder);
     for (int counter = 1;; ++counter) {
@@ -64,14 +64,14 @@ BackupResult SaveBackup(const QString& folder, const RadioImage& image, BackupKi
         if (!claim.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             if (QFileInfo::exists(path))
                 continue;
-            result.errorText = claim.errorString();
+            result.error = claim.errorString();
             return result;
         }
         claim.close();
         const WriteResult written = WriteDataFile(path, image);
         if (!written.ok) {
             claim.remove();
-            result.errorText = written.errorText;
+            result.error = written.errorText;
             return result;
         }
         result.path = path;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/message.h"
 #include "core/radioimage.h"
 
 #include <QDateTime>
@@ -21,12 +22,12 @@ QString BackupFolderValueName();
 /// the calling program runs under, so the window and the command line share it.
 QString BackupFolder();
 
-/// Creates the folder when missing: the empty text when it exists now, else why not.
-QString MakeBackupFolder(const QString& folder);
+/// Creates the folder when missing: the empty message when it exists now, else why not.
+Message MakeBackupFolder(const QString& folder);
 
 struct BackupResult {
-    QString path;      ///< the file written; empty when nothing was saved
-    QString errorText; ///< why nothing was saved
+    QString path;  ///< the file written; empty when nothing was saved
+    Message error; ///< why nothing was saved
     bool ok() const { return !path.isEmpty(); }
 };
 

@@ -1,9 +1,9 @@
 #include "storage/csv.h"
 
 #include "core/texts.h"
+#include "storage/datafile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace kvm2 {
@@ -189,14 +189,7 @@ bool DecodeCsvBytes(const QByteArray& bytes, QString& text, CsvError& error) {
 QString CsvFile::errorText(int language) const {
     if (status == Status::TooLarge)
         return LoadText(TextId::CsvTooLarge, language).arg(MaxCsvFileSize / (1024 * 1024));
-    if (language == English)
-        return systemReason;
-    const QFileInfo file(path);
-    return LoadText(!file.exists()       ? TextId::FileMissing
-                    : file.isDir()       ? TextId::FileIsFolder
-                    : !file.isReadable() ? TextId::FileNotReadable
-                                         : TextId::FileReadFailed,
-                    language);
+    return FileOpenFailure(path, systemReason).text(language);
 }
 
 CsvFile ReadCsvFile(const QString& path) {

@@ -97,8 +97,8 @@ struct CsvFile {
     QString path;         ///< the file as named
     QString systemReason; ///< the system's words for a ReadError
 
-    /// Why the file cannot be imported: the size limit, or for a read error the system's
-    /// words in English and in Chinese whether the file is missing, a folder, not readable.
+    /// Why the file cannot be imported: the size limit, or for a read error the system's words
+    /// as FileOpenFailure gives them.
     QString errorText(int language) const;
 };
 

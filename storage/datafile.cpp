@@ -158,16 +158,19 @@ LoadResult LoadDataFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) {
         result.status = LoadStatus::ReadError;
         result.errorText = file.errorString();
+        result.reason = FileOpenFailure(path, result.errorText);
         return result;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         result.status = LoadStatus::ReadError;
         result.errorText = file.errorString();
+        result.reason = result.errorText;
         return result;
     }
     if (bytes.isEmpty()) {
         result.status = LoadStatus::Empty;
+        result.reason = Message(TextId::EmptyDataFile);
         return result;
     }
     return DecodeDataFile(bytes);
@@ -176,13 +179,26 @@ LoadResult LoadDataFile(const QString& path) {
 LoadResult DecodeDataFile(const QByteArray& fileBytes) {
     LoadResult result;
     result.status = LoadStatus::IncorrectFileType;
+    result.reason = Message(TextId::IncorrectFileType);
     QByteArray plain = fileBytes;
     // The ten fill bytes after the signature are not checked: files whose fill differs load.
     if (!DecompressData(plain) || plain.size() != PlainFormSize || !plain.startsWith(Signature))
         return result;
     result.image.assign(plain.sliced(HeaderSize));
     result.status = LoadStatus::Ok;
+    result.reason = Message();
     return result;
+}
+
+Message FileOpenFailure(const QString& path, const QString& systemWords) {
+    const QFileInfo file(path);
+    if (!file.exists())
+        return Message(TextId::FileMissing, {systemWords});
+    if (file.isDir())
+        return Message(TextId::FileIsFolder, {systemWords});
+    if (!file.isReadable())
+        return Message(TextId::FileNotReadable, {systemWords});
+    return systemWords;
 }
 
 } // namespace kvm2

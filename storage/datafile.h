@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/message.h"
 #include "core/radioimage.h"
 
 #include <QByteArray>
@@ -37,8 +38,9 @@ enum class LoadStatus {
 
 struct LoadResult {
     LoadStatus status = LoadStatus::ReadError;
-    RadioImage image; ///< the file's image when status is Ok
-    QString errorText;
+    RadioImage image;  ///< the file's image when status is Ok
+    QString errorText; ///< the system's words when status is ReadError
+    Message reason;    ///< why the file could not be loaded, for messages; empty when Ok
 };
 
 /// Reads and checks a data file (decompression, 4112 bytes, signature).
@@ -46,5 +48,10 @@ LoadResult LoadDataFile(const QString& path);
 
 /// The same checks on a file's bytes already in memory.
 LoadResult DecodeDataFile(const QByteArray& fileBytes);
+
+/// Why the file at path could not be opened, for messages: the system's words (systemWords),
+/// which a missing file, a folder and a file this account may not read have in the user's
+/// language.
+Message FileOpenFailure(const QString& path, const QString& systemWords);
 
 } // namespace kvm2

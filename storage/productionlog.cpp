@@ -23,12 +23,12 @@ QString ProductionRecordLine(const ProductionRecord& record) {
                             QString::number(record.seconds, 'f', 1), record.detail});
 }
 
-QString AppendProductionRecords(const QString& path, const QList<ProductionRecord>& records) {
+Message AppendProductionRecords(const QString& path, const QList<ProductionRecord>& records) {
     QByteArray bytes;
     QFile existing(path);
     if (existing.exists()) {
         if (!existing.open(QIODevice::ReadOnly))
-            return existing.errorString();
+            return FileOpenFailure(path, existing.errorString());
         bytes = existing.readAll();
         existing.close();
     }
@@ -44,7 +44,7 @@ QString AppendProductionRecords(const QString& path, const QList<ProductionRecor
         added += ProductionRecordLine(record) + LineEnd;
     bytes += added.toUtf8();
     const WriteResult written = SaveFileBytes(path, bytes);
-    return written.ok ? QString() : written.errorText;
+    return written.ok ? Message() : Message(written.errorText);
 }
 
 QString ProductionLogPath() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/message.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -7,7 +9,8 @@
 namespace kvm2 {
 
 /// One radio's line in a production record: when it ended, the port and device it was on, how
-/// it ended ("written", "verified", "failed", "differs"), how long it took, and why.
+/// it ended ("written", "verified", "failed", "differs", in every language), how long it took,
+/// and why, in the language the record was made in.
 struct ProductionRecord {
     QDateTime time;
     QString port;
@@ -23,9 +26,9 @@ QString ProductionRecordLine(const ProductionRecord& record);
 
 /// Appends the records to the CSV file at path, with the header
 /// "time,port,device,result,seconds,detail" when the file is new or empty. The file is replaced
-/// as a whole through a safe save, so a failure leaves it as it was. The empty text when
+/// as a whole through a safe save, so a failure leaves it as it was. The empty message when
 /// written, else why not.
-QString AppendProductionRecords(const QString& path, const QList<ProductionRecord>& records);
+Message AppendProductionRecords(const QString& path, const QList<ProductionRecord>& records);
 
 /// "production-log.csv" in the backup folder: where the window keeps its record.
 QString ProductionLogPath();

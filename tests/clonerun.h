@@ -3,6 +3,7 @@
 // Runs a clone session to its end in the event loop, for the session tests.
 
 #include "comm/clonesession.h"
+#include "core/texts.h"
 
 #include <QEventLoop>
 #include <QList>
@@ -14,7 +15,7 @@
 
 namespace kvm2::test {
 
-// What a session did between start() and its end.
+// What a session did between start() and its end; the reasons in English.
 struct Run {
     bool started = false;
     int completed = 0;
@@ -40,9 +41,9 @@ inline Run RunSession(CloneSession& session, const QString& device,
     Run run;
     QEventLoop loop;
     QObject::connect(&session, &CloneSession::stepFailed, &loop,
-                     [&](int step, const QString& reason) {
+                     [&](int step, const Message& reason) {
                          run.failedSteps.append(step);
-                         run.reasons.append(reason);
+                         run.reasons.append(reason.text(English));
                          onFailure(session, step);
                      });
     QObject::connect(&session, &CloneSession::progressChanged, &loop, [&](int value, int maximum) {

@@ -1,6 +1,6 @@
 #pragma once
 
-// Finds English left in a text meant for a Chinese reader.
+// Whether a text meant for a Chinese user still holds English words.
 
 #include <QRegularExpression>
 #include <QString>
@@ -8,34 +8,36 @@
 
 namespace kvm2::test {
 
-/// Whether what stands in quotes ("..." and “...”), input that a message quotes, is read.
+/// The English words left in a text once the allowed tokens (port names, file names, units,
+/// the user's own input) are taken out: every run of two or more ASCII letters. Hexadecimal
+/// numbers ("0x2D0") are numbers, not words.
+/// Whether what stands in quotes ("..." and “...”), input a message quotes, is looked at.
 enum class Quotes { Read, Skipped };
 
-/// The English words of a text: runs of Latin letters other than option names (--lang, -o),
-/// placeholders in angle brackets, hexadecimal numbers, file names (IN.dat), words in capitals
-/// (placeholders such as PORT, abbreviations such as CSV, MHz-like units are to be allowed)
-/// and the allowed names.
 inline QStringList EnglishWords(QString text, const QStringList& allowed = {},
                                 Quotes quotes = Quotes::Read) {
     if (quotes == Quotes::Skipped)
         text.remove(QRegularExpression(QStringLiteral("\"[^\"]*\"|“[^”]*”")));
-    text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
-    text.remove(QRegularExpression(QStringLiteral("(?<![\\w-])--?[a-z][\\w-]*")));
-    text.remove(QRegularExpression(QStringLiteral("\\b0x[0-9A-Fa-f]+\\b")));
+    for (const QString& token : allowed)
+        text.remove(token);
+    text.remove(QRegularExpression(QStringLiteral("0x[0-9A-Fa-f]+")));
     QStringList words;
-    const QRegularExpression token(QStringLiteral("(?<!\\w)[A-Za-z][\\w.-]*"));
-    const QRegularExpression fileName(QStringLiteral("\\.(dat|bin|csv|log)$"));
-    const QRegularExpression letters(QStringLiteral("[A-Za-z]{2,}"));
-    for (const QRegularExpressionMatch& match : token.globalMatch(text)) {
-        QString word = match.captured();
-        while (word.endsWith(QLatin1Char('.')) || word.endsWith(QLatin1Char('-')))
-            word.chop(1);
-        if (!word.contains(letters) || word == word.toUpper() || word.contains(fileName) ||
-            allowed.contains(word))
-            continue;
-        words << word;
-    }
+    QRegularExpressionMatchIterator runs =
+        QRegularExpression(QStringLiteral("[A-Za-z]{2,}")).globalMatch(text);
+    while (runs.hasNext())
+        words.append(runs.next().captured());
     return words;
 }
 
 } // namespace kvm2::test
+
+/// Checks that a text holds no English words but the allowed tokens, and names those it holds.
+#define KVM2_VERIFY_NO_ENGLISH(text, allowed)                                                      \
+    do {                                                                                           \
+        const QString checked_ = (text);                                                           \
+        const QStringList words_ = kvm2::test::EnglishWords(checked_, allowed);                    \
+        QVERIFY2(!checked_.isEmpty(), "the text is empty");                                        \
+        QVERIFY2(words_.isEmpty(),                                                                 \
+                 qPrintable(QStringLiteral("English words %1 in \"%2\"")                           \
+                                .arg(words_.join(QStringLiteral(", ")), checked_)));               \
+    } while (false)

@@ -18,6 +18,7 @@ namespace kvm2::test {
 struct SeenMessageBox {
     QString title;
     QString text;
+    QString informativeText;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     /// The caption each standard button showed.
@@ -63,6 +64,7 @@ private:
         SeenMessageBox seen;
         seen.title = box->windowTitle();
         seen.text = box->text();
+        seen.informativeText = box->informativeText();
         seen.icon = box->icon();
         seen.buttons = box->standardButtons();
         for (QAbstractButton* button : box->buttons())

@@ -152,7 +152,7 @@ void TestBackups::savesADataFileNamedByTimeAndKind() {
     const RadioImage image = RandomImage(1);
     const BackupResult backup =
         SaveBackup(dir_->path(), image, static_cast<BackupKind>(kind), Moment);
-    QVERIFY2(backup.ok(), qPrintable(backup.errorText));
+    QVERIFY2(backup.ok(), qPrintable(backup.error.text(English)));
     QCOMPARE(backup.path, Path(name));
     QCOMPARE(FilesIn(dir_->path()), QStringList{name});
     // The bytes File > Save writes for the image.
@@ -165,7 +165,7 @@ void TestBackups::savesADataFileNamedByTimeAndKind() {
 void TestBackups::createsMissingFolders() {
     const QString folder = Path(QStringLiteral("a/b/Backups"));
     const BackupResult backup = SaveBackup(folder, RandomImage(2), BackupKind::Read, Moment);
-    QVERIFY2(backup.ok(), qPrintable(backup.errorText));
+    QVERIFY2(backup.ok(), qPrintable(backup.error.text(English)));
     QCOMPARE(QFileInfo(backup.path).absolutePath(), folder);
     QVERIFY(LoadImageFile(backup.path) == RandomImage(2));
 }
@@ -175,7 +175,7 @@ void TestBackups::sameSecondGetsDistinctNames() {
     for (quint32 seed = 10; seed < 13; ++seed) {
         const BackupResult backup =
             SaveBackup(dir_->path(), RandomImage(seed), BackupKind::Read, Moment);
-        QVERIFY2(backup.ok(), qPrintable(backup.errorText));
+        QVERIFY2(backup.ok(), qPrintable(backup.error.text(English)));
         paths.append(backup.path);
     }
     const BackupResult later =
@@ -214,7 +214,7 @@ void TestBackups::neverReplacesWhatIsThere() {
     }
     const BackupResult backup =
         SaveBackup(dir_->path(), RandomImage(3), BackupKind::BeforeWrite, Moment);
-    QVERIFY2(backup.ok(), qPrintable(backup.errorText));
+    QVERIFY2(backup.ok(), qPrintable(backup.error.text(English)));
     QCOMPARE(backup.path, Path(QStringLiteral("KV-M2 2026-12-21 14-03-07-02 before write.dat")));
     QVERIFY(LoadImageFile(backup.path) == RandomImage(3));
     QCOMPARE(QFileInfo(taken).isDir(), folder);
@@ -235,8 +235,8 @@ void TestBackups::folderThatCannotBeMade() {
     plain.close();
     const BackupResult backup = SaveBackup(Path(folder), RandomImage(4), BackupKind::Read, Moment);
     QVERIFY(!backup.ok());
-    QCOMPARE(backup.errorText, QStringLiteral("the folder %1 cannot be created")
-                                   .arg(QDir::toNativeSeparators(Path(folder))));
+    QCOMPARE(backup.error.text(English), QStringLiteral("the folder %1 cannot be created")
+                                             .arg(QDir::toNativeSeparators(Path(folder))));
     QCOMPARE(FilesIn(dir_->path()), QStringList{QStringLiteral("plain")});
 }
 
@@ -280,9 +280,12 @@ void TestBackups::openBackupFolder() {
         QCOMPARE(boxes.unexpected(), 0);
         QCOMPARE(boxes.last().icon, QMessageBox::Warning);
         QCOMPARE(boxes.last().title, QStringLiteral("KV-M2"));
+        // The reason is in the window's language too.
+        const QString cannotBeMade = language == English
+                                         ? QStringLiteral("the folder %1 cannot be created")
+                                         : LoadText(TextId::FolderNotCreated, language);
         QCOMPARE(boxes.last().text, LoadText(TextId::FolderNotOpened, language)
-                                        .arg(QStringLiteral("the folder %1 cannot be created")
-                                                 .arg(QDir::toNativeSeparators(folder))));
+                                        .arg(cannotBeMade.arg(QDir::toNativeSeparators(folder))));
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "channeltexts.h"
 #include "cloneexpect.h"
+#include "englishwords.h"
 #include "mainwindowsuite.h"
 #include "messageboxhelper.h"
 #include "modaldialoghelper.h"
@@ -212,6 +213,8 @@ private slots:
     void backupCannotBeSaved_data();
     void backupCannotBeSaved();
     void trafficLogPerPort();
+    void failuresInChinese_data();
+    void failuresInChinese();
 
 private:
     ChannelTableModel& Model() { return *window_->channelWindow().model(); }
@@ -460,7 +463,7 @@ void TestBatchWriteWindow::severalRadiosAtOnce() {
                                  .arg(QStringLiteral("1"), QStringLiteral("400.0"),
                                       QStringLiteral("470.0"), QStringLiteral("128"));
     const QString noAnswer =
-        QStringLiteral("no answer to ") + CloneStepName(CloneDirection::Write, 30);
+        QStringLiteral("no answer to ") + CloneStepName(CloneDirection::Write, 30).text(English);
     const QStringList backups = FilesIn(BackupDir());
     QCOMPARE(backups.filter(QStringLiteral("before write")).size(), 1);
     const QString backup =
@@ -819,6 +822,55 @@ void TestBatchWriteWindow::backupCannotBeSaved() {
                                .arg(QDir::toNativeSeparators(ProductionLogPath()));
     QVERIFY2(boxes.last().text.startsWith(prefix), qPrintable(boxes.last().text));
     QVERIFY(boxes.last().text.size() > prefix.size());
+}
+
+void TestBatchWriteWindow::failuresInChinese_data() {
+    QTest::addColumn<QStringList>("fault"); // the simulator's options; none: no device
+    QTest::addColumn<QString>("result");    // the production log's keyword
+    QTest::newRow("a radio that stops answering")
+        << QStringList{"--fault", "no-answer", "--fault-frame", "30"} << "failed";
+    QTest::newRow("a radio that stores other data")
+        << QStringList{"--fault", "corrupt", "--fault-frame", "5"} << "differs";
+    QTest::newRow("a port without its device") << QStringList() << "failed";
+}
+
+void TestBatchWriteWindow::failuresInChinese() {
+    KVM2_SKIP_WITHOUT_SIMULATOR();
+    QFETCH(QStringList, fault);
+    QFETCH(QString, result);
+    startMainWindow(Chinese);
+    QString device = Path(QStringLiteral("ttyNoSuchPort"));
+    if (fault.isEmpty()) {
+        QVERIFY(SetPortPin(1, device));
+    } else {
+        SimRadio* sim = AttachRadios(1, 1, QStringList{QStringLiteral("--fast")} + fault);
+        QVERIFY(sim);
+        device = sim->device();
+    }
+    ShowImage(FullImage(450.0, 'P'));
+    MessageBoxAnswerer boxes;
+    Watched watched;
+    QStringList shown;
+    RunWindow([&](BatchWriteWindow& w) {
+        Click(PortCheck(w, 1));
+        watched =
+            WatchBatch(w, [&] { QTest::mouseClick(Button(w, "startButton"), Qt::LeftButton); });
+        shown << RowLabel(w, "result", 1)->text() << Summary(w);
+        if (!RowLabel(w, "result", 1)->toolTip().isEmpty())
+            shown << RowLabel(w, "result", 1)->toolTip();
+    });
+    QVERIFY(watched.ended);
+    QCOMPARE(boxes.count(), 0);
+    const QList<LogRecord> log = ProductionLog();
+    QCOMPARE(log.size(), 1);
+    // The result is the keyword every record has; the detail is in the window's language.
+    QCOMPARE(log.first().result, result);
+    shown << log.first().detail << watched.steps[1];
+    QStringList allowed = {QStringLiteral("COM1"), device};
+    for (const QString& backup : FilesIn(BackupDir()))
+        allowed.prepend(QDir::toNativeSeparators(QDir(BackupDir()).filePath(backup)));
+    for (const QString& text : std::as_const(shown))
+        KVM2_VERIFY_NO_ENGLISH(text, allowed);
 }
 
 QTEST_MAIN(TestBatchWriteWindow)

@@ -411,7 +411,8 @@ void TestChannelCsv::refusalsInChinese() {
     QVERIFY(!parse.ok);
     const QString text = parse.error.text(Chinese);
     QVERIFY2(text.contains(expected), qPrintable(text));
-    const QStringList english = test::EnglishWords(text, {"MHz"}, test::Quotes::Skipped);
+    const QStringList english =
+        test::EnglishWords(text, {"MHz", "CTCSS", "DCS", "UTF"}, test::Quotes::Skipped);
     QVERIFY2(english.isEmpty(), qPrintable(text));
 }
 

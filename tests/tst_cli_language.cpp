@@ -3,9 +3,9 @@
 
 #include "storage/backups.h"
 #include "storage/regkeys.h"
-#include "tests/englishwords.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -37,8 +37,27 @@ const QStringList NamesKeptInChinese = {
     "port",      "device",    "result",    "seconds",      "detail",     "written",
     "verified",  "failed",    "differs",   "BeatShift",    "Option"};
 
-QStringList EnglishWords(const QString& text) {
-    return test::EnglishWords(text, NamesKeptInChinese);
+// The English words of a text: runs of Latin letters other than option names (--lang, -o),
+// placeholders in angle brackets, hexadecimal numbers, file names (IN.dat), words in capitals
+// (placeholders such as PORT, abbreviations such as CSV) and NamesKeptInChinese.
+QStringList EnglishWords(QString text) {
+    text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    text.remove(QRegularExpression(QStringLiteral("(?<![\\w-])--?[a-z][\\w-]*")));
+    text.remove(QRegularExpression(QStringLiteral("\\b0x[0-9A-Fa-f]+\\b")));
+    QStringList words;
+    const QRegularExpression token(QStringLiteral("(?<!\\w)[A-Za-z][\\w.-]*"));
+    const QRegularExpression fileName(QStringLiteral("\\.(dat|bin|csv|log)$"));
+    const QRegularExpression letters(QStringLiteral("[A-Za-z]{2,}"));
+    for (const QRegularExpressionMatch& match : token.globalMatch(text)) {
+        QString word = match.captured();
+        while (word.endsWith(QLatin1Char('.')) || word.endsWith(QLatin1Char('-')))
+            word.chop(1);
+        if (!word.contains(letters) || word == word.toUpper() || word.contains(fileName) ||
+            NamesKeptInChinese.contains(word))
+            continue;
+        words << word;
+    }
+    return words;
 }
 
 } // namespace

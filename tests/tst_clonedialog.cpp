@@ -1,4 +1,5 @@
 #include "cloneexpect.h"
+#include "englishwords.h"
 #include "inprocessradio.h"
 #include "mainwindowsuite.h"
 #include "messageboxhelper.h"
@@ -153,6 +154,8 @@ private slots:
     void verifyAfterWriting();
     void verifyReadOnAPortThatWillNotOpen();
     void verifySettingRemembered();
+    void failuresInChinese_data();
+    void failuresInChinese();
 
 private:
     ChannelTableModel& Model() { return *window_->channelWindow().model(); }
@@ -247,7 +250,7 @@ void TestCloneDialog::captions() {
     QFETCH(int, maximum);
     QFETCH(QString, label);
     startMainWindow();
-    ws_.state.cloneDirection = quint8(direction);
+    ws_.state.cloneDirection = CloneDirection(direction);
     ws_.state.languageIndex = quint8(language);
     CloneDialog dialog(ws_, GridFrequencies(), nullptr, window_.get());
     QCOMPARE(dialog.windowTitle(), caption);
@@ -973,7 +976,7 @@ void TestCloneDialog::verifyAfterWriting() {
 
 void TestCloneDialog::verifyReadOnAPortThatWillNotOpen() {
     startMainWindow();
-    ws_.state.cloneDirection = 1;
+    ws_.state.cloneDirection = CloneDirection::Write;
     ws_.image = FullImage(450.0, 'P');
     window_->channelWindow().refreshFromImage();
     const RadioImage image = ws_.image;
@@ -1002,7 +1005,7 @@ void TestCloneDialog::verifyReadOnAPortThatWillNotOpen() {
 
 void TestCloneDialog::verifySettingRemembered() {
     startMainWindow();
-    ws_.state.cloneDirection = 1;
+    ws_.state.cloneDirection = CloneDirection::Write;
     const auto stored = [] {
         return ReadRegValue(RegRoot::LocalMachine, ProgramKeyPath(), QStringLiteral("VerifyWrite"));
     };
@@ -1025,6 +1028,80 @@ void TestCloneDialog::verifySettingRemembered() {
     }
     CloneDialog dialog(ws_, GridFrequencies(), nullptr, window_.get());
     QVERIFY(checkBox(dialog)->isChecked());
+}
+
+void TestCloneDialog::failuresInChinese_data() {
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<QString>("trouble");
+    QTest::addColumn<int>("frame"); // the radio's fault frame
+    QTest::addColumn<QList<QMessageBox::StandardButton>>("answers");
+    using Answers = QList<QMessageBox::StandardButton>;
+    const Answers cancel = {QMessageBox::Cancel};
+    QTest::newRow("read, no answer at step 57") << 0 << "no-answer" << 57 << cancel;
+    QTest::newRow("read, no acknowledgement at step 130") << 0 << "wrong-ack" << 130 << cancel;
+    // Data went out before the failure: the warning about mixed channels follows.
+    QTest::newRow("write, no acknowledgement at step 114")
+        << 1 << "wrong-ack" << 114 << Answers{QMessageBox::Cancel, QMessageBox::Ok};
+    QTest::newRow("write, no band in the access-code answer") << 1 << "garbage" << 0 << cancel;
+    QTest::newRow("read, no such port")
+        << 0 << "missing" << 0 << QList<QMessageBox::StandardButton>{QMessageBox::Ok};
+    QTest::newRow("write, the backup cannot be saved")
+        << 1 << "backup" << 0 << QList<QMessageBox::StandardButton>{QMessageBox::No};
+}
+
+void TestCloneDialog::failuresInChinese() {
+    QFETCH(int, direction);
+    QFETCH(QString, trouble);
+    QFETCH(int, frame);
+    QFETCH(QList<QMessageBox::StandardButton>, answers);
+    startMainWindow();
+    ws_.state.cloneDirection = CloneDirection(direction);
+    ws_.state.languageIndex = Chinese;
+    ws_.state.portNumber = Slot;
+    const QString missing = Path(QStringLiteral("ttyNoSuchPort"));
+    // The program's name, the port and the folders and files named.
+    QStringList allowed = {QStringLiteral("KV-M2"), QStringLiteral("COM%1").arg(Slot)};
+    ws_.image = FullImage(450.0, 'P');
+    window_->channelWindow().refreshFromImage();
+    Transport* transport = nullptr;
+    if (trouble == QLatin1String("missing")) {
+        QVERIFY(SetPortPin(Slot, missing));
+    } else {
+        if (trouble == QLatin1String("backup")) {
+            QVERIFY(BlockBackupFolder());
+            allowed.append(QDir::toNativeSeparators(Path(QStringLiteral("plain/Backups"))));
+        }
+        sim::RadioSettings settings;
+        settings.fault = trouble == QLatin1String("no-answer")   ? sim::Fault::NoAnswer
+                         : trouble == QLatin1String("wrong-ack") ? sim::Fault::WrongAck
+                         : trouble == QLatin1String("garbage")   ? sim::Fault::Garbage
+                                                                 : sim::Fault::None;
+        settings.faultFrame = frame;
+        transport = new InProcessRadio(sim::DemoMemory(), settings);
+    }
+    CloneDialog dialog(ws_, ImageFrequencies(ws_.image), transport, window_.get());
+    MessageBoxAnswerer boxes(answers);
+    dialog.show();
+    QTest::mouseClick(Button(dialog, "startButton"), Qt::LeftButton);
+    // A transfer that never began leaves the dialog open.
+    QTRY_VERIFY(boxes.count() == answers.size());
+    if (dialog.isVisible())
+        QTest::mouseClick(Button(dialog, "cancelButton"), Qt::LeftButton);
+    QVERIFY(WaitUntilFinished(dialog));
+
+    QCOMPARE(boxes.count(), answers.size());
+    QCOMPARE(boxes.unexpected(), 0);
+    for (const QString& backup : FilesIn(BackupDir()))
+        allowed.prepend(QDir::toNativeSeparators(QDir(BackupDir()).filePath(backup)));
+    for (const SeenMessageBox& box : boxes.seen()) {
+        KVM2_VERIFY_NO_ENGLISH(box.title, allowed);
+        KVM2_VERIFY_NO_ENGLISH(box.text, allowed);
+        if (!box.informativeText.isEmpty())
+            KVM2_VERIFY_NO_ENGLISH(box.informativeText, (allowed + QStringList{"DONE", "MHz"}));
+    }
+    // A failed step is named under the question.
+    if (answers.first() == QMessageBox::Cancel)
+        QVERIFY(!boxes.seen().first().informativeText.isEmpty());
 }
 
 QTEST_MAIN(TestCloneDialog)

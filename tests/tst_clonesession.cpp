@@ -1,5 +1,6 @@
 #include "cloneexpect.h"
 #include "clonerun.h"
+#include "englishwords.h"
 #include "faketransport.h"
 #include "inprocessradio.h"
 #include "simradio.h"
@@ -136,6 +137,15 @@ private slots:
     void readBackAfterAWrite_data();
     void readBackAfterAWrite();
 
+    // What the user reads, in Chinese.
+    void stepNamesInChinese_data();
+    void stepNamesInChinese();
+    void failuresInChinese_data();
+    void failuresInChinese();
+    void bandFitNotesInChinese();
+    void portFailuresInChinese_data();
+    void portFailuresInChinese();
+
     // Serial ports.
     void busyPort();
     void missingPort();
@@ -259,7 +269,7 @@ void TestCloneSession::stepNames() {
     QFETCH(CloneDirection, direction);
     QFETCH(int, step);
     QFETCH(QString, name);
-    QCOMPARE(CloneStepName(direction, step), name);
+    QCOMPARE(CloneStepName(direction, step).text(English), name);
 }
 
 void TestCloneSession::percent_data() {
@@ -438,7 +448,7 @@ void TestCloneSession::verifyDifferenceList() {
     VerifyResult result;
     result.channels = channels;
     result.settingsDiffer = settings;
-    QCOMPARE(VerifyDifferenceList(result, language), text);
+    QCOMPARE(VerifyDifferenceList(result).text(language), text);
 }
 
 void TestCloneSession::fullRead_data() {
@@ -797,6 +807,108 @@ void TestCloneSession::readBackAfterAWrite() {
     QCOMPARE(result.settingsDiffer, settings);
 }
 
+void TestCloneSession::stepNamesInChinese_data() {
+    QTest::addColumn<CloneDirection>("direction");
+    QTest::newRow("read") << CloneDirection::Read;
+    QTest::newRow("write") << CloneDirection::Write;
+}
+
+void TestCloneSession::stepNamesInChinese() {
+    QFETCH(CloneDirection, direction);
+    // "DONE" is what goes over the wire, in every language.
+    for (int step = 0; step <= FinalStep(direction); ++step)
+        KVM2_VERIFY_NO_ENGLISH(CloneStepName(direction, step).text(Chinese), {"DONE"});
+}
+
+void TestCloneSession::failuresInChinese_data() {
+    QTest::addColumn<CloneDirection>("direction");
+    QTest::addColumn<sim::Fault>("fault");
+    QTest::addColumn<int>("frame");
+    const auto read = CloneDirection::Read;
+    const auto write = CloneDirection::Write;
+    QTest::newRow("no answer to the access code") << read << sim::Fault::NoAnswer << 0;
+    QTest::newRow("no answer to a channel's read") << read << sim::Fault::NoAnswer << 57;
+    QTest::newRow("no acknowledgement of a read") << read << sim::Fault::WrongAck << 1;
+    QTest::newRow("incomplete answer to a read") << read << sim::Fault::ShortAnswer << 129;
+    QTest::newRow("lost connection during a read") << read << sim::Fault::HangUp << 20;
+    QTest::newRow("no band in the access-code answer") << write << sim::Fault::Garbage << 0;
+    QTest::newRow("incomplete access-code answer") << write << sim::Fault::ShortAnswer << 0;
+    QTest::newRow("no answer to a block's write") << write << sim::Fault::NoAnswer << 1;
+    QTest::newRow("no acknowledgement of the end of channel 128")
+        << write << sim::Fault::WrongAck << 114;
+    QTest::newRow("no acknowledgement of the fixed bytes") << write << sim::Fault::Garbage << 116;
+    QTest::newRow("lost connection during a write") << write << sim::Fault::HangUp << 60;
+}
+
+void TestCloneSession::failuresInChinese() {
+    QFETCH(CloneDirection, direction);
+    QFETCH(sim::Fault, fault);
+    QFETCH(int, frame);
+    sim::RadioSettings settings = RadioAt(4000, 4700);
+    settings.fault = fault;
+    settings.faultFrame = frame;
+    InProcessRadio radio(RandomImage(91), settings);
+    RadioImage image;
+    CloneSession session(radio);
+    Prepare(session, direction, image, WriteSource(92));
+    QSignalSpy failed(&session, &CloneSession::stepFailed);
+    const QString device = QStringLiteral("/dev/ttyUSB0");
+    QCOMPARE(RunSession(session, device, Cancel).failedSteps, QList<int>{frame});
+    const Message reason = failed.at(0).at(1).value<Message>();
+    KVM2_VERIFY_NO_ENGLISH(reason.text(Chinese), (QStringList{device, "MHz"}));
+    // The same reason in English: the check tells the two apart.
+    QVERIFY(!EnglishWords(reason.text(English), {device, "MHz"}).isEmpty());
+}
+
+void TestCloneSession::bandFitNotesInChinese() {
+    // Channels 57 and 100 lie outside 400-470 MHz: one is sent empty, one transmits on Rx.
+    InProcessRadio radio(RandomImage(93), RadioAt(4000, 4700));
+    RadioImage image;
+    CloneSession session(radio);
+    Prepare(session, CloneDirection::Write, image, WriteSource(94));
+    QCOMPARE(RunSession(session, QStringLiteral("radio"), Cancel).completed, 1);
+    const QStringList notes = BandFitMessages(session.bandFit(), Chinese);
+    QCOMPARE(notes.size(), 2);
+    for (const QString& note : notes)
+        KVM2_VERIFY_NO_ENGLISH(note, {"MHz"});
+}
+
+void TestCloneSession::portFailuresInChinese_data() {
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QStringList>("allowed"); // besides the port's name
+    // The command to type and the group stay as they are; the serial layer's words are left out.
+    QTest::newRow("no such device") << "missing" << QStringList();
+    QTest::newRow("held by another program") << "busy" << QStringList();
+    QTest::newRow("refused to this account")
+        << "denied" << QStringList{QStringLiteral("sudo usermod -aG dialout $USER"), "dialout"};
+    // A failure the program has no words of its own for is named in the system's.
+    QTest::newRow("any other failure") << "other" << QStringList{"Input/output error"};
+}
+
+void TestCloneSession::portFailuresInChinese() {
+    QFETCH(QString, port);
+    QFETCH(QStringList, allowed);
+    const QString portName = QStringLiteral("COM4");
+    Message failure;
+    if (port == QLatin1String("missing")) {
+        SerialTransport transport;
+        QVERIFY(!transport.open(path(QStringLiteral("no-such-port")), RadioLine));
+        failure = transport.openFailureMessage(portName);
+    } else if (port == QLatin1String("denied")) {
+        failure = SerialOpenFailure(QStringLiteral("Permission denied"), QStringLiteral("dialout"));
+    } else {
+        FakeTransport transport;
+        transport.openSucceeds = false;
+        transport.failure = port == QLatin1String("busy") ? Transport::OpenFailure::InUse
+                                                          : Transport::OpenFailure::Other;
+        transport.openError = QStringLiteral("Input/output error");
+        QVERIFY(!transport.open(QStringLiteral("/dev/ttyUSB0"), RadioLine));
+        failure = transport.openFailureMessage(portName);
+    }
+    KVM2_VERIFY_NO_ENGLISH(failure.text(Chinese), allowed + QStringList{portName});
+    QVERIFY(!EnglishWords(failure.text(English), {portName}).isEmpty());
+}
+
 void TestCloneSession::busyPort() {
     KVM2_SKIP_WITHOUT_SIMULATOR();
     SimRadio sim;
@@ -854,9 +966,14 @@ void TestCloneSession::portWithoutPermission() {
     SerialTransport transport;
     QVERIFY(!transport.open(device, RadioLine));
     const QString group = QFileInfo(device).group();
-    QCOMPARE(transport.errorString(), OpenFailureText(reference.errorString(), group));
+    QCOMPARE(transport.errorString(),
+             SerialOpenFailure(reference.errorString(), group).text(English));
     QVERIFY2(transport.errorString().contains(QStringLiteral("group \"%1\"").arg(group)),
              qPrintable(transport.errorString()));
+    // In Chinese too, with the command to type as it is.
+    KVM2_VERIFY_NO_ENGLISH(
+        transport.openFailureMessage(QStringLiteral("COM4")).text(Chinese),
+        (QStringList{QStringLiteral("sudo usermod -aG %1 $USER").arg(group), group}));
 #endif
 }
 
@@ -882,7 +999,7 @@ void TestCloneSession::openFailureText() {
     QFETCH(QString, serialError);
     QFETCH(QString, group);
     QFETCH(QString, text);
-    QCOMPARE(OpenFailureText(serialError, group), text);
+    QCOMPARE(SerialOpenFailure(serialError, group).text(English), text);
 }
 
 void TestCloneSession::cancelBeforeAnyTransfer_data() {
@@ -963,7 +1080,7 @@ void TestCloneSession::rejectedReadAnswerStoresNothing() {
     transport.receive(QByteArray(1, '\x06') + QByteArray(15, '\x11'));
     QTRY_COMPARE(failed.count(), 1);
     QCOMPARE(failed.at(0).at(0).toInt(), 1);
-    QCOMPARE(failed.at(0).at(1).toString(),
+    QCOMPARE(failed.at(0).at(1).value<Message>().text(English),
              QStringLiteral("no acknowledgement in the answer to the read of channel 1"));
     QVERIFY2(FirstDifference(image, before).isEmpty(), qPrintable(FirstDifference(image, before)));
     session.cancel();
@@ -982,7 +1099,7 @@ void TestCloneSession::incompleteAnswer() {
     transport.receive(QByteArray(10, '\x06'));
     QTRY_COMPARE(failed.count(), 1);
     QCOMPARE(failed.at(0).at(0).toInt(), 1);
-    QCOMPARE(failed.at(0).at(1).toString(),
+    QCOMPARE(failed.at(0).at(1).value<Message>().text(English),
              QStringLiteral("incomplete answer to the read of channel 1 (10 of 15 bytes)"));
     QCOMPARE(transport.written.size(), 2);
     session.cancel();
@@ -1032,7 +1149,7 @@ void TestCloneSession::lostLink() {
     transport.dropLink(QStringLiteral("The connection to fake was lost."));
     QTRY_COMPARE(failed.count(), 1);
     QCOMPARE(failed.at(0).at(0).toInt(), 0);
-    QCOMPARE(failed.at(0).at(1).toString(),
+    QCOMPARE(failed.at(0).at(1).value<Message>().text(English),
              QStringLiteral("lost connection during the access code: The connection to fake "
                             "was lost."));
     session.cancel();

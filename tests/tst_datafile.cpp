@@ -1,4 +1,7 @@
+#include "englishwords.h"
+
 #include "core/radioimage.h"
+#include "core/texts.h"
 #include "storage/compressor.h"
 #include "storage/datafile.h"
 
@@ -110,6 +113,8 @@ private slots:
     void writeReplacesALongerFile();
     void loadDataFile_data();
     void loadDataFile();
+    void loadFailureInChinese_data();
+    void loadFailureInChinese();
     void writeFailures_data();
     void writeFailures();
     void failedWriteKeepsTheExistingFile();
@@ -308,6 +313,31 @@ void TestDataFile::loadDataFile() {
         QVERIFY(!loaded.errorText.isEmpty());
     if (status == LoadStatus::Ok)
         QVERIFY(loaded.image == editedImage());
+}
+
+void TestDataFile::loadFailureInChinese_data() {
+    QTest::addColumn<QString>("target"); // as for loadDataFile
+    QTest::addColumn<QByteArray>("contents");
+    QTest::newRow("missing file") << "missing" << QByteArray();
+    QTest::newRow("directory") << "directory" << QByteArray();
+    QTest::newRow("empty file") << "file" << QByteArray();
+    QTest::newRow("other file") << "file" << QByteArray("hello");
+}
+
+void TestDataFile::loadFailureInChinese() {
+    QFETCH(QString, target);
+    QFETCH(QByteArray, contents);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("radio.dat"));
+    if (target == QLatin1String("directory"))
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("radio.dat")));
+    else if (target == QLatin1String("file"))
+        QVERIFY(writeFile(path, contents));
+    const LoadResult loaded = LoadDataFile(path);
+    QVERIFY(loaded.status != LoadStatus::Ok);
+    KVM2_VERIFY_NO_ENGLISH(loaded.reason.text(Chinese), {});
+    QVERIFY(!kvm2::test::EnglishWords(loaded.reason.text(English)).isEmpty());
 }
 
 void TestDataFile::writeFailures_data() {

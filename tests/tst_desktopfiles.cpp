@@ -8,6 +8,7 @@
 #include "core/radioimage.h"
 #include "core/texts.h"
 #include "currenttemporarydir.h"
+#include "englishwords.h"
 #include "mainwindowsuite.h"
 #include "messageboxhelper.h"
 #include "modaldialoghelper.h"
@@ -78,6 +79,8 @@ private slots:
     void usageGoesToStandardError();
     void startUpWithAFile_data();
     void startUpWithAFile();
+    void fileThatCannotBeOpenedInChinese_data();
+    void fileThatCannotBeOpenedInChinese();
 
     void drop_data();
     void drop();
@@ -249,6 +252,27 @@ void TestDesktopFiles::startUpWithAFile() {
     QCOMPARE(ws_.state.dataFilePath, UntitledFileName());
     QCOMPARE(w.windowTitle(), untitledTitle);
     QVERIFY(RecentDataFiles().isEmpty());
+}
+
+void TestDesktopFiles::fileThatCannotBeOpenedInChinese_data() {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("missing") << "gone.dat";
+    QTest::newRow("a folder") << "folder.dat";
+    QTest::newRow("not a data file") << "notes.dat";
+    QTest::newRow("empty") << "empty.dat";
+}
+
+void TestDesktopFiles::fileThatCannotBeOpenedInChinese() {
+    QFETCH(QString, file);
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("folder.dat")));
+    WriteBytes(Path(QStringLiteral("notes.dat")), "shopping list\n");
+    WriteBytes(Path(QStringLiteral("empty.dat")), QByteArray());
+    MainWindow& w = startMainWindow(Chinese);
+    MessageBoxAnswerer boxes({QMessageBox::Ok});
+    QVERIFY(!w.openNamedFile(Path(file)));
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.unexpected(), 0);
+    KVM2_VERIFY_NO_ENGLISH(boxes.last().text, {QDir::toNativeSeparators(Path(file))});
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,6 +6,8 @@
 #include "core/radioimage.h"
 #include "core/texts.h"
 #include "core/tonetable.h"
+#include "currenttemporarydir.h"
+#include "englishwords.h"
 #include "fakefiledialogs.h"
 #include "gridtyping.h"
 #include "mainwindowsuite.h"
@@ -17,6 +19,7 @@
 #include "shell/filedialogs.h"
 #include "shell/mainbars.h"
 #include "shell/mainwindow.h"
+#include "shell/printcommands.h"
 #include "storage/datafile.h"
 #include "storage/regkeys.h"
 
@@ -34,6 +37,7 @@
 #include <QMessageBox>
 #include <QPdfWriter>
 #include <QPointer>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -199,6 +203,8 @@ private slots:
     void printsProgrammedChannels();
     void printPaginatesWithoutLosingRows();
     void printsToPdf();
+    void printThatFailsIsReported_data();
+    void printThatFailsIsReported();
 
 private:
     QTableView& Grid() { return *window_->channelWindow().grid(); }
@@ -496,7 +502,7 @@ void TestMainWindow::cloneDirection() {
     QFETCH(int, before);
     QFETCH(int, direction);
     startMainWindow();
-    ws_.state.cloneDirection = static_cast<quint8>(before);
+    ws_.state.cloneDirection = CloneDirection(before);
     DialogAnswerer dialogs;
     window_->bars().action(tool)->trigger();
     QCOMPARE(int(ws_.state.cloneDirection), direction);
@@ -1278,6 +1284,31 @@ void TestMainWindow::printsToPdf() {
                 .print(writer));
     QVERIFY(QFileInfo(pdf).size() > 0);
     QVERIFY(PdfPageCount(pdf) > 1);
+}
+
+void TestMainWindow::printThatFailsIsReported_data() {
+    QTest::addColumn<int>("language");
+    QTest::newRow("english") << int(English);
+    QTest::newRow("chinese") << int(Chinese);
+}
+
+void TestMainWindow::printThatFailsIsReported() {
+    QFETCH(int, language);
+    MainWindow& w = startMainWindow(language);
+    // A PDF file in a folder that does not exist cannot be painted on.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir_->filePath(QStringLiteral("missing/channels.pdf")));
+    MessageBoxAnswerer boxes({QMessageBox::Ok});
+    PrintOrReport(ChannelPrinter(ImageWithChannels(3), language, QStringLiteral("KV-M2"), QDate()),
+                  printer, language, &w);
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.unexpected(), 0);
+    QCOMPARE(boxes.last().icon, QMessageBox::Warning);
+    if (language == English)
+        QCOMPARE(boxes.last().text, QStringLiteral("The channels could not be printed."));
+    else
+        KVM2_VERIFY_NO_ENGLISH(boxes.last().text, {});
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,9 +1,12 @@
 // One radio's transfer run to its end without questions, and the production record of a batch.
 
 #include "channeltexts.h"
+#include "englishwords.h"
 #include "inprocessradio.h"
 
+#include "comm/batchwrite.h"
 #include "comm/radiojob.h"
+#include "comm/serialtransport.h"
 #include "core/texts.h"
 #include "sim/radiomemory.h"
 #include "storage/channelcsv.h"
@@ -76,6 +79,8 @@ private slots:
     void portThatWillNotOpen();
     void summary();
     void productionRecords();
+    void detailsInChinese_data();
+    void detailsInChinese();
 };
 
 void TestRadioJob::runsToItsEnd_data() {
@@ -123,7 +128,7 @@ void TestRadioJob::runsToItsEnd() {
     unit.job->begin();
     QVERIFY(WaitFinished(*unit.job));
     QCOMPARE(int(unit.job->result()), result);
-    QCOMPARE(unit.job->detail(), detail);
+    QCOMPARE(unit.job->detail().text(English), detail);
     QCOMPARE(retrying.size(), retries);
     QCOMPARE(stages.size(), readBack ? 1 : 0);
     QVERIFY(unit.job->seconds() > 0);
@@ -165,7 +170,7 @@ void TestRadioJob::cancelSendsDoneToEveryRadio() {
     for (auto& unit : units) {
         QVERIFY(WaitFinished(*unit->job));
         QCOMPARE(unit->job->result(), JobResult::Failed);
-        QCOMPARE(unit->job->detail(), QStringLiteral("cancelled"));
+        QCOMPARE(unit->job->detail().text(English), QStringLiteral("cancelled"));
         QCOMPARE(unit->radio->written.last(), Terminator);
         QVERIFY(!unit->radio->isOpen());
         QVERIFY(unit->job->dataSent());
@@ -184,7 +189,7 @@ void TestRadioJob::portThatWillNotOpen() {
     QVERIFY(!unit.job->open());
     QCOMPARE(finished.size(), 1);
     QCOMPARE(unit.job->result(), JobResult::Failed);
-    QCOMPARE(unit.job->detail(), QStringLiteral("COM4 is in use by another program"));
+    QCOMPARE(unit.job->detail().text(English), QStringLiteral("COM4 is in use by another program"));
     QVERIFY(unit.radio->written.isEmpty());
     QCOMPARE(unit.job->seconds(), 0.0);
 }
@@ -206,7 +211,7 @@ void TestRadioJob::summary() {
     QCOMPARE(BatchSummary(jobs, English),
              QStringLiteral("1 of 3 verified; COM2 differs: channel 5; COM3 failed: COM3 is in "
                             "use by another program"));
-    const ProductionRecord record = JobRecord(*changed.job);
+    const ProductionRecord record = JobRecord(*changed.job, English);
     QCOMPARE(record.port, QStringLiteral("COM2"));
     QCOMPARE(record.device, QStringLiteral("/dev/radio"));
     QCOMPARE(record.result, QStringLiteral("differs"));
@@ -222,8 +227,8 @@ void TestRadioJob::productionRecords() {
     QCOMPARE(ProductionRecordLine(first), QStringLiteral("2026-12-21T14:03:07+01:00,COM1,"
                                                          "/dev/ttyUSB0,differs,23.5,"
                                                          "\"channels 5, 9\""));
-    QCOMPARE(AppendProductionRecords(path, {first}), QString());
-    QCOMPARE(AppendProductionRecords(path, {second}), QString());
+    QCOMPARE(AppendProductionRecords(path, {first}).text(English), QString());
+    QCOMPARE(AppendProductionRecords(path, {second}).text(English), QString());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -239,7 +244,7 @@ void TestRadioJob::productionRecords() {
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes.chopped(2));
     file.close();
-    QCOMPARE(AppendProductionRecords(path, {second}), QString());
+    QCOMPARE(AppendProductionRecords(path, {second}).text(English), QString());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(ParseCsvRecords(QString::fromUtf8(file.readAll())).records.size(), 4);
     file.close();
@@ -248,6 +253,68 @@ void TestRadioJob::productionRecords() {
     const QString inMissingFolder = dir.filePath(QStringLiteral("missing/log.csv"));
     QVERIFY(!AppendProductionRecords(inMissingFolder, {first}).isEmpty());
     QVERIFY(!QFile::exists(inMissingFolder));
+}
+
+void TestRadioJob::detailsInChinese_data() {
+    QTest::addColumn<QString>("end"); // how the job is brought to its end
+    QTest::addColumn<int>("fault");   // sim::Fault
+    QTest::addColumn<int>("frame");
+    QTest::addColumn<int>("result"); // JobResult
+    const int none = int(sim::Fault::None);
+    const int failed = int(JobResult::Failed);
+    QTest::newRow("a failure that outlasts the retries")
+        << "run" << int(sim::Fault::NoAnswer) << 30 << failed;
+    QTest::newRow("the read back fails") << "run" << int(sim::Fault::NoAnswer) << 125 << failed;
+    QTest::newRow("the radio holds other data")
+        << "run" << int(sim::Fault::Corrupt) << 5 << int(JobResult::Differs);
+    QTest::newRow("cancelled during the write") << "cancel" << none << 0 << failed;
+    QTest::newRow("the port is held by another program") << "busy" << none << 0 << failed;
+    QTest::newRow("there is no such port") << "missing" << none << 0 << failed;
+    QTest::newRow("the backup could not be saved") << "no backup" << none << 0 << failed;
+}
+
+void TestRadioJob::detailsInChinese() {
+    QFETCH(QString, end);
+    QFETCH(int, fault);
+    QFETCH(int, frame);
+    QFETCH(int, result);
+    const QString device = QStringLiteral("/dev/radio");
+    const QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("ttyNoSuchPort"));
+    RadioUnderTest unit(WithFault(sim::Fault(fault), frame, false));
+    if (end == QLatin1String("missing"))
+        unit.job = std::make_unique<RadioJob>(std::make_unique<SerialTransport>(), missing,
+                                              QStringLiteral("COM4"));
+    if (end == QLatin1String("busy")) {
+        unit.radio->openSucceeds = false;
+        unit.radio->failure = Transport::OpenFailure::InUse;
+    }
+    unit.prepareWrite(true);
+    if (unit.job->open()) {
+        if (end == QLatin1String("no backup"))
+            unit.job->abandon(Message(TextId::BackupNotSaved));
+        else
+            unit.job->begin();
+        if (end == QLatin1String("cancel")) {
+            QTRY_VERIFY(unit.job->session().progressValue() >= 20);
+            unit.job->cancel();
+        }
+    }
+    QVERIFY(WaitFinished(*unit.job));
+    QCOMPARE(int(unit.job->result()), result);
+
+    const QString backup = QStringLiteral("/backups/before write.dat");
+    const QStringList allowed = {QStringLiteral("COM4"), device, missing, backup};
+    for (const QString& text :
+         {unit.job->detail().text(Chinese), JobOutcomeText(*unit.job, Chinese),
+          JobRecord(*unit.job, Chinese).detail, BatchSummary({unit.job.get()}, Chinese)})
+        KVM2_VERIFY_NO_ENGLISH(text, allowed);
+    // A write that broke off after data went out says so, with the backup.
+    for (const QString& note : JobOutcomeNotes(*unit.job, backup, Chinese))
+        KVM2_VERIFY_NO_ENGLISH(note, allowed);
+    QVERIFY(!EnglishWords(unit.job->detail().text(English), allowed).isEmpty());
+    // The record's result is the keyword every language shares.
+    QCOMPARE(JobRecord(*unit.job, Chinese).result, JobResultName(unit.job->result()));
 }
 
 QTEST_GUILESS_MAIN(TestRadioJob)

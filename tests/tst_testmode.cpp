@@ -1,3 +1,4 @@
+#include "englishwords.h"
 #include "faketransport.h"
 #include "messageboxhelper.h"
 #include "simradio.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSplitter>
@@ -130,6 +132,8 @@ private slots:
     void buttonsAndFramesFollowTheState();
     void closingWhileAdjustingLeavesTestModeFirst();
     void openFailureIsShown();
+    void openFailureInChinese_data();
+    void openFailureInChinese();
     void splitterStopsAtItsLimits();
     void storesIntoSimulatedRadio_data();
     void storesIntoSimulatedRadio();
@@ -705,6 +709,44 @@ void TestTestMode::openFailureIsShown() {
     QCOMPARE(Child<QPushButton>(window, "runOkButton")->text(), QStringLiteral("&Run"));
     QVERIFY(Child<QTreeWidget>(window, "itemTree")->isEnabled());
     QVERIFY(line->written.isEmpty());
+}
+
+void TestTestMode::openFailureInChinese_data() {
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QStringList>("allowed"); // besides the port's name
+    QTest::newRow("no such device") << "missing" << QStringList();
+    QTest::newRow("held by another program") << "busy" << QStringList();
+    // A failure the program has no words of its own for is named in the system's.
+    QTest::newRow("any other failure") << "other" << QStringList{"Input/output error"};
+}
+
+void TestTestMode::openFailureInChinese() {
+    QFETCH(QString, port);
+    QFETCH(QStringList, allowed);
+    state_.languageIndex = Chinese;
+    Transport* transport = nullptr;
+    const QTemporaryDir dir;
+    const auto unpin = qScopeGuard([this] { SetPortPin(state_.portNumber, QString()); });
+    if (port == QLatin1String("missing")) {
+        QVERIFY(SetPortPin(state_.portNumber, dir.filePath(QStringLiteral("ttyNoSuchPort"))));
+    } else {
+        auto* line = new AnsweringLine;
+        line->openSucceeds = false;
+        line->failure = port == QLatin1String("busy") ? Transport::OpenFailure::InUse
+                                                      : Transport::OpenFailure::Other;
+        line->openError = QStringLiteral("Input/output error");
+        transport = line;
+    }
+    TestModeWindow window(state_, transport);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    MessageBoxAnswerer boxes({QMessageBox::Ok});
+    QTest::mouseClick(Child<QPushButton>(window, "runOkButton"), Qt::LeftButton);
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.unexpected(), 0);
+    KVM2_VERIFY_NO_ENGLISH(boxes.last().text,
+                           allowed + QStringList{QStringLiteral("COM%1").arg(state_.portNumber)});
+    QCOMPARE(window.session().state(), TestState::Idle);
 }
 
 void TestTestMode::splitterStopsAtItsLimits() {
