@@ -1,6 +1,7 @@
 #include "comm/batchwritewindow.h"
 
 #include "comm/batchwrite.h"
+#include "comm/devicelabel.h"
 #include "comm/radiojob.h"
 #include "comm/writebackup.h"
 #include "comm/writeverify.h"
@@ -74,9 +75,9 @@ BatchWriteWindow::BatchWriteWindow(Workspace& workspace, const GridFrequencies& 
         row.port->setObjectName(QStringLiteral("portCheck") + number);
         row.hasDevice = !slot.device.isEmpty();
         row.port->setChecked(row.hasDevice && remembered.contains(slot.number));
-        row.device = new QLabel(slot.device.isEmpty() ? QStringLiteral("-") : slot.device, ports);
+        row.device = new QLabel(ports);
         row.device->setObjectName(QStringLiteral("deviceLabel") + number);
-        row.device->setToolTip(slot.description);
+        ShowSlotDevice(*row.device, slot, language_);
         row.progress = new QProgressBar(ports);
         row.progress->setObjectName(QStringLiteral("progressBar") + number);
         row.progress->setMinimumWidth(barWidth);
@@ -148,9 +149,13 @@ void BatchWriteWindow::start() {
     summaryLabel_->clear();
     batch_->prepare(portSlots, verifyCheckBox_->isChecked());
     jobRows_.clear();
+    // The next radios may be on other devices of the same slots.
+    const QList<PortSlot> table = PortSlots();
     for (int k = 0; k < portSlots.size(); ++k) {
-        jobRows_.append(&rows_[portSlots.at(k) - 1]);
-        watch(*batch_->jobs().at(k), *jobRows_.last());
+        Row& row = rows_[portSlots.at(k) - 1];
+        ShowSlotDevice(*row.device, table.at(portSlots.at(k) - 1), language_);
+        jobRows_.append(&row);
+        watch(*batch_->jobs().at(k), row);
     }
     // The ports first: ports that will not open leave no backup behind for a write that
     // cannot happen. The next radios need no second backup: what they hold is known no better.
@@ -167,8 +172,6 @@ void BatchWriteWindow::start() {
 }
 
 void BatchWriteWindow::watch(RadioJob& job, Row& row) {
-    // The next radios may be on other devices of the same slots.
-    row.device->setText(job.device());
     row.progress->setEnabled(true);
     row.step->setText(StageText(job.stage(), language_));
     // The connections end with the job, when the next batch is prepared.

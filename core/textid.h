@@ -36,6 +36,7 @@
     X(Write, 1117) \
     X(About, 1118) \
     X(CH, 1120) \
+    X(PinnedDeviceTip, 10605) \
     X(RxFreq, 1121) \
     X(TxFreq, 1122) \
     X(Dec, 1123) \
