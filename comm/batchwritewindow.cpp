@@ -78,6 +78,7 @@ BatchWriteWindow::BatchWriteWindow(Workspace& workspace, const GridFrequencies& 
         row.device = new QLabel(ports);
         row.device->setObjectName(QStringLiteral("deviceLabel") + number);
         ShowSlotDevice(*row.device, slot, language_);
+        row.deviceName = slot.device;
         row.progress = new QProgressBar(ports);
         row.progress->setObjectName(QStringLiteral("progressBar") + number);
         row.progress->setMinimumWidth(barWidth);
@@ -149,13 +150,9 @@ void BatchWriteWindow::start() {
     summaryLabel_->clear();
     batch_->prepare(portSlots, verifyCheckBox_->isChecked());
     jobRows_.clear();
-    // The next radios may be on other devices of the same slots.
-    const QList<PortSlot> table = PortSlots();
     for (int k = 0; k < portSlots.size(); ++k) {
-        Row& row = rows_[portSlots.at(k) - 1];
-        ShowSlotDevice(*row.device, table.at(portSlots.at(k) - 1), language_);
-        jobRows_.append(&row);
-        watch(*batch_->jobs().at(k), row);
+        jobRows_.append(&rows_[portSlots.at(k) - 1]);
+        watch(*batch_->jobs().at(k), *jobRows_.last());
     }
     // The ports first: ports that will not open leave no backup behind for a write that
     // cannot happen. The next radios need no second backup: what they hold is known no better.
@@ -172,6 +169,11 @@ void BatchWriteWindow::start() {
 }
 
 void BatchWriteWindow::watch(RadioJob& job, Row& row) {
+    // The next radios may be on other devices of the same slots.
+    if (job.device() != row.deviceName) {
+        row.deviceName = job.device();
+        ShowDeviceName(*row.device, job.device(), job.device());
+    }
     row.progress->setEnabled(true);
     row.step->setText(StageText(job.stage(), language_));
     // The connections end with the job, when the next batch is prepared.
