@@ -140,6 +140,10 @@ void TestDialogFit::dialogFitsTheScreen_data() {
 void TestDialogFit::dialogFitsTheScreen() {
     QFETCH(int, language);
     QFETCH(QString, tool);
+#ifdef Q_OS_WIN
+    if (tool == QLatin1String("actionPrint"))
+        QSKIP("the print dialog of Windows is the system's own, which sizes itself");
+#endif
     startMainWindow(language);
     // A list with a report line for every row: none of its frequencies is the radio's.
     const QString csv = dir_->filePath(QStringLiteral("channels.csv"));
