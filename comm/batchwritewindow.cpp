@@ -1,6 +1,7 @@
 #include "comm/batchwritewindow.h"
 
 #include "comm/batchwrite.h"
+#include "comm/devicelabel.h"
 #include "comm/radiojob.h"
 #include "comm/writebackup.h"
 #include "comm/writeverify.h"
@@ -73,9 +74,10 @@ BatchWriteWindow::BatchWriteWindow(Workspace& workspace, const GridFrequencies& 
         row.port->setObjectName(QStringLiteral("portCheck") + number);
         row.hasDevice = !slot.device.isEmpty();
         row.port->setChecked(row.hasDevice && remembered.contains(slot.number));
-        row.device = new QLabel(slot.device.isEmpty() ? QStringLiteral("-") : slot.device, ports);
+        row.device = new QLabel(ports);
         row.device->setObjectName(QStringLiteral("deviceLabel") + number);
-        row.device->setToolTip(slot.description);
+        ShowSlotDevice(*row.device, slot, language_);
+        row.deviceName = slot.device;
         row.progress = new QProgressBar(ports);
         row.progress->setObjectName(QStringLiteral("progressBar") + number);
         row.progress->setMinimumWidth(barWidth);
@@ -167,7 +169,10 @@ void BatchWriteWindow::start() {
 
 void BatchWriteWindow::watch(RadioJob& job, Row& row) {
     // The next radios may be on other devices of the same slots.
-    row.device->setText(job.device());
+    if (job.device() != row.deviceName) {
+        row.deviceName = job.device();
+        ShowDeviceName(*row.device, job.device(), job.device());
+    }
     row.progress->setEnabled(true);
     row.step->setText(StageText(job.stage(), language_));
     // The connections end with the job, when the next batch is prepared.

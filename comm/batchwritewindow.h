@@ -41,6 +41,7 @@ private:
         QProgressBar* progress = nullptr;
         QLabel* step = nullptr;
         QLabel* result = nullptr;
+        QString deviceName; // whole, as the label may show it shortened
         bool hasDevice = false;
     };
 

@@ -1,5 +1,6 @@
 #include "comm/portdialog.h"
 
+#include "comm/devicelabel.h"
 #include "comm/portprobe.h"
 #include "comm/portslots.h"
 #include "core/appstate.h"
@@ -19,25 +20,6 @@ namespace kvm2 {
 namespace {
 
 constexpr int ButtonsPerLine = 4;
-
-QString DeviceText(const PortSlot& slot) {
-    return slot.device.isEmpty() ? QStringLiteral("-") : slot.device;
-}
-
-QString DeviceToolTip(const PortSlot& slot) {
-    switch (slot.source) {
-    case PortSlot::Source::None:
-        return QString();
-    case PortSlot::Source::Pinned:
-        return QStringLiteral("%1 (set in %2)").arg(slot.device, PortPinValueName(slot.number));
-    case PortSlot::Source::Fixed:
-    case PortSlot::Source::Detected:
-        break;
-    }
-    return slot.description.isEmpty()
-               ? slot.device
-               : QStringLiteral("%1 (%2)").arg(slot.device, slot.description);
-}
 
 } // namespace
 
@@ -68,13 +50,13 @@ PortDialog::PortDialog(AppState& state, PortProbe* probe, QWidget* parent)
         option->setObjectName(QStringLiteral("portOption%1").arg(i));
         // Offered once its probe has succeeded.
         option->setEnabled(false);
-        option->setToolTip(DeviceToolTip(slot));
-        auto* device = new QLabel(DeviceText(slot), frame);
+        auto* device = new QLabel(frame);
         device->setObjectName(QStringLiteral("deviceLabel%1").arg(i));
         device->setFont(small);
         device->setContentsMargins(indent, 0, 0, 0);
         device->setEnabled(false);
-        device->setToolTip(option->toolTip());
+        ShowSlotDevice(*device, slot, language);
+        option->setToolTip(device->toolTip());
         const int line = i / ButtonsPerLine;
         const int column = i % ButtonsPerLine;
         grid->addWidget(option, 2 * line, column);

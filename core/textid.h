@@ -36,6 +36,12 @@
     X(Write, 1117) \
     X(About, 1118) \
     X(CH, 1120) \
+    X(MenuWindow, 10600) \
+    X(MenuCascade, 10601) \
+    X(MenuTile, 10602) \
+    X(MenuNextWindow, 10603) \
+    X(MenuPreviousWindow, 10604) \
+    X(PinnedDeviceTip, 10605) \
     X(RxFreq, 1121) \
     X(TxFreq, 1122) \
     X(Dec, 1123) \

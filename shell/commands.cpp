@@ -80,6 +80,11 @@ const MainWindow::CommandDef MainWindow::Commands[] = {
     {{"actionChannelWindow",     TextId::MenuChannelInformation, TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                true},  false, &MainWindow::toggleChannelWindow},
     {{"actionOptionalFeatures",  TextId::MenuOptionalFeatures,   TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                true},  false, &MainWindow::toggleOptionsWindow},
     {{"actionBatchEdit",         TextId::MenuBatchEdit,          TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                true},  false, &MainWindow::toggleBatchEditWindow},
+    // Between the child windows: none of them needs the image current.
+    {{"actionCascade",           TextId::MenuCascade,            TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                false}, false, &MainWindow::cascadeWindows},
+    {{"actionTile",              TextId::MenuTile,               TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                false}, false, &MainWindow::tileWindows},
+    {{"actionNextWindow",        TextId::MenuNextWindow,         TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             "Ctrl+Tab; Ctrl+F6",    false}, false, &MainWindow::activateNextWindow},
+    {{"actionPreviousWindow",    TextId::MenuPreviousWindow,     TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             "Ctrl+Shift+Tab; Ctrl+Shift+F6", false}, false, &MainWindow::activatePreviousWindow},
     // A read replaces the image: a pending grid edit is not written into it first.
     {{"actionReadFromRadio",     TextId::MenuReadFromRadio,      TextId::Read,     "go-down",                QStyle::SP_ArrowDown,              nullptr,                false}, false, &MainWindow::readFromRadio},
     {{"actionWriteToRadio",      TextId::MenuWriteToRadio,       TextId::Write,    "go-up",                  QStyle::SP_ArrowUp,                nullptr,                false}, true,  &MainWindow::writeToRadio},
@@ -223,10 +228,12 @@ void MainWindow::chooseCommunicationPort() {
 }
 
 void MainWindow::toggleBatchEditWindow() {
-    if (BatchEditWindow* batch =
-            ToggleBatchWindow(*mdi_, ws_.state, *channels_->model(),
-                              *bars_->action(QStringLiteral("actionBatchEdit"))))
-        connect(this, &MainWindow::languageChanged, batch, &BatchEditWindow::retranslate);
+    QAction& action = *bars_->action(QStringLiteral("actionBatchEdit"));
+    if (bringForward(batch_, action))
+        return;
+    batch_ = ToggleBatchWindow(*mdi_, ws_.state, *channels_->model(), action);
+    if (batch_)
+        connect(this, &MainWindow::languageChanged, batch_, &BatchEditWindow::retranslate);
 }
 
 void MainWindow::openTestMode() {

@@ -21,10 +21,15 @@ struct MenuDef {
 };
 
 constexpr MenuDef Menus[] = {
-    {"menuFile", TextId::MenuFile},         {"menuEdit", TextId::MenuEdit},
-    {"menuProgram", TextId::MenuProgram},   {"menuClone", TextId::MenuClone},
-    {"menuSetup", TextId::MenuSetup},       {"menuHelp", TextId::MenuHelp},
-    {"menuLanguage", TextId::MenuLanguage}, {"menuRecentFiles", TextId::MenuRecentFiles},
+    {"menuFile", TextId::MenuFile},
+    {"menuEdit", TextId::MenuEdit},
+    {"menuProgram", TextId::MenuProgram},
+    {"menuClone", TextId::MenuClone},
+    {"menuSetup", TextId::MenuSetup},
+    {"menuWindow", TextId::MenuWindow},
+    {"menuHelp", TextId::MenuHelp},
+    {"menuLanguage", TextId::MenuLanguage},
+    {"menuRecentFiles", TextId::MenuRecentFiles},
 };
 
 // Each language is named in its own language in both modes, so that a user who switched by
@@ -102,6 +107,10 @@ MainBars::MainBars(QMainWindow& window, const QList<ActionDef>& actions)
     // The model choice re-initialises the image for a band: a setup step, next to the port.
     addActions(setup, {"actionTestMode", NamedSeparator, "actionModel", "actionCommunicationPort"});
     addActions(addMenu(setup, "menuLanguage"), {"actionEnglish", "actionChinese"});
+    // The open windows follow the last separator, filled in by the main window.
+    addActions(addMenu(nullptr, "menuWindow"),
+               {"actionCascade", "actionTile", Separator, "actionNextWindow",
+                "actionPreviousWindow", Separator});
     addActions(addMenu(nullptr, "menuHelp"), {"actionAbout"});
 
     QToolBar* toolBar = window.addToolBar(QString());

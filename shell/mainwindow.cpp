@@ -66,6 +66,9 @@ MainWindow::MainWindow(Workspace& workspace, std::unique_ptr<FileDialogs> dialog
 
     connect(bars_->menu(QStringLiteral("menuRecentFiles")), &QMenu::aboutToShow, this,
             &MainWindow::fillRecentFilesMenu);
+    // The entries name the windows open now by their titles.
+    connect(bars_->menu(QStringLiteral("menuWindow")), &QMenu::aboutToShow, this,
+            &MainWindow::fillWindowMenu);
     connect(status_, &MainStatusBar::hiddenItemsGesture, this, &MainWindow::toggleTestModeItems);
     QUndoStack* undo = channels_->model()->undoStack();
     connect(undo, &QUndoStack::indexChanged, this, &MainWindow::refreshUndoActions);
@@ -141,19 +144,22 @@ void MainWindow::switchLanguage(int language) {
     channels_->refreshFromImage();
     // The optional-features and batch windows follow through this signal while they are open.
     emit languageChanged();
+    // Their entries in the Window menu, once they have their new titles.
+    fillWindowMenu();
 }
 
 void MainWindow::toggleChannelWindow() {
+    QAction* action = bars_->action(QStringLiteral("actionChannelWindow"));
+    if (bringForward(channels_, *action))
+        return;
     // The window's own state decides: by the time a menu click arrives here, the toolkit has
     // already flipped the check mark.
     const bool show = channels_->isHidden();
-    if (show) {
-        channels_->show();
-        mdi_->setActiveSubWindow(channels_);
-    } else {
+    if (show)
+        showInFront(channels_);
+    else
         channels_->hide();
-    }
-    bars_->action(QStringLiteral("actionChannelWindow"))->setChecked(show);
+    action->setChecked(show);
 }
 
 void MainWindow::toggleTestModeItems() {

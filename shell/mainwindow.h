@@ -11,11 +11,15 @@
 
 #include <memory>
 
+class QAction;
+class QActionGroup;
 class QMdiArea;
+class QMdiSubWindow;
 
 namespace kvm2 {
 
 struct ActionDef;
+class BatchEditWindow;
 class ChannelWindow;
 class FileCommands;
 class MainBars;
@@ -97,6 +101,16 @@ private:
     void switchLanguage(int language);
     void toggleChannelWindow();
     void toggleOptionsWindow();
+    void cascadeWindows();
+    void tileWindows();
+    void activateNextWindow();
+    void activatePreviousWindow();
+    void fillWindowMenu();
+    bool isInFront(const QMdiSubWindow* window) const;
+    void showInFront(QMdiSubWindow* window);
+    // The command of an open window that is not in front brings it there and keeps its action
+    // checked: true when it did.
+    bool bringForward(QMdiSubWindow* window, QAction& action);
     void chooseModel();
     void toggleTestModeItems();
     void refreshUndoActions();
@@ -114,6 +128,8 @@ private:
     ChannelWindow* channels_ = nullptr;
     std::unique_ptr<FileCommands> files_;
     QPointer<OptionsWindow> options_;
+    QPointer<BatchEditWindow> batch_;
+    QActionGroup* windowEntries_ = nullptr; // the open windows' entries of the Window menu
 };
 
 } // namespace kvm2

@@ -15,6 +15,8 @@ namespace kvm2 {
 
 void MainWindow::toggleOptionsWindow() {
     QAction* action = bars_->action(QStringLiteral("actionOptionalFeatures"));
+    if (bringForward(options_, *action))
+        return;
     // The window decides, not the check mark: the toolkit has flipped it before the click
     // arrives here.
     if (options_) {

@@ -250,6 +250,7 @@ void TestMainWindow::bandsAndTools_data() {
         {"Menu Bar", "menuProgram"},
         {"Menu Bar", "menuClone"},
         {"Menu Bar", "menuSetup"},
+        {"Menu Bar", "menuWindow"},
         {"Menu Bar", "menuHelp"},
         {"menuFile", "actionNew"},
         {"menuFile", "actionOpen"},
@@ -271,6 +272,10 @@ void TestMainWindow::bandsAndTools_data() {
         {"menuSetup", "menuLanguage"},
         {"menuLanguage", "actionEnglish"},
         {"menuLanguage", "actionChinese"},
+        {"menuWindow", "actionCascade"},
+        {"menuWindow", "actionTile"},
+        {"menuWindow", "actionNextWindow"},
+        {"menuWindow", "actionPreviousWindow"},
         {"menuHelp", "actionAbout"},
         {"mainToolBar", "actionNew"},
         {"mainToolBar", "actionOpen"},
@@ -338,6 +343,10 @@ void TestMainWindow::captionsInBothLanguages() {
         {"actionTestMode", TextId::MenuTestMode, TextId::NoText},
         {"actionModel", TextId::MenuModel, TextId::NoText},
         {"actionCommunicationPort", TextId::MenuCommunicationPort, TextId::NoText},
+        {"actionCascade", TextId::MenuCascade, TextId::NoText},
+        {"actionTile", TextId::MenuTile, TextId::NoText},
+        {"actionNextWindow", TextId::MenuNextWindow, TextId::NoText},
+        {"actionPreviousWindow", TextId::MenuPreviousWindow, TextId::NoText},
         {"actionAbout", TextId::MenuAbout, TextId::About},
     };
     for (const Caption& c : tools) {
@@ -350,6 +359,7 @@ void TestMainWindow::captionsInBothLanguages() {
                              {"menuProgram", TextId::MenuProgram, TextId::NoText},
                              {"menuClone", TextId::MenuClone, TextId::NoText},
                              {"menuSetup", TextId::MenuSetup, TextId::NoText},
+                             {"menuWindow", TextId::MenuWindow, TextId::NoText},
                              {"menuHelp", TextId::MenuHelp, TextId::NoText},
                              {"menuLanguage", TextId::MenuLanguage, TextId::NoText}};
     for (const Caption& c : bands)
@@ -371,6 +381,9 @@ void TestMainWindow::shortcuts_data() {
     QTest::newRow("save as") << "actionSaveAs" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
     QTest::newRow("print") << "actionPrint" << QKeySequence(Qt::CTRL | Qt::Key_P);
     QTest::newRow("exit") << "actionExit" << QKeySequence(Qt::CTRL | Qt::Key_Q);
+    QTest::newRow("next window") << "actionNextWindow" << QKeySequence(Qt::CTRL | Qt::Key_Tab);
+    QTest::newRow("previous window")
+        << "actionPreviousWindow" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab);
 }
 
 void TestMainWindow::shortcuts() {
@@ -403,6 +416,11 @@ void TestMainWindow::dispatchClosesEditorAndCommitsByRule_data() {
     // it loses it.
     QTest::newRow("actionOptionalFeatures") << "actionOptionalFeatures" << true;
     QTest::newRow("actionTestMode") << "actionTestMode" << false;
+    // Arranging the windows and going between them leave the image as it is.
+    QTest::newRow("actionCascade") << "actionCascade" << false;
+    QTest::newRow("actionTile") << "actionTile" << false;
+    QTest::newRow("actionNextWindow") << "actionNextWindow" << false;
+    QTest::newRow("actionPreviousWindow") << "actionPreviousWindow" << false;
 }
 
 void TestMainWindow::dispatchClosesEditorAndCommitsByRule() {
