@@ -17,6 +17,10 @@ constexpr int Step6k25 = 625;
 inline int forRx(qint64 rxTenHz) {
     return rxTenHz % Step5k != 0 ? Step6k25 : Step5k;
 }
+/// A receive frequency snapped to the nearer of the two rasters, a tie to the 5 kHz one.
+qint64 snapRx(double tenHz);
+/// A transmit frequency snapped to the raster of the channel's receive frequency.
+qint64 snapTx(double tenHz, qint64 rxTenHz);
 } // namespace ChannelStep
 
 /// One memory channel in the terms of the radio, whatever language or file it came from.

@@ -6,7 +6,6 @@
 #include "core/textvalue.h"
 #include "core/tonetable.h"
 
-#include <cmath>
 #include <cstdlib>
 
 namespace kvm2 {
@@ -152,14 +151,8 @@ QString RoundFrequency(const QString& text, int column, const QString& rowRxText
     if (column != ColRx && column != ColTx)
         return text;
     const double v = NumericValue(text) * 1e5;
-    const double g5 = RoundHalfAwayFromZero(v / ChannelStep::Step5k) * ChannelStep::Step5k;
-    const double g625 = RoundHalfAwayFromZero(v / ChannelStep::Step6k25) * ChannelStep::Step6k25;
-    double g;
-    if (column == ColRx)
-        g = std::abs(v - g625) < std::abs(v - g5) ? g625 : g5;
-    else
-        g = ChannelStep::forRx(FrequencyValue(rowRxText)) == ChannelStep::Step6k25 ? g625 : g5;
-    return FormatFrequency(RoundHalfEvenToInt(g));
+    return FormatFrequency(column == ColRx ? ChannelStep::snapRx(v)
+                                           : ChannelStep::snapTx(v, FrequencyValue(rowRxText)));
 }
 
 } // namespace kvm2

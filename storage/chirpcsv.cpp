@@ -155,6 +155,12 @@ QString formatMegahertz(qint64 hz) {
         .arg(magnitude % HzPerMHz, 6, 10, QLatin1Char('0'));
 }
 
+// 10 Hz units of a frequency as the grid takes it from the same frequency typed in MHz, down
+// to the last bit of the double, so that a row snaps to the raster exactly as a typed channel.
+double typedTenHz(qint64 hz) {
+    return double(hz) / HzPerMHz * 1e5;
+}
+
 bool inBand(qint64 hz) {
     const AppState limits;
     return hz >= limits.bandLowerMHz * HzPerMHz && hz <= limits.bandUpperMHz * HzPerMHz;
@@ -422,15 +428,13 @@ private:
         if (!takeChannel(row.channel))
             return false;
 
-        const QString rx = RoundFrequency(formatMegahertz(rxHz), ColRx, QString());
         ChannelRecord& record = row.record;
-        record = NewChannelRecord(FrequencyValue(rx));
+        record = NewChannelRecord(ChannelStep::snapRx(typedTenHz(rxHz)));
         readName(record.name);
-        noteSnap(text(TextId::ChirpRx), rxHz, rx);
+        noteSnap(text(TextId::ChirpRx), rxHz, record.rxFreq);
         if (txHz != rxHz) {
-            const QString tx = RoundFrequency(formatMegahertz(txHz), ColTx, rx);
-            record.txFreq = FrequencyValue(tx);
-            noteSnap(text(TextId::ChirpTx), txHz, tx);
+            record.txFreq = ChannelStep::snapTx(typedTenHz(txHz), record.rxFreq);
+            noteSnap(text(TextId::ChirpTx), txHz, record.txFreq);
         }
 
         readTones(record.decTone, record.encTone);
@@ -473,10 +477,12 @@ private:
         return true;
     }
 
-    void noteSnap(const QString& which, qint64 hz, const QString& stored) {
-        if (FrequencyValue(stored) * HzPerTenHz != hz)
-            change(Issue::Snapped, formatMegahertz(hz), stored,
-                   text(TextId::Snapped).arg(which, formatMegahertz(hz), stored));
+    void noteSnap(const QString& which, qint64 hz, qint64 storedTenHz) {
+        if (storedTenHz * HzPerTenHz == hz)
+            return;
+        const QString stored = FormatFrequency(storedTenHz);
+        change(Issue::Snapped, formatMegahertz(hz), stored,
+               text(TextId::Snapped).arg(which, formatMegahertz(hz), stored));
     }
 
     QString noTone() const { return ToneText(Tone::None, language_); }

@@ -219,6 +219,8 @@ private slots:
     void resetFieldsReported();
     void quotesAsChirpReadsThem_data();
     void quotesAsChirpReadsThem();
+    void rasterAsTyped_data();
+    void rasterAsTyped();
     void controlBytesAreShownEscaped();
     void reportText_data();
     void reportText();
@@ -1457,6 +1459,26 @@ void TestChirpCsv::quotesAsChirpReadsThem() {
         imported << row.record.name;
     QCOMPARE(imported.join(u'|'), names);
     QCOMPARE(issueNames(result.report), issues);
+}
+
+// A row lands on the raster exactly where the same frequencies typed into the grid land, ties
+// between the rasters included.
+void TestChirpCsv::rasterAsTyped_data() {
+    QTest::addColumn<QString>("rx");
+    QTest::addColumn<QString>("tx");
+    for (const char* rx : {"128.077500", "128.013750", "146.522500", "446.003125", "433.501250"})
+        QTest::addRow("%s", rx) << rx << "440.003750";
+}
+
+void TestChirpCsv::rasterAsTyped() {
+    QFETCH(QString, rx);
+    QFETCH(QString, tx);
+    const ChirpImport result =
+        ParseChirpCsv("Location,Frequency,Duplex,Offset\n1," + rx + ",split," + tx + "\n", English);
+    QCOMPARE(result.rows.size(), 1);
+    const QString typedRx = RoundFrequency(rx, ColRx, QString());
+    QCOMPARE(RowTexts(result.rows[0])[ColRx], typedRx);
+    QCOMPARE(RowTexts(result.rows[0])[ColTx], RoundFrequency(tx, ColTx, typedRx));
 }
 
 void TestChirpCsv::controlBytesAreShownEscaped() {
