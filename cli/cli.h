@@ -38,6 +38,7 @@ extern const Command ReadCommand;
 extern const Command WriteCommand;
 extern const Command SettingsCommand;
 extern const Command ModelCommand;
+extern const Command DiffCommand;
 
 /// "kvm2-cli: message", a blank line and the usage on standard error; ExitUsage.
 int UsageError(const QString& message, const QString& usage);
