@@ -20,23 +20,27 @@ ChannelPrinter MakePrinter(const Workspace& ws) {
                           QDate::currentDate());
 }
 
-// Thirteen columns read best across the page.
-void SetUp(QPrinter& printer, const Workspace& ws) {
-    printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setDocName(QFileInfo(ws.state.dataFilePath).completeBaseName());
+QString DocName(const Workspace& ws) {
+    return QFileInfo(ws.state.dataFilePath).completeBaseName();
 }
 
-void PrintOrReport(const ChannelPrinter& channels, QPrinter& printer, QWidget* parent) {
+// Thirteen columns and more read best across the page.
+void SetUp(QPrinter& printer, const QString& docName) {
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setDocName(docName);
+}
+
+void PrintOrReport(const TablePrinter& tables, QPrinter& printer, QWidget* parent) {
     // In English in either language: the text table has no wording for this rare case, and the
     // printer's own state says too little to name a cause.
-    if (!channels.print(printer))
+    if (!tables.print(printer))
         QMessageBox::warning(parent, QStringLiteral("KV-M2"),
                              QStringLiteral("The channels could not be printed."));
 }
 
 } // namespace
 
-void PrintChannels(const Workspace& workspace, QWidget* parent) {
+void PrintTables(const TablePrinter& tables, const QString& docName, QWidget* parent) {
     QPrinter printer(QPrinter::HighResolution);
 #ifdef Q_OS_WIN
     // Without any printer Qt falls back to PDF output, and the print dialog of Windows, which
@@ -47,16 +51,20 @@ void PrintChannels(const Workspace& workspace, QWidget* parent) {
         return;
     }
 #endif
-    SetUp(printer, workspace);
+    SetUp(printer, docName);
     QPrintDialog dialog(&printer, parent);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    PrintOrReport(MakePrinter(workspace), printer, parent);
+    PrintOrReport(tables, printer, parent);
+}
+
+void PrintChannels(const Workspace& workspace, QWidget* parent) {
+    PrintTables(MakePrinter(workspace), DocName(workspace), parent);
 }
 
 void PreviewChannels(const Workspace& workspace, QWidget* parent) {
     QPrinter printer(QPrinter::HighResolution);
-    SetUp(printer, workspace);
+    SetUp(printer, DocName(workspace));
     const ChannelPrinter channels = MakePrinter(workspace);
     QPrintPreviewDialog preview(&printer, parent);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,

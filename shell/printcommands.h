@@ -1,13 +1,19 @@
 #pragma once
 
+#include <QString>
+
 class QWidget;
 
 namespace kvm2 {
 
+class TablePrinter;
 class Workspace;
 
-/// Prints the programmed channels after the print dialog (on Windows without any printer, says
-/// so instead); callers commit the grid first.
+/// Prints the tables after the print dialog (on Windows without any printer, says so instead),
+/// landscape, as a print job named docName.
+void PrintTables(const TablePrinter& tables, const QString& docName, QWidget* parent);
+
+/// Prints the programmed channels as PrintTables does; callers commit the grid first.
 void PrintChannels(const Workspace& workspace, QWidget* parent);
 
 /// Shows the printout of the programmed channels in the print preview, which can print it.

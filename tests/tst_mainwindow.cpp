@@ -17,6 +17,7 @@
 #include "shell/filedialogs.h"
 #include "shell/mainbars.h"
 #include "shell/mainwindow.h"
+#include "shell/tableprinter.h"
 #include "storage/datafile.h"
 #include "storage/regkeys.h"
 
@@ -198,6 +199,7 @@ private slots:
     void printsProgrammedChannels_data();
     void printsProgrammedChannels();
     void printPaginatesWithoutLosingRows();
+    void printContinuesWithTheNextTable();
     void printsToPdf();
 
 private:
@@ -1252,6 +1254,39 @@ void TestMainWindow::printPaginatesWithoutLosingRows() {
     QVERIFY2(perPage < ChannelCount, "128 channels should not fit on one page");
     QCOMPARE(pages(perPage + 1), 2);
     QCOMPARE(pages(ChannelCount), (ChannelCount + perPage - 1) / perPage);
+}
+
+// A table goes on below the one before it, a line apart, while its head and first row fit;
+// column groups are one more line of its head.
+void TestMainWindow::printContinuesWithTheNextTable() {
+    const auto table = [](int rows, bool groups) {
+        TextTable t;
+        if (groups)
+            t.groups = {{QStringLiteral("A"), 1}, {QStringLiteral("B"), 2}};
+        t.header = QStringList{"CH.", "Rx Freq", "Tx Freq"};
+        for (int r = 0; r < rows; ++r)
+            t.rows.append({QString::number(r + 1), "145.00000", "145.60000"});
+        return t;
+    };
+    const auto pages = [&](const QList<TextTable>& tables) {
+        const QString pdf = dir_->filePath(QStringLiteral("tables.pdf"));
+        QPdfWriter writer(pdf);
+        const bool printed = TablePrinter(QStringLiteral("t"), QDate(), tables).print(writer);
+        return printed ? PdfPageCount(pdf) : -1;
+    };
+    // As many rows as fill one page under the head.
+    int perPage = 1;
+    while (perPage < 500 && pages({table(perPage + 1, false)}) == 1)
+        ++perPage;
+    QVERIFY(perPage < 500);
+    QCOMPARE(pages({table(perPage, false), table(0, false)}), 2);
+    // Below the first table: the line between, the head and a row.
+    QCOMPARE(pages({table(perPage - 3, false), table(1, false)}), 1);
+    QCOMPARE(pages({table(perPage - 2, false), table(1, false)}), 2);
+    QCOMPARE(pages({table(perPage - 4, false), table(1, true)}), 1);
+    QCOMPARE(pages({table(perPage - 3, false), table(1, true)}), 2);
+    // A table longer than a page goes on over the next, its head again on top.
+    QCOMPARE(pages({table(1, false), table(2 * perPage, false)}), 3);
 }
 
 void TestMainWindow::printsToPdf() {
