@@ -251,6 +251,7 @@ void TestMainWindow::bandsAndTools_data() {
         {"menuFile", "actionOpen"},
         {"menuFile", "actionSave"},
         {"menuFile", "actionSaveAs"},
+        {"menuFile", "actionCompareWithFile"},
         {"menuFile", "actionPrint"},
         {"menuFile", "actionPrintPreview"},
         {"menuFile", "actionExit"},
@@ -260,6 +261,7 @@ void TestMainWindow::bandsAndTools_data() {
         {"menuClone", "actionReadFromRadio"},
         {"menuClone", "actionWriteToRadio"},
         {"menuClone", "actionWriteToSeveral"},
+        {"menuClone", "actionCompareWithRadio"},
         {"menuSetup", "actionTestMode"},
         {"menuSetup", "testModeSeparator"},
         {"menuSetup", "actionModel"},
@@ -322,6 +324,7 @@ void TestMainWindow::captionsInBothLanguages() {
         {"actionOpen", TextId::MenuOpen, TextId::TipOpen},
         {"actionSave", TextId::MenuSave, TextId::TipSave},
         {"actionSaveAs", TextId::MenuSaveAs, TextId::NoText},
+        {"actionCompareWithFile", TextId::MenuCompareWithFile, TextId::NoText},
         {"actionPrint", TextId::MenuPrint, TextId::TipPrint},
         {"actionPrintPreview", TextId::MenuPrintPreview, TextId::NoText},
         {"actionExit", TextId::MenuExit, TextId::NoText},
@@ -331,6 +334,7 @@ void TestMainWindow::captionsInBothLanguages() {
         {"actionReadFromRadio", TextId::MenuReadFromRadio, TextId::Read},
         {"actionWriteToRadio", TextId::MenuWriteToRadio, TextId::Write},
         {"actionWriteToSeveral", TextId::MenuWriteToSeveral, TextId::NoText},
+        {"actionCompareWithRadio", TextId::MenuCompareWithRadio, TextId::NoText},
         {"actionTestMode", TextId::MenuTestMode, TextId::NoText},
         {"actionModel", TextId::MenuModel, TextId::NoText},
         {"actionCommunicationPort", TextId::MenuCommunicationPort, TextId::NoText},
@@ -399,6 +403,10 @@ void TestMainWindow::dispatchClosesEditorAndCommitsByRule_data() {
     // it loses it.
     QTest::newRow("actionOptionalFeatures") << "actionOptionalFeatures" << true;
     QTest::newRow("actionTestMode") << "actionTestMode" << false;
+    // A comparison looks at the grid as it stands: the file question is cancelled, the read's
+    // dialog closed.
+    QTest::newRow("actionCompareWithFile") << "actionCompareWithFile" << false;
+    QTest::newRow("actionCompareWithRadio") << "actionCompareWithRadio" << false;
 }
 
 void TestMainWindow::dispatchClosesEditorAndCommitsByRule() {
