@@ -4,6 +4,7 @@
 #include "core/appstate.h"
 #include "core/channeltext.h"
 #include "core/texts.h"
+#include "shell/csvcommands.h"
 #include "shell/filedialogs.h"
 #include "shell/printcommands.h"
 #include "shell/tableprinter.h"
@@ -11,7 +12,6 @@
 #include "storage/filehistory.h"
 
 #include <QDate>
-#include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -113,12 +113,9 @@ void FitColumns(QTableView& view) {
     header.setMinimumHeight(wraps ? 2 * metrics.lineSpacing() + air : 0);
 }
 
-// The name Save as CSV proposes: the data file's with " comparison.csv" in place of ".dat".
+// The name Save as CSV proposes, beside the data file.
 QString CompareCsvName(const QString& dataFilePath) {
-    const QFileInfo data(QDir::fromNativeSeparators(dataFilePath));
-    const QString name = data.completeBaseName() + QStringLiteral(" comparison.csv");
-    const QString folder = data.path();
-    return folder == QLatin1String(".") ? name : QDir::toNativeSeparators(folder + u'/' + name);
+    return DataFileSibling(dataFilePath, QStringLiteral(" comparison.csv"));
 }
 
 } // namespace
@@ -126,7 +123,7 @@ QString CompareCsvName(const QString& dataFilePath) {
 CompareWindow::CompareWindow(const Workspace& workspace, ChannelTableModel& grid,
                              const RadioImage& other, QString otherName, FileDialogs& dialogs,
                              QWidget* parent)
-    : QMdiSubWindow(parent), ws_(workspace), grid_(grid), other_(other),
+    : QMdiSubWindow(parent), ws_(workspace), grid_(&grid), other_(other),
       otherName_(std::move(otherName)), dialogs_(dialogs) {
     setObjectName(QStringLiteral("compareWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -186,8 +183,8 @@ CompareWindow::CompareWindow(const Workspace& workspace, ChannelTableModel& grid
     refreshTimer_.setInterval(0);
     connect(&refreshTimer_, &QTimer::timeout, this, &CompareWindow::refresh);
     const auto later = [this] { refreshTimer_.start(); };
-    connect(&grid_, &QAbstractItemModel::dataChanged, this, later);
-    connect(&grid_, &QAbstractItemModel::modelReset, this, later);
+    connect(grid_, &QAbstractItemModel::dataChanged, this, later);
+    connect(grid_, &QAbstractItemModel::modelReset, this, later);
 
     connect(editedView_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CompareWindow::refreshButtons);
@@ -210,8 +207,10 @@ QString CompareWindow::editedName() const {
 
 void CompareWindow::refresh() {
     refreshTimer_.stop();
+    if (!grid_)
+        return;
     RadioImage edited = ws_.image;
-    grid_.commit(edited, grid_.language());
+    grid_->commit(edited, grid_->language());
     comparison_ = CompareConfigurations(edited, other_);
     retranslate();
 }
@@ -259,9 +258,11 @@ void CompareWindow::refreshButtons() {
 }
 
 void CompareWindow::copyToGrid() {
+    if (!grid_)
+        return;
     QList<ChannelDifference> copied;
     for (const int row : selectedRows())
-        if (comparison_.channels.value(row).channel <= grid_.channelCount())
+        if (comparison_.channels.value(row).channel <= grid_->channelCount())
             copied.append(comparison_.channels.value(row));
     if (copied.isEmpty())
         return;
@@ -269,10 +270,10 @@ void CompareWindow::copyToGrid() {
     const int last = copied.last().channel;
     {
         const ChannelChange step(
-            grid_,
+            *grid_,
             {first == last ? TextId::CopyToGridStep : TextId::CopyToGridRangeStep, first, last});
         for (const ChannelDifference& channel : std::as_const(copied))
-            grid_.setTexts(channel.channel, ChannelRecordToTexts(channel.b, grid_.language()));
+            grid_->setTexts(channel.channel, ChannelRecordToTexts(channel.b, grid_->language()));
     }
     refresh();
 }

@@ -4,6 +4,7 @@
 #include "storage/configcomparison.h"
 
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTimer>
 
 class QLabel;
@@ -54,7 +55,8 @@ private:
     void refreshButtons();
 
     const Workspace& ws_;
-    ChannelTableModel& grid_;
+    // The main window takes the grid down before its other windows as it closes.
+    QPointer<ChannelTableModel> grid_;
     const RadioImage other_;
     const QString otherName_;
     FileDialogs& dialogs_;
