@@ -11,10 +11,12 @@
 #include "core/channeltext.h"
 #include "core/texts.h"
 #include "settings/optionalfeatures.h"
+#include "settings/optionswindow.h"
 #include "shell/comparewindow.h"
 #include "storage/configcomparison.h"
 #include "storage/datafile.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -112,6 +114,7 @@ private slots:
     void fileThatIsNoDataFile();
     void copyToGridAndUndo();
     void followsTheGrid();
+    void followsTheOptionalFeatures();
     void chineseTexts();
     void savesTheListAsCsv();
     void printsBothLists();
@@ -271,6 +274,23 @@ void TestCompareWindow::followsTheGrid() {
     Model().setTexts(3, ChannelTexts());
     QTRY_COMPARE(ListedChannels(*View(*compare, "editedChannelsView").model()),
                  QStringList({"2", "6"}));
+}
+
+// The beep set in the Optional Features window as the other side has it: back in the compare
+// window, the feature no longer differs.
+void TestCompareWindow::followsTheOptionalFeatures() {
+    startMainWindow();
+    CompareWindow* compare = CompareWithFile(Edited(), Other());
+    QVERIFY(compare);
+    trigger("actionOptionalFeatures");
+    auto* options = window_->findChild<OptionsWindow*>(QStringLiteral("optionsWindow"));
+    QVERIFY(options);
+    options->findChild<QComboBox*>(QStringLiteral("featureList%1").arg(Beep))->setCurrentIndex(0);
+    QTest::mouseClick(options->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
+    window_->mdiArea().setActiveSubWindow(compare);
+    QCOMPARE(View(*compare, "featuresView").model()->rowCount(), 0);
+    QCOMPARE(ListedChannels(*View(*compare, "editedChannelsView").model()),
+             QStringList({"2", "3", "6"}));
 }
 
 void TestCompareWindow::chineseTexts() {
