@@ -242,8 +242,8 @@ void TestCliDiff::usageErrors_data() {
         << QByteArray("--retries and --log go with --port");
     QTest::newRow("unknown language") << QStringList{"diff", "a.dat", "a.dat", "--lang", "de"}
                                       << QByteArray("--lang takes en or zh, not \"de\"");
-    QTest::newRow("unknown option") << QStringList{"diff", "a.dat", "a.dat", "--brief"}
-                                    << QByteArray("unknown option \"--brief\"");
+    QTest::newRow("unknown option") << QStringList{"diff", "a.dat", "a.dat", "--quiet"}
+                                    << QByteArray("unknown option \"--quiet\"");
 }
 
 void TestCliDiff::usageErrors() {
