@@ -40,6 +40,7 @@ extern const Command ReadCommand;
 extern const Command WriteCommand;
 extern const Command SettingsCommand;
 extern const Command ModelCommand;
+extern const Command DiffCommand;
 
 /// -h, --help, which the program and every command take.
 QCommandLineOption HelpOption();

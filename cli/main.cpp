@@ -9,9 +9,9 @@ using namespace kvm2::cli;
 
 namespace {
 
-const std::array<const Command*, 10> commands = {
-    &PackCommand,  &UnpackCommand, &ExportCommand, &ImportCommand,   &InfoCommand,
-    &PortsCommand, &ReadCommand,   &WriteCommand,  &SettingsCommand, &ModelCommand};
+const std::array<const Command*, 11> commands = {
+    &PackCommand, &UnpackCommand, &ExportCommand,   &ImportCommand, &InfoCommand, &PortsCommand,
+    &ReadCommand, &WriteCommand,  &SettingsCommand, &ModelCommand,  &DiffCommand};
 
 QString programUsage(int language) {
     QString text = LoadText(TextId::CliProgramUsage, language) + QLatin1Char('\n');

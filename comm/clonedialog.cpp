@@ -29,20 +29,32 @@ const QString ProgramTitle = QStringLiteral("KV-M2");
 
 CloneDialog::CloneDialog(Workspace& workspace, const GridFrequencies& grid, Transport* transport,
                          QWidget* parent)
+    : CloneDialog(workspace, workspace.state.cloneDirection, nullptr, grid, transport, parent) {}
+
+CloneDialog::CloneDialog(Workspace& workspace, RadioImage& scratch, Transport* transport,
+                         QWidget* parent)
+    : CloneDialog(workspace, CloneDirection::Read, &scratch, GridFrequencies(), transport, parent) {
+}
+
+CloneDialog::CloneDialog(Workspace& workspace, CloneDirection direction, RadioImage* scratch,
+                         const GridFrequencies& grid, Transport* transport, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      ws_(workspace), direction_(workspace.state.cloneDirection),
-      language_(workspace.state.languageIndex) {
+      ws_(workspace), direction_(direction), language_(workspace.state.languageIndex),
+      scratch_(scratch) {
     const bool read = direction_ == CloneDirection::Read;
     setObjectName(QStringLiteral("cloneDialog"));
-    setWindowTitle(LoadText(read ? TextId::ReadCaption : TextId::WriteCaption, language_));
+    setWindowTitle(LoadText(scratch_ ? TextId::CompareRadioCaption
+                            : read   ? TextId::ReadCaption
+                                     : TextId::WriteCaption,
+                            language_));
 
     transport_ = transport ? transport : NewRadioTransport();
     session_ = new CloneSession(*transport_, this);
     transport_->setParent(session_);
     if (read) {
-        session_->prepareRead(ws_.image);
+        session_->prepareRead(scratch_ ? *scratch_ : ws_.image);
     } else {
         session_->prepareWrite(BuildTransferCopy(ws_.image, grid.rx), grid);
     }
@@ -166,6 +178,11 @@ void CloneDialog::onOpenFailed() {
 }
 
 void CloneDialog::onCompleted() {
+    if (scratch_) {
+        phase_ = Phase::Finished;
+        accept();
+        return;
+    }
     if (direction_ == CloneDirection::Read) {
         phase_ = Phase::Finished;
         ws_.lastReadImage = ws_.image;
@@ -235,7 +252,7 @@ void CloneDialog::cancelTransfer() {
         return;
     phase_ = Phase::Cancelling;
     session_->cancel();
-    if (direction_ == CloneDirection::Read)
+    if (direction_ == CloneDirection::Read && !scratch_)
         showReadImage();
     hide();
     // Hiding ends the dialog's own event loop; this one runs on until the session has sent

@@ -16,9 +16,10 @@ class Transport;
 class Workspace;
 
 /// The clone dialog: reads the radio into the image or writes the image to it, as
-/// workspace.state.cloneDirection says, over the device of port slot portNumber. A completed or
-/// cancelled read refreshes the shadow copy and the band limits and says so (imageRead()). A
-/// completed read is saved as a backup, and so, before a write, is the data it replaces: the
+/// workspace.state.cloneDirection says, over the device of port slot portNumber; for a comparison
+/// it reads the radio into a scratch image instead. A completed or cancelled read of the image
+/// refreshes the shadow copy and the band limits and says so (imageRead()). A completed read
+/// of the image is saved as a backup, and so, before a write, is the data it replaces: the
 /// last image read in this run, else the image to be written. A completed write is read back
 /// into a scratch image and compared with what was sent, unless "Verify after writing" is
 /// unchecked (remembered as VerifyWrite); the image and the grid stay as they are. The transfer
@@ -31,6 +32,11 @@ public:
     /// port of its own.
     CloneDialog(Workspace& workspace, const GridFrequencies& grid, Transport* transport = nullptr,
                 QWidget* parent = nullptr);
+    /// A read into scratch, for a comparison: the workspace's image, shadow copy, band limits
+    /// and last read stay as they are, no backup is saved, and a completed read accepts the
+    /// dialog without a message.
+    CloneDialog(Workspace& workspace, RadioImage& scratch, Transport* transport = nullptr,
+                QWidget* parent = nullptr);
 
     /// Closing during a transfer cancels it (sending "DONE") first.
     void reject() override;
@@ -42,6 +48,9 @@ signals:
 
 private:
     enum class Phase { Idle, Running, Cancelling, Finished };
+
+    CloneDialog(Workspace& workspace, CloneDirection direction, RadioImage* scratch,
+                const GridFrequencies& grid, Transport* transport, QWidget* parent);
 
     void begin();
     QString portName() const;
@@ -60,6 +69,8 @@ private:
     Workspace& ws_;
     const CloneDirection direction_;
     const int language_;
+    // A read for a comparison goes here instead of into the workspace's image.
+    RadioImage* const scratch_;
     Transport* transport_;
     CloneSession* session_;
     Phase phase_ = Phase::Idle;

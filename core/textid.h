@@ -27,6 +27,31 @@
     X(MenuHelp, 1041) \
     X(MenuAbout, 1043) \
     X(MenuBatchEdit, 1044) \
+    X(MenuCompareWithFile, 10500) \
+    X(MenuCompareWithRadio, 10501) \
+    X(CompareFileTitle, 10502) \
+    X(CompareRadioCaption, 10503) \
+    X(CompareWindowTitle, 10504) \
+    X(CompareEditedSide, 10505) \
+    X(CompareRadioSide, 10506) \
+    X(CompareSame, 10507) \
+    X(CompareSummary, 10508) \
+    X(CopyToGrid, 10509) \
+    X(CopyToGridStep, 10510) \
+    X(CopyToGridRangeStep, 10511) \
+    X(SaveCompareCsv, 10512) \
+    X(SaveCompareCsvTitle, 10513) \
+    X(CsvFilter, 10514) \
+    X(ChannelEmpty, 10515) \
+    X(ChannelProgrammed, 10516) \
+    X(ComparePrintTitle, 10517) \
+    X(CliDiffDetails, 10518) \
+    X(CliDiffSummary, 10519) \
+    X(CliDiffFirstOperand, 10520) \
+    X(CliDiffSecondOperand, 10521) \
+    X(CliDiffOneFileWithPort, 10522) \
+    X(CliDiffTwoFiles, 10523) \
+    X(CliDiffRetriesWithPort, 10524) \
     X(ChannelWindowTitle, 1100) \
     X(TipNew, 1112) \
     X(TipOpen, 1113) \

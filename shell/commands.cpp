@@ -13,13 +13,17 @@
 #include "core/texts.h"
 #include "shell/aboutdialog.h"
 #include "shell/backupcommands.h"
+#include "shell/comparewindow.h"
 #include "shell/csvcommands.h"
 #include "shell/filecommands.h"
 #include "shell/mainbars.h"
 #include "shell/printcommands.h"
 #include "shell/statusbar.h"
+#include "storage/filehistory.h"
 
 #include <QAction>
+#include <QFileInfo>
+#include <QMdiArea>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -68,6 +72,8 @@ const MainWindow::CommandDef MainWindow::Commands[] = {
     {{"actionPrintPreview",      TextId::MenuPrintPreview,       TextId::NoText,   "document-print-preview", QStyle::SP_FileDialogContentsView, nullptr,                false}, true,  &MainWindow::printPreview},
     {{"actionImportCsv",         TextId::MenuImportCsv,          TextId::NoText,   "document-import",        QStyle::SP_CustomBase,             nullptr,                false}, false, &MainWindow::importCsv},
     {{"actionExportCsv",         TextId::MenuExportCsv,          TextId::NoText,   "document-export",        QStyle::SP_CustomBase,             nullptr,                false}, true,  &MainWindow::exportCsv},
+    // A comparison only looks: the grid is compared as it stands and stays uncommitted.
+    {{"actionCompareWithFile",   TextId::MenuCompareWithFile,    TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                false}, false, &MainWindow::compareWithFile},
     {{"actionOpenBackupFolder",  TextId::MenuOpenBackupFolder,   TextId::NoText,   "folder-open",            QStyle::SP_DirOpenIcon,            nullptr,                false}, false, &MainWindow::openBackupFolder},
     {{"actionExit",              TextId::MenuExit,               TextId::NoText,   "application-exit",       QStyle::SP_DialogCloseButton,      "Ctrl+Q",               false}, false, &MainWindow::exitProgram},
     // Undo, redo and the clipboard put grid texts back; the image follows at the next commit.
@@ -89,6 +95,7 @@ const MainWindow::CommandDef MainWindow::Commands[] = {
     {{"actionReadFromRadio",     TextId::MenuReadFromRadio,      TextId::Read,     "go-down",                QStyle::SP_ArrowDown,              nullptr,                false}, false, &MainWindow::readFromRadio},
     {{"actionWriteToRadio",      TextId::MenuWriteToRadio,       TextId::Write,    "go-up",                  QStyle::SP_ArrowUp,                nullptr,                false}, true,  &MainWindow::writeToRadio},
     {{"actionWriteToSeveral",    TextId::MenuWriteToSeveral,     TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                false}, true,  &MainWindow::writeToSeveral},
+    {{"actionCompareWithRadio",  TextId::MenuCompareWithRadio,   TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                false}, false, &MainWindow::compareWithRadio},
     {{"actionTestMode",          TextId::MenuTestMode,           TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                false}, false, &MainWindow::openTestMode},
     {{"actionModel",             TextId::MenuModel,              TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                false}, false, &MainWindow::chooseModel},
     {{"actionCommunicationPort", TextId::MenuCommunicationPort,  TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                false}, true,  &MainWindow::chooseCommunicationPort},
@@ -148,6 +155,47 @@ void MainWindow::importCsv() {
 
 void MainWindow::exportCsv() {
     ExportCsv(ws_, *dialogs_, this);
+}
+
+void MainWindow::compareWithFile() {
+    const int language = ws_.state.languageIndex;
+    channels_->holdDeactivationCommit(true);
+    const QString path =
+        dialogs_->getOpenFileName(this, LoadText(TextId::CompareFileTitle, language),
+                                  StartFolder(FileKind::Data), FileCommands::dataFileFilter());
+    channels_->holdDeactivationCommit(false);
+    if (path.isEmpty())
+        return;
+    RememberFolder(FileKind::Data, path);
+    const std::optional<RadioImage> other =
+        files_->readDataFile(path, FileCommands::ReadFailure::Reported);
+    if (other)
+        showComparison(*other, QFileInfo(path).fileName());
+}
+
+void MainWindow::compareWithRadio() {
+    RadioImage radio;
+    InitImage(radio);
+    CloneDialog dialog(ws_, radio, nullptr, this);
+    ExecWithoutCommit(*channels_, dialog);
+    if (dialog.result() == QDialog::Accepted)
+        showComparison(radio, FormatText(TextId::CompareRadioSide, ws_.state.languageIndex,
+                                         {QStringLiteral("COM%1").arg(ws_.state.portNumber)}));
+}
+
+void MainWindow::showComparison(const RadioImage& other, const QString& otherName) {
+    auto* window = new CompareWindow(ws_, *channels_->model(), other, otherName, *dialogs_);
+    mdi_->addSubWindow(window);
+    connect(this, &MainWindow::languageChanged, window, &CompareWindow::retranslate);
+    connect(this, &MainWindow::imageReplaced, window, &CompareWindow::refresh);
+    // The optional features change in their own window: coming back shows them as they are.
+    connect(mdi_, &QMdiArea::subWindowActivated, window, [window](QMdiSubWindow* active) {
+        if (active == window)
+            window->refresh();
+    });
+    window->setGeometry(mdi_->viewport()->rect());
+    window->show();
+    mdi_->setActiveSubWindow(window);
 }
 
 void MainWindow::openBackupFolder() {

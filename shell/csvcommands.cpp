@@ -110,11 +110,15 @@ QString CsvExportFilters(int language) {
            LoadText(TextId::TableFilter, language);
 }
 
-QString ExportCsvName(const QString& dataFilePath) {
+QString DataFileSibling(const QString& dataFilePath, const QString& ending) {
     const QFileInfo data(QDir::fromNativeSeparators(dataFilePath));
-    const QString name = data.completeBaseName() + QStringLiteral(".csv");
+    const QString name = data.completeBaseName() + ending;
     const QString folder = data.path();
     return folder == QLatin1String(".") ? name : QDir::toNativeSeparators(folder + u'/' + name);
+}
+
+QString ExportCsvName(const QString& dataFilePath) {
+    return DataFileSibling(dataFilePath, QStringLiteral(".csv"));
 }
 
 bool ImportCsv(const Workspace& workspace, ChannelWindow& channels, FileDialogs& dialogs,

@@ -41,6 +41,9 @@ void ApplyCsvRows(ChannelTableModel& grid, const QList<ChannelCsvRow>& rows, int
 QString CsvImportFilters(int language);
 /// The filters of the Export CSV question: CHIRP list first, then the channel table.
 QString CsvExportFilters(int language);
+/// A file beside the data file, named after it: "radio.dat" with " comparison.csv" is
+/// "radio comparison.csv" in the same folder.
+QString DataFileSibling(const QString& dataFilePath, const QString& ending);
 /// The name Export CSV proposes: the data file's, with ".csv" for its extension.
 QString ExportCsvName(const QString& dataFilePath);
 

@@ -71,32 +71,11 @@ bool FileCommands::openDataFile(const QString& path) {
     return loadDataFile(path, ReadFailure::Reported);
 }
 
-// A file the user picked in the dialog existed a moment ago: Open stays silent when it cannot
-// be read. A file named elsewhere may be long gone, and the user must learn why nothing opened.
 bool FileCommands::loadDataFile(const QString& path, ReadFailure readFailure) {
-    const int language = ws_.state.languageIndex;
-    const LoadResult loaded = LoadDataFile(path);
-    const bool reported = readFailure == ReadFailure::Reported;
-    switch (loaded.status) {
-    case LoadStatus::Ok:
-        break;
-    case LoadStatus::Empty:
-        if (!reported)
-            return false;
-        [[fallthrough]];
-    case LoadStatus::IncorrectFileType:
-        QMessageBox::critical(&window_, QStringLiteral("Error"),
-                              LoadText(TextId::IncorrectFileType, language));
+    const std::optional<RadioImage> image = readDataFile(path, readFailure);
+    if (!image)
         return false;
-    case LoadStatus::ReadError:
-        if (reported)
-            QMessageBox::warning(
-                &window_, QStringLiteral("KV-M2"),
-                LoadText(TextId::FileCannotBeOpened, language)
-                    .arg(QDir::toNativeSeparators(path), loaded.reason.text(language)));
-        return false;
-    }
-    ws_.image = loaded.image;
+    ws_.image = *image;
     ws_.resetBandLimits();
     channels_.refreshFromImage();
     ws_.copyImageToShadow();
@@ -105,6 +84,35 @@ bool FileCommands::loadDataFile(const QString& path, ReadFailure readFailure) {
     RememberFolder(FileKind::Data, path);
     refreshTitle();
     return true;
+}
+
+// A file the user picked in the dialog existed a moment ago: Open stays silent when it cannot
+// be read. A file named elsewhere may be long gone, and the user must learn why nothing opened.
+std::optional<RadioImage> FileCommands::readDataFile(const QString& path,
+                                                     ReadFailure readFailure) const {
+    const int language = ws_.state.languageIndex;
+    const LoadResult loaded = LoadDataFile(path);
+    const bool reported = readFailure == ReadFailure::Reported;
+    switch (loaded.status) {
+    case LoadStatus::Ok:
+        return loaded.image;
+    case LoadStatus::Empty:
+        if (!reported)
+            return std::nullopt;
+        [[fallthrough]];
+    case LoadStatus::IncorrectFileType:
+        QMessageBox::critical(&window_, QStringLiteral("Error"),
+                              LoadText(TextId::IncorrectFileType, language));
+        return std::nullopt;
+    case LoadStatus::ReadError:
+        if (reported)
+            QMessageBox::warning(
+                &window_, QStringLiteral("KV-M2"),
+                LoadText(TextId::FileCannotBeOpened, language)
+                    .arg(QDir::toNativeSeparators(path), loaded.reason.text(language)));
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 bool FileCommands::saveData() {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/radioimage.h"
+
 #include <QString>
+
+#include <optional>
 
 class QMimeData;
 class QWidget;
@@ -50,8 +54,13 @@ public:
     /// or declined), false on Cancel or when the save did not happen.
     bool saveChangesIfWanted();
 
-private:
+    /// Whether a file that cannot be read is reported; one that is no data file always is.
     enum class ReadFailure { Silent, Reported };
+    /// The image of a data file, without touching the program's; nothing when it cannot be
+    /// read.
+    std::optional<RadioImage> readDataFile(const QString& path, ReadFailure readFailure) const;
+
+private:
     bool loadDataFile(const QString& path, ReadFailure readFailure);
     void refreshTitle();
 

@@ -93,16 +93,17 @@ MainBars::MainBars(QMainWindow& window, const QList<ActionDef>& actions)
     addActions(file, {"actionNew", "actionOpen"});
     // Its entries are the recent data files, filled in by the main window.
     addMenu(file, "menuRecentFiles");
-    addActions(file, {"actionSave", "actionSaveAs", Separator, "actionImportCsv", "actionExportCsv",
-                      Separator, "actionOpenBackupFolder", Separator, "actionPrint",
-                      "actionPrintPreview", Separator, "actionExit"});
+    addActions(file, {"actionSave", "actionSaveAs", Separator, "actionCompareWithFile", Separator,
+                      "actionImportCsv", "actionExportCsv", Separator, "actionOpenBackupFolder",
+                      Separator, "actionPrint", "actionPrintPreview", Separator, "actionExit"});
     addActions(addMenu(nullptr, "menuEdit"),
                {"actionUndo", "actionRedo", Separator, "actionCut", "actionCopy", "actionPaste",
                 Separator, "actionSelectAll"});
     addActions(addMenu(nullptr, "menuProgram"),
                {"actionChannelWindow", "actionOptionalFeatures", "actionBatchEdit"});
     addActions(addMenu(nullptr, "menuClone"),
-               {"actionReadFromRadio", "actionWriteToRadio", "actionWriteToSeveral"});
+               {"actionReadFromRadio", "actionWriteToRadio", "actionWriteToSeveral", Separator,
+                "actionCompareWithRadio"});
     QMenu* setup = addMenu(nullptr, "menuSetup");
     // The model choice re-initialises the image for a band: a setup step, next to the port.
     addActions(setup, {"actionTestMode", NamedSeparator, "actionModel", "actionCommunicationPort"});

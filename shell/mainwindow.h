@@ -25,6 +25,7 @@ class FileCommands;
 class MainBars;
 class MainStatusBar;
 class OptionsWindow;
+class RadioImage;
 class Workspace;
 
 /// The program's frame: menus, toolbar and status bar around the child windows. It runs the
@@ -78,6 +79,9 @@ private:
     void saveDataAs();
     void importCsv();
     void exportCsv();
+    void compareWithFile();
+    void compareWithRadio();
+    void showComparison(const RadioImage& other, const QString& otherName);
     void openBackupFolder();
     void undo();
     void redo();

@@ -21,43 +21,51 @@ ChannelPrinter MakePrinter(const Workspace& ws) {
                           QDate::currentDate());
 }
 
-// Thirteen columns read best across the page.
-void SetUp(QPrinter& printer, const Workspace& ws) {
+QString DocName(const Workspace& ws) {
+    return QFileInfo(ws.state.dataFilePath).completeBaseName();
+}
+
+// Thirteen columns and more read best across the page.
+void SetUp(QPrinter& printer, const QString& docName) {
     printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setDocName(QFileInfo(ws.state.dataFilePath).completeBaseName());
+    printer.setDocName(docName);
 }
 
 } // namespace
 
-void PrintOrReport(const ChannelPrinter& channels, QPrinter& printer, int language,
-                   QWidget* parent) {
+void PrintOrReport(const TablePrinter& tables, QPrinter& printer, int language, QWidget* parent) {
     // The printer's own state says too little to be worth passing on.
-    if (!channels.print(printer))
+    if (!tables.print(printer))
         QMessageBox::warning(parent, QStringLiteral("KV-M2"),
                              LoadText(TextId::ChannelsNotPrinted, language));
 }
 
-void PrintChannels(const Workspace& workspace, QWidget* parent) {
+void PrintTables(const TablePrinter& tables, const QString& docName, int language,
+                 QWidget* parent) {
     QPrinter printer(QPrinter::HighResolution);
 #ifdef Q_OS_WIN
     // Without any printer Qt falls back to PDF output, and the print dialog of Windows, which
     // offers only the system's printers, then refuses to open at all.
     if (printer.outputFormat() != QPrinter::NativeFormat) {
         QMessageBox::warning(parent, QStringLiteral("KV-M2"),
-                             LoadText(TextId::NoPrinter, workspace.state.languageIndex));
+                             LoadText(TextId::NoPrinter, language));
         return;
     }
 #endif
-    SetUp(printer, workspace);
+    SetUp(printer, docName);
     QPrintDialog dialog(&printer, parent);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    PrintOrReport(MakePrinter(workspace), printer, workspace.state.languageIndex, parent);
+    PrintOrReport(tables, printer, language, parent);
+}
+
+void PrintChannels(const Workspace& workspace, QWidget* parent) {
+    PrintTables(MakePrinter(workspace), DocName(workspace), workspace.state.languageIndex, parent);
 }
 
 void PreviewChannels(const Workspace& workspace, QWidget* parent) {
     QPrinter printer(QPrinter::HighResolution);
-    SetUp(printer, workspace);
+    SetUp(printer, DocName(workspace));
     const ChannelPrinter channels = MakePrinter(workspace);
     QPrintPreviewDialog preview(&printer, parent);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,

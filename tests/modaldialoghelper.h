@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
@@ -46,5 +47,16 @@ private:
     QTimer timer_;
     int driven_ = 0;
 };
+
+/// Runs the event loop until the dialog has finished, for at most a minute; false on time-out.
+/// (QTest::qWaitFor would sleep between its looks and hold up a transfer.)
+inline bool WaitUntilFinished(QDialog& dialog) {
+    if (!dialog.isVisible())
+        return true;
+    QEventLoop loop;
+    QObject::connect(&dialog, &QDialog::finished, &loop, [&loop] { loop.exit(0); });
+    QTimer::singleShot(60000, &loop, [&loop] { loop.exit(1); });
+    return loop.exec() == 0;
+}
 
 } // namespace kvm2::test

@@ -18,24 +18,26 @@ using test::SimRadio;
 
 namespace {
 
-const QStringList CommandNames = {"pack",  "unpack", "export", "import",   "info",
-                                  "ports", "read",   "write",  "settings", "model"};
+const QStringList CommandNames = {"pack", "unpack", "export",   "import", "info", "ports",
+                                  "read", "write",  "settings", "model",  "diff"};
 
 // Names that a Chinese text keeps as they are: the program and its commands, the values of
 // --lang and --format, units, the columns and words of a CHIRP list, settings values, systems,
 // and what scripts read (the keys of info, the results and columns of write).
 const QStringList NamesKeptInChinese = {
-    "kvm2-cli",  "pack",      "unpack",    "export",       "import",     "info",
-    "ports",     "read",      "write",     "settings",     "model",      "en",
-    "zh",        "grid",      "chirp",     "MHz",          "kHz",        "Hz",
-    "MiB",       "Location",  "Frequency", "Duplex",       "Offset",     "Tone",
-    "rToneFreq", "cToneFreq", "DtcsCode",  "DtcsPolarity", "RxDtcsCode", "CrossMode",
-    "Mode",      "TStep",     "Skip",      "Power",        "High",       "Mid",
-    "Low",       "split",     "off",       "BackupFolder", "TrafficLog", "PortN",
-    "Backups",   "Windows",   "Linux",     "macOS",        "COMn",       "model-byte",
-    "band",      "band-flag", "channels",  "title",        "unknown",    "time",
-    "port",      "device",    "result",    "seconds",      "detail",     "written",
-    "verified",  "failed",    "differs",   "BeatShift",    "Option"};
+    "kvm2-cli", "pack", "unpack", "export", "import", "info", "ports", "read", "write", "settings",
+    "model", "en", "zh", "grid", "chirp", "MHz", "kHz", "Hz", "MiB", "Location", "Frequency",
+    "Duplex", "Offset", "Tone", "rToneFreq", "cToneFreq", "DtcsCode", "DtcsPolarity", "RxDtcsCode",
+    "CrossMode", "Mode", "TStep", "Skip", "Power", "High", "Mid", "Low", "split", "off",
+    "BackupFolder", "TrafficLog", "PortN", "Backups", "Windows", "Linux", "macOS", "COMn",
+    "model-byte", "band", "band-flag", "channels", "title", "unknown", "time", "port", "device",
+    "result", "seconds", "detail", "written", "verified", "failed", "differs", "BeatShift",
+    "Option",
+    // the fields and values of diff's lines
+    "diff", "rx", "tx", "dec", "enc", "power", "wn", "scan", "beat-shift", "bcl", "vox", "option",
+    "name", "channel", "Empty", "Programmed", "features", "sq-level", "battery-save", "tot",
+    "scan-mode", "beep", "roger-tone", "apo", "work-mode", "vox-gain", "vox-delay",
+    "channel-display", "vox-inhibit", "Beat", "Shift1"};
 
 // The English words of a text: runs of Latin letters other than option names (--lang, -o),
 // placeholders in angle brackets, hexadecimal numbers, file names (IN.dat), words in capitals

@@ -95,17 +95,6 @@ QLabel* Percent(QDialog& dialog) {
     return dialog.findChild<QLabel*>(QStringLiteral("percentLabel"));
 }
 
-// Runs the event loop until the dialog has finished, for at most a minute; false on time-out.
-// (QTest::qWaitFor would sleep between its looks and hold up the transfer.)
-bool WaitUntilFinished(QDialog& dialog) {
-    if (!dialog.isVisible())
-        return true;
-    QEventLoop loop;
-    QObject::connect(&dialog, &QDialog::finished, &loop, [&loop] { loop.exit(0); });
-    QTimer::singleShot(60000, &loop, [&loop] { loop.exit(1); });
-    return loop.exec() == 0;
-}
-
 QStringList FilesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
 }

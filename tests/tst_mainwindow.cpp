@@ -20,6 +20,7 @@
 #include "shell/mainbars.h"
 #include "shell/mainwindow.h"
 #include "shell/printcommands.h"
+#include "shell/tableprinter.h"
 #include "storage/datafile.h"
 #include "storage/regkeys.h"
 
@@ -202,6 +203,7 @@ private slots:
     void printsProgrammedChannels_data();
     void printsProgrammedChannels();
     void printPaginatesWithoutLosingRows();
+    void printContinuesWithTheNextTable();
     void printsToPdf();
     void printThatFailsIsReported_data();
     void printThatFailsIsReported();
@@ -256,6 +258,7 @@ void TestMainWindow::bandsAndTools_data() {
         {"menuFile", "actionOpen"},
         {"menuFile", "actionSave"},
         {"menuFile", "actionSaveAs"},
+        {"menuFile", "actionCompareWithFile"},
         {"menuFile", "actionPrint"},
         {"menuFile", "actionPrintPreview"},
         {"menuFile", "actionExit"},
@@ -265,6 +268,7 @@ void TestMainWindow::bandsAndTools_data() {
         {"menuClone", "actionReadFromRadio"},
         {"menuClone", "actionWriteToRadio"},
         {"menuClone", "actionWriteToSeveral"},
+        {"menuClone", "actionCompareWithRadio"},
         {"menuSetup", "actionTestMode"},
         {"menuSetup", "testModeSeparator"},
         {"menuSetup", "actionModel"},
@@ -331,6 +335,7 @@ void TestMainWindow::captionsInBothLanguages() {
         {"actionOpen", TextId::MenuOpen, TextId::TipOpen},
         {"actionSave", TextId::MenuSave, TextId::TipSave},
         {"actionSaveAs", TextId::MenuSaveAs, TextId::NoText},
+        {"actionCompareWithFile", TextId::MenuCompareWithFile, TextId::NoText},
         {"actionPrint", TextId::MenuPrint, TextId::TipPrint},
         {"actionPrintPreview", TextId::MenuPrintPreview, TextId::NoText},
         {"actionExit", TextId::MenuExit, TextId::NoText},
@@ -340,6 +345,7 @@ void TestMainWindow::captionsInBothLanguages() {
         {"actionReadFromRadio", TextId::MenuReadFromRadio, TextId::Read},
         {"actionWriteToRadio", TextId::MenuWriteToRadio, TextId::Write},
         {"actionWriteToSeveral", TextId::MenuWriteToSeveral, TextId::NoText},
+        {"actionCompareWithRadio", TextId::MenuCompareWithRadio, TextId::NoText},
         {"actionTestMode", TextId::MenuTestMode, TextId::NoText},
         {"actionModel", TextId::MenuModel, TextId::NoText},
         {"actionCommunicationPort", TextId::MenuCommunicationPort, TextId::NoText},
@@ -421,6 +427,10 @@ void TestMainWindow::dispatchClosesEditorAndCommitsByRule_data() {
     QTest::newRow("actionTile") << "actionTile" << false;
     QTest::newRow("actionNextWindow") << "actionNextWindow" << false;
     QTest::newRow("actionPreviousWindow") << "actionPreviousWindow" << false;
+    // A comparison looks at the grid as it stands: the file question is cancelled, the read's
+    // dialog closed.
+    QTest::newRow("actionCompareWithFile") << "actionCompareWithFile" << false;
+    QTest::newRow("actionCompareWithRadio") << "actionCompareWithRadio" << false;
 }
 
 void TestMainWindow::dispatchClosesEditorAndCommitsByRule() {
@@ -1291,6 +1301,39 @@ void TestMainWindow::printPaginatesWithoutLosingRows() {
     QVERIFY2(perPage < ChannelCount, "128 channels should not fit on one page");
     QCOMPARE(pages(perPage + 1), 2);
     QCOMPARE(pages(ChannelCount), (ChannelCount + perPage - 1) / perPage);
+}
+
+// A table goes on below the one before it, a line apart, while its head and first row fit;
+// column groups are one more line of its head.
+void TestMainWindow::printContinuesWithTheNextTable() {
+    const auto table = [](int rows, bool groups) {
+        TextTable t;
+        if (groups)
+            t.groups = {{QStringLiteral("A"), 1}, {QStringLiteral("B"), 2}};
+        t.header = QStringList{"CH.", "Rx Freq", "Tx Freq"};
+        for (int r = 0; r < rows; ++r)
+            t.rows.append({QString::number(r + 1), "145.00000", "145.60000"});
+        return t;
+    };
+    const auto pages = [&](const QList<TextTable>& tables) {
+        const QString pdf = dir_->filePath(QStringLiteral("tables.pdf"));
+        QPdfWriter writer(pdf);
+        const bool printed = TablePrinter(QStringLiteral("t"), QDate(), tables).print(writer);
+        return printed ? PdfPageCount(pdf) : -1;
+    };
+    // As many rows as fill one page under the head.
+    int perPage = 1;
+    while (perPage < 500 && pages({table(perPage + 1, false)}) == 1)
+        ++perPage;
+    QVERIFY(perPage < 500);
+    QCOMPARE(pages({table(perPage, false), table(0, false)}), 2);
+    // Below the first table: the line between, the head and a row.
+    QCOMPARE(pages({table(perPage - 3, false), table(1, false)}), 1);
+    QCOMPARE(pages({table(perPage - 2, false), table(1, false)}), 2);
+    QCOMPARE(pages({table(perPage - 4, false), table(1, true)}), 1);
+    QCOMPARE(pages({table(perPage - 3, false), table(1, true)}), 2);
+    // A table longer than a page goes on over the next, its head again on top.
+    QCOMPARE(pages({table(1, false), table(2 * perPage, false)}), 3);
 }
 
 void TestMainWindow::printsToPdf() {
