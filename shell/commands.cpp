@@ -92,8 +92,8 @@ const MainWindow::CommandDef MainWindow::Commands[] = {
     {{"actionNextWindow",        TextId::MenuNextWindow,         TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             "Ctrl+Tab; Ctrl+F6",    false}, false, &MainWindow::activateNextWindow},
     {{"actionPreviousWindow",    TextId::MenuPreviousWindow,     TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             "Ctrl+Shift+Tab; Ctrl+Shift+F6", false}, false, &MainWindow::activatePreviousWindow},
     // A read replaces the image: a pending grid edit is not written into it first.
-    {{"actionReadFromRadio",     TextId::MenuReadFromRadio,      TextId::Read,     "go-down",                QStyle::SP_ArrowDown,              nullptr,                false}, false, &MainWindow::readFromRadio},
-    {{"actionWriteToRadio",      TextId::MenuWriteToRadio,       TextId::Write,    "go-up",                  QStyle::SP_ArrowUp,                nullptr,                false}, true,  &MainWindow::writeToRadio},
+    {{"actionReadFromRadio",     TextId::MenuReadFromRadio,      TextId::Read,     "go-down",                QStyle::SP_ArrowDown,              "Ctrl+R",               false}, false, &MainWindow::readFromRadio},
+    {{"actionWriteToRadio",      TextId::MenuWriteToRadio,       TextId::Write,    "go-up",                  QStyle::SP_ArrowUp,                "Ctrl+W",               false}, true,  &MainWindow::writeToRadio},
     {{"actionWriteToSeveral",    TextId::MenuWriteToSeveral,     TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                false}, true,  &MainWindow::writeToSeveral},
     {{"actionCompareWithRadio",  TextId::MenuCompareWithRadio,   TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                false}, false, &MainWindow::compareWithRadio},
     {{"actionTestMode",          TextId::MenuTestMode,           TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                false}, false, &MainWindow::openTestMode},
@@ -120,6 +120,7 @@ void MainWindow::connectCommands() {
                     if (command.commitsGrid)
                         channels_->commitGrid();
                     (this->*command.run)();
+                    refreshTitle();
                 });
     }
 }
@@ -247,7 +248,7 @@ void MainWindow::runCloneDialog(CloneDirection direction) {
     CloneDialog dialog(ws_, GridFrequencyTexts(*channels_->model()), nullptr, this);
     connect(&dialog, &CloneDialog::imageRead, this, [this] {
         channels_->refreshFromImage();
-        setWindowTitle(ws_.buildTitle());
+        refreshTitle();
         emit imageReplaced();
     });
     if (direction == CloneDirection::Read)

@@ -127,8 +127,13 @@ bool FileCommands::saveDataAs() {
         ProposedPath(FileKind::Data, ws_.state.dataFilePath), dataFileFilter());
     if (path.isEmpty())
         return false;
+    // A write that fails leaves the data with the file they had: a later Save goes there.
+    const QString previous = ws_.state.dataFilePath;
     ws_.state.dataFilePath = QDir::toNativeSeparators(path);
-    return writeDataFile();
+    if (writeDataFile())
+        return true;
+    ws_.state.dataFilePath = previous;
+    return false;
 }
 
 bool FileCommands::writeDataFile() {

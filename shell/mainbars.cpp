@@ -3,6 +3,7 @@
 #include "core/texts.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QIcon>
 #include <QKeySequence>
 #include <QMainWindow>
@@ -108,6 +109,11 @@ MainBars::MainBars(QMainWindow& window, const QList<ActionDef>& actions)
     // The model choice re-initialises the image for a band: a setup step, next to the port.
     addActions(setup, {"actionTestMode", NamedSeparator, "actionModel", "actionCommunicationPort"});
     addActions(addMenu(setup, "menuLanguage"), {"actionEnglish", "actionChinese"});
+    // One language at a time: the entries are a radio group.
+    auto* languages = new QActionGroup(&window);
+    languages->setExclusive(true);
+    for (const char* name : {"actionEnglish", "actionChinese"})
+        languages->addAction(action(QLatin1String(name)));
     // The open windows follow the last separator, filled in by the main window.
     addActions(addMenu(nullptr, "menuWindow"),
                {"actionCascade", "actionTile", Separator, "actionNextWindow",

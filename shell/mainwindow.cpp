@@ -72,6 +72,7 @@ MainWindow::MainWindow(Workspace& workspace, std::unique_ptr<FileDialogs> dialog
     connect(status_, &MainStatusBar::hiddenItemsGesture, this, &MainWindow::toggleTestModeItems);
     QUndoStack* undo = channels_->model()->undoStack();
     connect(undo, &QUndoStack::indexChanged, this, &MainWindow::refreshUndoActions);
+    connect(channels_->model(), &QAbstractItemModel::dataChanged, this, &MainWindow::refreshTitle);
     connect(undo, &QUndoStack::cleanChanged, this, &MainWindow::refreshUndoActions);
     // Steps recorded on the image before would put its channels into an unrelated one.
     connect(this, &MainWindow::imageReplaced, undo, &QUndoStack::clear);
@@ -88,7 +89,15 @@ MainWindow::MainWindow(Workspace& workspace, std::unique_ptr<FileDialogs> dialog
     bars_->action(QStringLiteral("actionChannelWindow"))->setChecked(true);
     bars_->action(QStringLiteral("actionTestMode"))->setVisible(false);
     bars_->action(QStringLiteral("testModeSeparator"))->setVisible(false);
-    setWindowTitle(ws_.buildTitle());
+    refreshTitle();
+}
+
+// A " *" marks data that Save would write differently from the file: the image changed since
+// it was read or saved, or grid edits not yet committed into it.
+void MainWindow::refreshTitle() {
+    RadioImage pending = ws_.image;
+    channels_->model()->commit(pending, ws_.state.languageIndex);
+    setWindowTitle(ws_.buildTitle() + (pending != ws_.shadow ? QStringLiteral(" *") : QString()));
 }
 
 // The child windows outlive the bars: their last signals (the undo stack clears itself as it

@@ -119,6 +119,7 @@ private:
     void toggleTestModeItems();
     void refreshUndoActions();
     void refreshChannelEditActions();
+    void refreshTitle();
     void fillRecentFilesMenu();
     void openRecentFile(const QString& path);
     void storeSettings();

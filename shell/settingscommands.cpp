@@ -46,7 +46,7 @@ void MainWindow::chooseModel() {
     // configuration.
     channels_->show();
     bars_->action(QStringLiteral("actionChannelWindow"))->setChecked(true);
-    setWindowTitle(ws_.buildTitle());
+    refreshTitle();
     emit imageReplaced();
 }
 

@@ -302,7 +302,7 @@ void TestCompareWindow::chineseTexts() {
              QString::fromUtf8("不同的信道：3 个。不同的可选功能：1 项。"));
     QCOMPARE(Label(*compare, "editedSideLabel"), QString::fromUtf8("正在编辑：edited.dat"));
     QCOMPARE(Button(*compare, "copyToGridButton").text(), LoadText(TextId::CopyToGrid, Chinese));
-    QCOMPARE(Button(*compare, "printButton").text(), QString::fromUtf8("打印(&P)"));
+    QCOMPARE(Button(*compare, "printButton").text(), QString::fromUtf8("打印(&P)…"));
     QCOMPARE(Button(*compare, "saveCsvButton").text(), QString::fromUtf8("另存为 CSV(&S)…"));
     QCOMPARE(Button(*compare, "closeButton").text(), QString::fromUtf8("退出(&C)"));
     const QAbstractItemModel& channels = *View(*compare, "editedChannelsView").model();

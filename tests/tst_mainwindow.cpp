@@ -171,6 +171,7 @@ private slots:
 
     void newCommand_data();
     void newCommand();
+    void titleMarksUnsavedChanges();
     void saveOpenRoundTrip();
     void saveWritesTheCurrentFile();
     void saveAsCancelledChangesNothing();
@@ -387,6 +388,9 @@ void TestMainWindow::shortcuts_data() {
     QTest::newRow("save as") << "actionSaveAs" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
     QTest::newRow("print") << "actionPrint" << QKeySequence(Qt::CTRL | Qt::Key_P);
     QTest::newRow("exit") << "actionExit" << QKeySequence(Qt::CTRL | Qt::Key_Q);
+    // The write only opens its dialog, which asks before anything is sent.
+    QTest::newRow("read") << "actionReadFromRadio" << QKeySequence(Qt::CTRL | Qt::Key_R);
+    QTest::newRow("write") << "actionWriteToRadio" << QKeySequence(Qt::CTRL | Qt::Key_W);
     QTest::newRow("next window") << "actionNextWindow" << QKeySequence(Qt::CTRL | Qt::Key_Tab);
     QTest::newRow("previous window")
         << "actionPreviousWindow" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab);
@@ -596,6 +600,21 @@ void TestMainWindow::newCommand() {
     QCOMPARE(Model().text(3, ColRx), QStringLiteral("145.02500"));
 }
 
+// The title marks what Save would change in the file, uncommitted grid edits included.
+void TestMainWindow::titleMarksUnsavedChanges() {
+    MainWindow& w = startMainWindow();
+    QVERIFY(!w.windowTitle().endsWith(QLatin1String(" *")));
+    QVERIFY(TypeNewChannel(window_->channelWindow(), 1, QStringLiteral("145.50000")));
+    QVERIFY(w.windowTitle().endsWith(QLatin1String(" *")));
+    dialogs_->saveAnswer = Path(QStringLiteral("radio.dat"));
+    w.bars().action(QStringLiteral("actionSave"))->trigger();
+    QVERIFY2(!w.windowTitle().endsWith(QLatin1String(" *")), qPrintable(w.windowTitle()));
+    w.bars().action(QStringLiteral("actionUndo"))->trigger();
+    QVERIFY(w.windowTitle().endsWith(QLatin1String(" *")));
+    w.bars().action(QStringLiteral("actionRedo"))->trigger();
+    QVERIFY(!w.windowTitle().endsWith(QLatin1String(" *")));
+}
+
 void TestMainWindow::saveOpenRoundTrip() {
     MainWindow& w = startMainWindow();
     QVERIFY(TypeNewChannel(window_->channelWindow(), 1, QStringLiteral("145.0031")));
@@ -733,9 +752,11 @@ void TestMainWindow::writeErrorIsReported() {
     QCOMPARE(box.icon, QMessageBox::Warning);
     QCOMPARE(box.text, kvm2::WriteDataFile(dialogs_->saveAnswer, ws_.image).errorText);
     QVERIFY(!box.text.isEmpty());
-    // Neither the shadow copy nor the caption follow a failed write.
+    // Neither the shadow copy nor the caption nor the file name follow a failed write: a later
+    // Save asks again instead of going to the folder that is not there.
     QVERIFY(ws_.imageChanged());
     QCOMPARE(w.windowTitle(), title);
+    QCOMPARE(ws_.state.dataFilePath, UntitledFileName());
 }
 
 void TestMainWindow::openRefusesIncorrectFileType_data() {

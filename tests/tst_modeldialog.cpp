@@ -480,7 +480,8 @@ void TestModelDialog::confirmingMakesANewImage() {
     QCOMPARE(w.channelWindow().model()->text(1, ColRx), QString());
     QVERIFY(w.bars().action(QStringLiteral("actionChannelWindow"))->isChecked());
     QVERIFY(!w.channelWindow().isHidden());
-    QCOMPARE(w.windowTitle(), QStringLiteral("KV-M2[100 - 550 MHz]{ FileName: Untitled.dat]"));
+    // The new image is not in any file yet: the title marks it unsaved.
+    QCOMPARE(w.windowTitle(), QStringLiteral("KV-M2[100 - 550 MHz]{ FileName: Untitled.dat] *"));
 }
 
 void TestModelDialog::modelSurvivesARestart_data() {
