@@ -120,6 +120,8 @@ QString BatchForm::Caption::text(int language) const {
 
 void BatchForm::retranslate(int language) {
     for (const auto& [widget, caption] : captions_) {
+        if (caption.tip != TextId::NoText)
+            widget->setToolTip(LoadText(caption.tip, language));
         if (auto* label = qobject_cast<QLabel*>(widget))
             label->setText(caption.text(language));
         else if (auto* button = qobject_cast<QAbstractButton*>(widget))
@@ -268,8 +270,9 @@ QLayout* BatchForm::buildGroups(const QStringList& tones) {
 
     groups->addWidget(newLabel(QStringLiteral("rxLabel"), {TextId::RxFreq, TextId::NoText, ":"}),
                       row, 0);
-    groups->addWidget(
-        newLabel(QStringLiteral("rxStartLabel"), {TextId::Incept, TextId::Freq, MHzUnit}), row, 1);
+    groups->addWidget(newLabel(QStringLiteral("rxStartLabel"),
+                               {TextId::Incept, TextId::Freq, MHzUnit, TextId::TipIncept}),
+                      row, 1);
     rxStartBox = newTextBox(QStringLiteral("rxStartBox"), BatchField::Start);
     groups->addWidget(rxStartBox, row, 2);
     groups->addWidget(
@@ -295,8 +298,9 @@ QLayout* BatchForm::buildGroups(const QStringList& tones) {
     offsetMinusOption = newOption(QStringLiteral("offsetMinusOption"), {TextId::Minus}, signGroup);
     groups->addWidget(offsetPlusOption, row, 6);
     groups->addWidget(offsetMinusOption, row++, 7);
-    txStartOption = newOption(QStringLiteral("txStartOption"),
-                              {TextId::Incept, TextId::Freq, MHzUnit}, txModeGroup);
+    txStartOption =
+        newOption(QStringLiteral("txStartOption"),
+                  {TextId::Incept, TextId::Freq, MHzUnit, TextId::TipIncept}, txModeGroup);
     groups->addWidget(txStartOption, row, 1);
     txStartBox = newTextBox(QStringLiteral("txStartBox"), BatchField::Start);
     groups->addWidget(txStartBox, row, 2);

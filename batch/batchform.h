@@ -95,6 +95,7 @@ private:
         TextId first;
         TextId second = TextId::NoText;
         const char* suffix = "";
+        TextId tip = TextId::NoText; ///< what a terse caption means, as its tooltip
         QString text(int language) const;
     };
 

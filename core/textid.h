@@ -285,6 +285,19 @@
     X(PowerLevelNearest, 1747) \
     X(NoChannelsInList, 1748) \
     X(IrregularQuotes, 1749) \
+    X(TipSqLevel, 1750) \
+    X(TipBatterySave, 1751) \
+    X(TipTot, 1752) \
+    X(TipScanMode, 1753) \
+    X(TipBeep, 1754) \
+    X(TipRogerTone, 1755) \
+    X(TipApo, 1756) \
+    X(TipWorkMode, 1757) \
+    X(TipVoxGain, 1758) \
+    X(TipVoxDelay, 1759) \
+    X(TipChannelDisplay, 1760) \
+    X(TipVoxInhibit, 1761) \
+    X(TipIncept, 1762) \
     X(BadFrequency, 1610) \
     X(BadMode, 1611) \
     X(TransmitOff, 1612) \

@@ -46,6 +46,15 @@ void Update(RadioImage& image, int address, int keepMask, int value) {
 
 } // namespace
 
+QString FeatureTip(int feature, int language) {
+    static constexpr TextId tips[FeatureCount] = {
+        TextId::TipSqLevel,  TextId::TipBatterySave,    TextId::TipTot,
+        TextId::TipScanMode, TextId::TipBeep,           TextId::TipRogerTone,
+        TextId::TipApo,      TextId::TipWorkMode,       TextId::TipVoxGain,
+        TextId::TipVoxDelay, TextId::TipChannelDisplay, TextId::TipVoxInhibit};
+    return feature >= 0 && feature < FeatureCount ? LoadText(tips[feature], language) : QString();
+}
+
 QString FeatureLabel(int feature, int language) {
     switch (feature) {
     case SqLevel:

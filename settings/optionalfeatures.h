@@ -35,6 +35,9 @@ using FeatureSelections = std::array<int, FeatureCount>;
 /// The caption of a feature's label (the check box's own caption for VoxInhibit).
 QString FeatureLabel(int feature, int language);
 
+/// What a feature does, for the tooltip of its label and list: the captions are terse.
+QString FeatureTip(int feature, int language);
+
 /// A feature's list entries in order; VoxInhibit gives "Off" and "On" for unchecked and checked.
 QStringList FeatureEntries(int feature, int language);
 

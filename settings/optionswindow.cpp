@@ -121,8 +121,11 @@ void OptionsWindow::retranslate() {
     cancelButton_->setText(LoadText(TextId::Cancel, lang));
     voxGroup_->setTitle(LoadText(TextId::VoxFrame, lang));
     voxInhibitCheckBox_->setText(FeatureLabel(VoxInhibit, lang));
+    voxInhibitCheckBox_->setToolTip(FeatureTip(VoxInhibit, lang));
     for (int f = 0; f < FeatureListCount; ++f) {
         labels_[f]->setText(FeatureLabel(f, lang));
+        labels_[f]->setToolTip(FeatureTip(f, lang));
+        lists_[f]->setToolTip(FeatureTip(f, lang));
         const QStringList entries = FeatureEntries(f, lang);
         for (int i = 0; i < entries.size(); ++i)
             lists_[f]->setItemText(i, entries[i]);

@@ -2,6 +2,7 @@
 #include "core/appstate.h"
 #include "core/radioimage.h"
 #include "core/texts.h"
+#include "englishwords.h"
 #include "fakefiledialogs.h"
 #include "mainwindowsuite.h"
 #include "messageboxhelper.h"
@@ -286,6 +287,13 @@ void TestOptionalFeatures::labelsAndEntries() {
     OptionsWindow* window = Open();
     QVERIFY(window);
     QCOMPARE(window->findChild<QLabel*>(QStringLiteral("featureLabel%1").arg(list))->text(), label);
+    // Terse captions such as TOT and APO say what they mean in a tooltip of the language.
+    const QString tip =
+        window->findChild<QLabel*>(QStringLiteral("featureLabel%1").arg(list))->toolTip();
+    QVERIFY(tip.size() > label.size());
+    QCOMPARE(List(list)->toolTip(), tip);
+    if (language == Chinese)
+        KVM2_VERIFY_NO_ENGLISH(tip, QStringList());
     QComboBox* box = List(list);
     QVERIFY(!box->isEditable());
     QStringList shown;
