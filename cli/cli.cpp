@@ -339,13 +339,13 @@ int PrintResult(const QByteArray& bytes, int language) {
     return ExitFailure;
 }
 
-bool ReadWholeFile(const QString& path, QByteArray& bytes) {
+bool ReadWholeFile(const QString& path, QByteArray& bytes, qint64 limit) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         ReportError(path, file.errorString());
         return false;
     }
-    bytes = file.readAll();
+    bytes = ReadAtMost(file, limit);
     if (file.error() != QFileDevice::NoError) {
         ReportError(path, file.errorString());
         return false;

@@ -137,8 +137,9 @@ void ReportError(const QString& subject, const QString& message);
 /// or ExitFailure.
 int PrintResult(const QByteArray& bytes, int language);
 
-/// The whole file, or false with the reason reported.
-bool ReadWholeFile(const QString& path, QByteArray& bytes);
+/// The bytes of a file, but never more than limit + 1 of them; false once a failure to open or
+/// read it is reported.
+bool ReadWholeFile(const QString& path, QByteArray& bytes, qint64 limit);
 /// Replaces the file atomically by the bytes, or false with the reason reported.
 bool WriteWholeFile(const QString& path, const QByteArray& bytes);
 /// The image of a data file, or false with the reason reported in the language.

@@ -1,5 +1,7 @@
 #include "cli/cli.h"
 
+#include <QFileInfo>
+
 namespace kvm2::cli {
 
 namespace {
@@ -14,13 +16,19 @@ int runPack(const QStringList& arguments) {
     const QStringList operands = parser.positionalArguments();
     const QString& rawPath = operands[0];
     QByteArray bytes;
-    if (!ReadWholeFile(rawPath, bytes))
+    if (!ReadWholeFile(rawPath, bytes, RadioImage::Size))
         return ExitFailure;
     RadioImage image;
+    // A file larger than an image is read no further; its size is told where it is known.
+    const QFileInfo raw(rawPath);
+    const qint64 size = bytes.size() > RadioImage::Size && raw.isFile() ? raw.size() : bytes.size();
+    if (size > RadioImage::Size && !raw.isFile()) {
+        ReportError(rawPath, LoadText(TextId::CliRawImageTooLarge, language).arg(RadioImage::Size));
+        return ExitFailure;
+    }
     if (!image.assign(bytes)) {
-        ReportError(
-            rawPath,
-            LoadText(TextId::CliRawImageSize, language).arg(bytes.size()).arg(RadioImage::Size));
+        ReportError(rawPath,
+                    LoadText(TextId::CliRawImageSize, language).arg(size).arg(RadioImage::Size));
         return ExitFailure;
     }
     return SaveImage(operands[1], image, language) ? ExitOk : ExitFailure;

@@ -298,6 +298,7 @@
     X(TipChannelDisplay, 1760) \
     X(TipVoxInhibit, 1761) \
     X(TipIncept, 1762) \
+    X(DataFileTooLarge, 1763) \
     X(BadFrequency, 1610) \
     X(BadMode, 1611) \
     X(TransmitOff, 1612) \
@@ -417,6 +418,7 @@
     X(CliStartNeedsChirp, 10303) \
     X(CliModelIndexRange, 10304) \
     X(CliRawImageSize, 10305) \
+    X(CliRawImageTooLarge, 10490) \
     X(CliPathWithoutPin, 10306) \
     X(CliOnePinAtATime, 10307) \
     X(CliSlotValue, 10308) \

@@ -200,16 +200,8 @@ CsvFile ReadCsvFile(const QString& path) {
         out.systemReason = file.errorString();
         return out;
     }
-    // Reading stops one byte past the limit, so that no file can take more memory than that.
-    bool tooLarge = !file.isSequential() && file.size() > MaxCsvFileSize;
-    while (!tooLarge) {
-        const QByteArray chunk = file.read(MaxCsvFileSize + 1 - out.bytes.size());
-        if (chunk.isEmpty())
-            break;
-        out.bytes += chunk;
-        tooLarge = out.bytes.size() > MaxCsvFileSize;
-    }
-    if (tooLarge) {
+    out.bytes = ReadAtMost(file, MaxCsvFileSize);
+    if (out.bytes.size() > MaxCsvFileSize) {
         out.bytes.clear();
         out.status = CsvFile::Status::TooLarge;
         return out;

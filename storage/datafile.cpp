@@ -152,6 +152,19 @@ WriteResult WriteDataFile(const QString& path, const RadioImage& image) {
     return SaveFileBytes(path, bytes);
 }
 
+QByteArray ReadAtMost(QFile& file, qint64 limit) {
+    if (!file.isSequential() && file.size() > limit)
+        return file.read(limit + 1);
+    QByteArray bytes;
+    while (bytes.size() <= limit) {
+        const QByteArray chunk = file.read(limit + 1 - bytes.size());
+        if (chunk.isEmpty())
+            break;
+        bytes += chunk;
+    }
+    return bytes;
+}
+
 LoadResult LoadDataFile(const QString& path) {
     LoadResult result;
     QFile file(path);
@@ -161,11 +174,17 @@ LoadResult LoadDataFile(const QString& path) {
         result.reason = FileOpenFailure(path, result.errorText);
         return result;
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = ReadAtMost(file, MaxDataFileSize);
     if (file.error() != QFileDevice::NoError) {
         result.status = LoadStatus::ReadError;
         result.errorText = file.errorString();
         result.reason = result.errorText;
+        return result;
+    }
+    if (bytes.size() > MaxDataFileSize) {
+        result.status = LoadStatus::IncorrectFileType;
+        result.reason =
+            Message(TextId::DataFileTooLarge, {QString::number(MaxDataFileSize / 1024)});
         return result;
     }
     if (bytes.isEmpty()) {

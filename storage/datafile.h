@@ -4,6 +4,7 @@
 #include "core/radioimage.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 namespace kvm2 {
@@ -42,6 +43,15 @@ struct LoadResult {
     QString errorText; ///< the system's words when status is ReadError
     Message reason;    ///< why the file could not be loaded, for messages; empty when Ok
 };
+
+/// The largest data file read. The compressor keeps a pass only when it adds one byte at most,
+/// and stores 255 passes at most, so no data file holds more than 4112 + 255 + 1 bytes; a
+/// larger file is refused before it is read.
+constexpr qint64 MaxDataFileSize = 16 * 1024;
+
+/// Reads an open file to its end, but never more than limit + 1 bytes: enough to tell that it
+/// is larger than limit, whatever it is (a huge file, a pipe, a device without end).
+QByteArray ReadAtMost(QFile& file, qint64 limit);
 
 /// Reads and checks a data file (decompression, 4112 bytes, signature).
 LoadResult LoadDataFile(const QString& path);

@@ -135,6 +135,8 @@ private slots:
     void importRefusals();
     void badDataFile_data();
     void badDataFile();
+    void endlessInputIsRefused_data();
+    void endlessInputIsRefused();
     void unwritableOutput_data();
     void unwritableOutput();
     void exportToAFullDevice();
@@ -442,6 +444,8 @@ void TestCli::badDataFile_data() {
         {"wrong signature", compressed(wrongSignature), "Incorrect File Type."},
         {"empty", QByteArray(""), "empty"},
         {"missing", QByteArray(), missing},
+        {"larger than any data file", QByteArray(MaxDataFileSize + 1, 'x'),
+         "the file is larger than any data file (16 KiB at most)"},
     };
     // QString, not const char*: at -O3 GCC takes the list's elements for null pointers to %s.
     for (const QString command : {"unpack", "export", "import", "info"})
@@ -470,6 +474,30 @@ void TestCli::badDataFile() {
     QVERIFY2(result.err.contains(message), result.err.constData());
     QVERIFY(!QFile::exists(path(QStringLiteral("out.bin"))));
     QVERIFY(!QFile::exists(path(QStringLiteral("out.dat"))));
+}
+
+// Devices without end are read no further than any data file or image can be long.
+void TestCli::endlessInputIsRefused_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("info") << QStringList{"info", "/dev/zero"}
+                          << QByteArray("larger than any data file");
+    QTest::newRow("unpack") << QStringList{"unpack", "/dev/zero", "out.bin"}
+                            << QByteArray("larger than any data file");
+    QTest::newRow("pack") << QStringList{"pack", "/dev/zero", "out.dat"}
+                          << QByteArray("more than 4096 bytes");
+}
+
+void TestCli::endlessInputIsRefused() {
+#ifdef Q_OS_UNIX
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, message);
+    const Run result = run(args);
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains(message), result.err.constData());
+#else
+    QSKIP("no endless device on this system");
+#endif
 }
 
 void TestCli::unwritableOutput_data() {

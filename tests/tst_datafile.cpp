@@ -103,6 +103,7 @@ private slots:
     void encodeDecodeRoundTrip_data();
     void encodeDecodeRoundTrip();
     void noPassKeptGivesPlainFormAndZero();
+    void oversizedFileIsRefusedUnread();
     void decodeDataFile_data();
     void decodeDataFile();
     void truncatedFilesAreRefused_data();
@@ -119,6 +120,22 @@ private slots:
     void writeFailures();
     void failedWriteKeepsTheExistingFile();
 };
+
+// A file larger than any data file is refused before it is read: a big file takes no memory.
+void TestDataFile::oversizedFileIsRefusedUnread() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.dat"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(qint64(1) << 30)); // sparse: a gigabyte on no disk space
+    file.close();
+    const LoadResult loaded = LoadDataFile(path);
+    QCOMPARE(loaded.status, LoadStatus::IncorrectFileType);
+    QCOMPARE(loaded.reason.text(English),
+             QStringLiteral("the file is larger than any data file (16 KiB at most)"));
+    // The largest file the compressor can write is still read.
+    QVERIFY(MaxDataFileSize > PlainFormSize + 255 + 1);
+}
 
 void TestDataFile::plainFormLayout() {
     const RadioImage image = editedImage();
