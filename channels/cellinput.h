@@ -3,9 +3,17 @@
 #include <QChar>
 #include <QValidator>
 
+class QFocusEvent;
 class QKeyEvent;
 
 namespace kvm2 {
+
+/// Return or the keypad's Enter, with or without modifiers.
+bool IsEnterKey(const QKeyEvent& event);
+
+/// True when a cell editor losing the focus is the user leaving it: focus that moves to a popup
+/// or to another application is not.
+bool LeavesEditor(const QFocusEvent& event);
 
 /// The one character a key press types, the keypad's decimal key always giving "."; a null
 /// QChar for keys that type nothing (arrows, Enter, shortcuts with Ctrl or Alt).

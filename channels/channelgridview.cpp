@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -190,7 +191,8 @@ bool ChannelGridView::eventFilter(QObject* watched, QEvent* event) {
         extendTo(number);
     } else {
         setCurrentIndex(number);
-        collapseToCurrent();
+        anchorRow_ = row;
+        selectRows(row, row);
     }
     return true;
 }
@@ -226,6 +228,12 @@ void ChannelGridView::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        emit clearPressed();
+        event->accept();
+        return;
+    }
     const QChar c = TypedCharacter(*event);
     if (c.isNull()) {
         QTableView::keyPressEvent(event);
@@ -234,7 +242,14 @@ void ChannelGridView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     // Characters never search the grid: they start an edit or are dropped.
-    emit characterTyped(c);
+    emit textTyped(QString(c));
+    event->accept();
+}
+
+// Words of the Chinese lists come through an input method, not as key presses.
+void ChannelGridView::inputMethodEvent(QInputMethodEvent* event) {
+    if (!event->commitString().isEmpty())
+        emit textTyped(event->commitString());
     event->accept();
 }
 

@@ -11,13 +11,13 @@ namespace kvm2 {
 
 /// The channel grid: a table whose channel numbers are its vertical header (the model's
 /// channel-number column is hidden), whose cells are never edited by the view itself, and which
-/// hands typed characters, Enter and left clicks to the channel window instead of searching or
-/// editing.
+/// hands typed text, Enter, Delete and left clicks to the channel window instead of searching
+/// or editing.
 ///
 /// Plain clicks and moves select the current cell alone. Shift with a click or with Up, Down,
 /// PageUp, PageDown, Home or End selects whole rows from the anchor (the row of the last plain
 /// click or move) to the new current row; Select All (Ctrl+A) selects every row. A click on a
-/// channel number is a click on the channel-number cell of its row.
+/// channel number makes the channel-number cell of its row current and selects the row.
 class ChannelGridView : public QTableView {
     Q_OBJECT
 public:
@@ -48,9 +48,12 @@ public:
     void selectAll() override;
 
 signals:
-    /// A printable character was typed on the grid (see TypedCharacter).
-    void characterTyped(QChar c);
+    /// Text was typed on the grid: a printable character (see TypedCharacter) or what an input
+    /// method composed.
+    void textTyped(const QString& text);
     void enterPressed();
+    /// Delete or Backspace: the selection is to be cleared.
+    void clearPressed();
     /// The left button was released over a cell, after the view has moved its current cell;
     /// not after a Shift+click, which only extends the range.
     void leftButtonReleased();
@@ -58,6 +61,7 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

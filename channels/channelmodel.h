@@ -11,6 +11,9 @@ class QUndoStack;
 
 namespace kvm2 {
 
+/// Channels first to last as captions and questions name them: "5", or "5-9" for a range.
+QString ChannelRangeText(int first, int last);
+
 /// What one undoable step did, for the captions of Undo and Redo.
 struct ChannelChangeLabel {
     TextId textId =

@@ -99,6 +99,9 @@
     X(Close, 1348) \
     X(Area, 1351) \
     X(Channel, 1352) \
+    X(ClearStep, 10700) \
+    X(DeleteProgrammedChannel, 10701) \
+    X(DeleteProgrammedChannels, 10702) \
     X(From, 1353) \
     X(To, 1354) \
     X(Freq, 1355) \

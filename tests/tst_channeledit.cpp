@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMimeData>
@@ -101,6 +102,11 @@ private slots:
     void undoAfterLanguageSwitch();
     void undoDropsAnOpenEditor();
     void warningComesAfterTheStep();
+
+    void typedListInBothLanguages_data();
+    void typedListInBothLanguages();
+    void clearIsOneStep_data();
+    void clearIsOneStep();
 
     void shiftClickSelectsRows();
     void shiftKeysExtendFromTheAnchor_data();
@@ -258,6 +264,9 @@ void TstChannelEdit::undoAndRedoEachChange() {
     QCOMPARE(Tool("actionUndo")->text(), QStringLiteral("&Undo"));
     QVERIFY(!Tool("actionUndo")->isEnabled());
 
+    // CH Del asks before it empties programmed channels.
+    const bool asks = action == Action::Delete || action == Action::DeleteRange;
+    MessageBoxAnswerer answer({QMessageBox::Yes});
     switch (action) {
     case Action::TypeRx:
         TypeInto(7, ColRx, QStringLiteral("148"));
@@ -295,6 +304,9 @@ void TstChannelEdit::undoAndRedoEachChange() {
         Press(Qt::Key_V, Qt::ControlModifier);
         break;
     }
+    QCOMPARE(answer.count(), asks ? 1 : 0);
+    if (asks)
+        Reactivate();
     const QStringList after = Snapshot();
     QVERIFY(after != before);
     QCOMPARE(Stack().count(), 1);
@@ -402,6 +414,99 @@ void TstChannelEdit::warningComesAfterTheStep() {
     Tool("actionUndo")->trigger();
     QVERIFY(Model().isEmpty(2));
     QCOMPARE(Model().text(2, ColPower), QString());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Spreadsheet keys
+
+void TstChannelEdit::typedListInBothLanguages_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("step");
+    QTest::newRow("English keys") << int(English) << int(ColPower) << QStringList{"l"}
+                                  << QStringList{"Low"} << "&Undo Edit TX Power of Channel 2";
+    // Chinese words come through an input method, to the grid and then to the open list.
+    QTest::newRow("Chinese word") << int(Chinese) << int(ColPower) << QStringList{"低"}
+                                  << QStringList{"低"} << "撤销编辑信道 2 的发射功率(&U)";
+    QTest::newRow("Chinese words narrowed")
+        << int(Chinese) << int(ColBeatShift) << QStringList{"拍", "频偏移2"}
+        << QStringList{"拍频偏移2"} << "撤销编辑信道 2 的拍频偏移(&U)";
+}
+
+void TstChannelEdit::typedListInBothLanguages() {
+    QFETCH(int, language);
+    QFETCH(int, column);
+    QFETCH(QStringList, typed);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, step);
+    if (language == Chinese)
+        Tool("actionChinese")->trigger();
+    Program(2, Channel(QStringLiteral("145.00000"), QString()));
+    const QString before = Model().text(2, column);
+    SelectCell(2, column);
+    for (const QString& text : typed) {
+        if (language == English) {
+            Type(text);
+            continue;
+        }
+        QInputMethodEvent composed;
+        composed.setCommitString(text);
+        QApplication::sendEvent(QApplication::focusWidget(), &composed);
+    }
+    auto* list = Channels().findChild<QComboBox*>(QStringLiteral("cellList2"));
+    QVERIFY(list->isVisible());
+    QStringList offered;
+    for (int i = 0; i < list->count(); ++i)
+        offered << list->itemText(i);
+    QCOMPARE(offered, entries);
+
+    Press(Qt::Key_Return);
+    QCOMPARE(Model().text(2, column), entries.first());
+    QCOMPARE(CurrentRow(), 3);
+    QCOMPARE(Tool("actionUndo")->text(), step);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Model().text(2, column), before);
+}
+
+void TstChannelEdit::clearIsOneStep_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("cleared");
+    QTest::newRow("English power")
+        << int(English) << int(ColPower) << "&Undo Clear TX Power of Channel 3"
+        << "High";
+    QTest::newRow("Chinese power")
+        << int(Chinese) << int(ColPower) << "撤销清除信道 3 的发射功率(&U)"
+        << "高";
+    QTest::newRow("Chinese Rx") << int(Chinese) << int(ColRx) << "撤销清除信道 3 的接收频率(&U)"
+                                << "";
+}
+
+// Delete clears a cell as one step, named in the grid's language.
+void TstChannelEdit::clearIsOneStep() {
+    QFETCH(int, language);
+    QFETCH(int, column);
+    QFETCH(QString, step);
+    QFETCH(QString, cleared);
+    if (language == Chinese)
+        Tool("actionChinese")->trigger();
+    ChannelTexts texts = Channel(QStringLiteral("145.00000"), QStringLiteral("X"));
+    texts[ColPower] = QStringLiteral("Low");
+    Program(3, texts);
+    const QStringList before = Snapshot();
+    SelectCell(3, column);
+    Press(Qt::Key_Delete);
+    QCOMPARE(Model().text(3, column), cleared);
+    QCOMPARE(Stack().count(), 1);
+    QCOMPARE(Tool("actionUndo")->text(), step);
+    const QStringList after = Snapshot();
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Snapshot(), before);
+    Press(Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(Snapshot(), after);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -527,7 +632,11 @@ void TstChannelEdit::selectAll() {
     Program(1, Channel(QStringLiteral("145.00000"), QString()));
     Program(128, Channel(QStringLiteral("146.00000"), QString()));
     Press(Qt::Key_A, Qt::ControlModifier);
+    MessageBoxAnswerer answer({QMessageBox::Yes});
     QTest::mouseClick(Button("deleteButton"), Qt::LeftButton);
+    QCOMPARE(answer.count(), 1);
+    QCOMPARE(answer.last().text,
+             QStringLiteral("Delete channels 1-128? 2 of them are programmed."));
     QVERIFY(Model().isEmpty(1));
     QVERIFY(Model().isEmpty(128));
     QCOMPARE(Tool("actionUndo")->text(), QStringLiteral("&Undo Delete Channels 1-128"));
@@ -777,7 +886,10 @@ void TstChannelEdit::editToolsFollowTheChannelWindow() {
     QVERIFY(channelToolsEnabled(true));
     Program(1, Channel(QStringLiteral("145.00000"), QStringLiteral("KEEP")));
     SelectCell(1, ColName);
+    MessageBoxAnswerer answer({QMessageBox::Yes});
     QTest::mouseClick(Button("deleteButton"), Qt::LeftButton);
+    QCOMPARE(answer.count(), 1);
+    Reactivate();
     QVERIFY(Tool("actionUndo")->isEnabled());
     QGuiApplication::clipboard()->setText(QStringLiteral("elsewhere"));
 
