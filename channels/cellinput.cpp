@@ -10,6 +10,10 @@ bool IsEnterKey(const QKeyEvent& event) {
     return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
 }
 
+bool IsFillKey(const QKeyEvent& event) {
+    return IsEnterKey(event) && (event.modifiers() & Qt::ControlModifier);
+}
+
 bool LeavesEditor(const QFocusEvent& event) {
     return event.reason() != Qt::PopupFocusReason && event.reason() != Qt::ActiveWindowFocusReason;
 }

@@ -122,7 +122,7 @@ bool CellListEditor::filterKey(QKeyEvent* event) {
         return true;
     };
     if (IsEnterKey(*event))
-        return end(Ending::Enter);
+        return end(IsFillKey(*event) ? Ending::Fill : Ending::Enter);
     switch (event->key()) {
     case Qt::Key_Tab:
         return end(Ending::Tab);
@@ -150,6 +150,12 @@ bool CellListEditor::eventFilter(QObject* watched, QEvent* event) {
     if (!openList_ || (watched != openList_ && watched != openList_->view()))
         return false;
     switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        if (IsFillKey(*static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            return true;
+        }
+        return false;
     case QEvent::KeyPress:
         return filterKey(static_cast<QKeyEvent*>(event));
     case QEvent::InputMethod:

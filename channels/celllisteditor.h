@@ -24,9 +24,10 @@ class CellListEditor : public QObject {
 public:
     /// The key that ended a list with its entry taken.
     enum class Ending {
-        Enter,  ///< Enter or Return
-        Tab,    ///< Tab
-        Backtab ///< Shift+Tab
+        Enter,   ///< Enter or Return
+        Tab,     ///< Tab
+        Backtab, ///< Shift+Tab
+        Fill     ///< Ctrl+Enter: the entry goes into every selected cell of the column
     };
 
     explicit CellListEditor(QWidget* viewport);

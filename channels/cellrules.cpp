@@ -69,6 +69,41 @@ void ClearCell(ChannelTableModel& model, int channel, int column, int language) 
         model.setText(channel, ColEnc, fresh[ColEnc]);
 }
 
+namespace {
+
+// The cells of channels from to last in a column take the text by the column's rules, inside
+// the step of whoever calls.
+bool fillCells(ChannelTableModel& model, const AppState& state, int from, int last, int column,
+               const QString& text) {
+    const bool typedText = column == ColRx || column == ColTx || column == ColName;
+    const bool listEntry = ListEntries(column, state.languageIndex).contains(text);
+    bool outOfRange = false;
+    for (int n = from; n <= last; ++n) {
+        if (typedText) {
+            if (column != ColTx || !model.isEmpty(n))
+                outOfRange |= CommitTypedText(model, state, n, column, text);
+        } else if (listEntry && !model.isEmpty(n) &&
+                   EditorForCell(model, n, column) != CellEditor::None) {
+            CommitListEntry(model, n, column, text);
+        }
+    }
+    return outOfRange;
+}
+
+} // namespace
+
+bool FillChannels(ChannelTableModel& model, const AppState& state, int first, int last, int column,
+                  const QString& text) {
+    const TextId textId = first == last ? TextId::EditStep : TextId::FillStep;
+    const ChannelChange step(model, {textId, first, last, column});
+    return fillCells(model, state, first, last, column, text);
+}
+
+bool FillDown(ChannelTableModel& model, const AppState& state, int first, int last, int column) {
+    const ChannelChange step(model, {TextId::FillDownStep, first, last, column});
+    return fillCells(model, state, first + 1, last, column, model.text(first, column));
+}
+
 QString DeleteQuestion(const ChannelTableModel& model, int first, int last, int language) {
     int programmed = 0;
     for (int n = first; n <= last; ++n)

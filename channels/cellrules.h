@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channels/channelrules.h"
+#include "core/appstate.h"
 
 #include <QString>
 #include <QStringList>
@@ -8,7 +9,8 @@
 #include <optional>
 
 // The grid's spreadsheet keys over its working copy, without widgets: which entries a typed
-// character offers, where Tab and Enter lead and what clearing a cell leaves.
+// character offers, where Tab and Enter lead, what clearing a cell leaves and what filling a
+// column writes.
 
 namespace kvm2 {
 
@@ -38,6 +40,19 @@ std::optional<GridCell> CellBelow(const ChannelTableModel& model, int channel, i
 /// (NewChannelTexts with its Rx); an empty channel's other cells and the Enc of a channel
 /// without Tx hold nothing to clear.
 void ClearCell(ChannelTableModel& model, int channel, int column, int language);
+
+/// Writes a text into the cells of a column of channels first to last as one undo step, each
+/// through its column's rules: a frequency or a name as typed (CommitTypedText), a list entry as
+/// chosen (CommitListEntry). A cell that takes no such text keeps its own: the list cells and
+/// the Tx of an empty channel, the Enc of a channel without Tx, a list cell given a text that is
+/// no entry of its list, the channel number. True when the out-of-range warning is due.
+bool FillChannels(ChannelTableModel& model, const AppState& state, int first, int last, int column,
+                  const QString& text);
+
+/// Writes the cell of the first channel into the same column of the channels after it up to
+/// last, by the column's rules as FillChannels does, as one undo step. True when the
+/// out-of-range warning is due.
+bool FillDown(ChannelTableModel& model, const AppState& state, int first, int last, int column);
 
 /// The question asked before channels first to last are emptied, in a language; empty when
 /// none of them is programmed.

@@ -108,6 +108,8 @@ public:
     void onTextEscape();
     void onListEnded(CellListEditor::Ending ending);
     void leaveEditor(EditorExit exit);
+    void fillFromEditor();
+    void warnIfOutOfRange(bool outOfRange);
 
     void channelUp();
     void channelDown();
@@ -328,10 +330,7 @@ void ChannelWindow::Private::commitTextEditor() {
     openEditor = Editor::None;
     const QString typed = textEditor->text();
     hideEditor(textEditor);
-    // The cells are written and their undo step is complete before the warning shows, so the
-    // grid is whole while it is up.
-    if (CommitTypedText(*model, ws.state, editRow, editCol, typed))
-        showMessage(QMessageBox::Warning, LoadText(TextId::OutOfRange, language()));
+    warnIfOutOfRange(CommitTypedText(*model, ws.state, editRow, editCol, typed));
 }
 
 QMessageBox::StandardButton
@@ -376,10 +375,14 @@ void ChannelWindow::Private::discardEditor() {
     lists->close(grid);
 }
 
-// Enter, Tab, Shift+Tab and Escape; the keypad's decimal key types a point whatever the
-// keyboard layout says. Everything else reaches the editor, whose validator keeps out what the
-// column cannot hold.
+// Enter, Ctrl+Enter, Tab, Shift+Tab and Escape; the keypad's decimal key types a point whatever
+// the keyboard layout says. Everything else reaches the editor, whose validator keeps out what
+// the column cannot hold.
 bool ChannelWindow::Private::filterTextEditorKey(QKeyEvent* event) {
+    if (IsFillKey(*event)) {
+        fillFromEditor();
+        return true;
+    }
     if (IsEnterKey(*event)) {
         leaveEditor(EditorExit::Enter);
         return true;
@@ -418,6 +421,9 @@ void ChannelWindow::Private::onListEnded(CellListEditor::Ending ending) {
         break;
     case CellListEditor::Ending::Backtab:
         leaveEditor(EditorExit::Backtab);
+        break;
+    case CellListEditor::Ending::Fill:
+        fillFromEditor();
         break;
     }
 }
@@ -458,6 +464,26 @@ void ChannelWindow::Private::channelDown() {
     const int row = ws.state.currentRow;
     if (MoveChannel(*model, row, 1))
         moveTo(row + 1, currentCol());
+}
+
+// Ctrl+Enter: what the editor holds goes into its column of every selected channel as one step,
+// its own cell included, instead of into its cell alone.
+void ChannelWindow::Private::fillFromEditor() {
+    const QString text = openEditor == Editor::Text ? textEditor->text() : lists->entry();
+    const auto [first, last] = selection();
+    const int column = editCol;
+    const int row = editRow;
+    discardEditor();
+    grid->setFocus(Qt::OtherFocusReason);
+    warnIfOutOfRange(
+        FillChannels(*model, ws.state, std::min(first, row), std::max(last, row), column, text));
+}
+
+// The cells are written and their step is complete before the warning shows, so the grid is
+// whole while it is up.
+void ChannelWindow::Private::warnIfOutOfRange(bool outOfRange) {
+    if (outOfRange)
+        showMessage(QMessageBox::Warning, LoadText(TextId::OutOfRange, language()));
 }
 
 // Programmed channels go only once the user agrees, as they do for a paste.
@@ -534,6 +560,10 @@ bool ChannelWindow::Private::eventFilter(QObject* watched, QEvent* event) {
         if (type == QEvent::Resize)
             fitToArea();
     } else if (watched == textEditor) {
+        if (type == QEvent::ShortcutOverride && IsFillKey(*static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            return true;
+        }
         if (type == QEvent::KeyPress)
             return filterTextEditorKey(static_cast<QKeyEvent*>(event));
         if (type == QEvent::FocusOut && LeavesEditor(*static_cast<QFocusEvent*>(event)))
@@ -622,6 +652,20 @@ void ChannelWindow::cutChannels() {
 void ChannelWindow::pasteChannels() {
     commitEditor();
     d->pasteChannels();
+}
+
+void ChannelWindow::fillSelection() {
+    commitEditor();
+    const auto [first, last] = d->selection();
+    const int column = d->currentCol();
+    d->warnIfOutOfRange(FillChannels(*d->model, d->ws.state, first, last, column,
+                                     d->model->text(d->currentRow(), column)));
+}
+
+void ChannelWindow::fillDown() {
+    commitEditor();
+    const auto [first, last] = d->selection();
+    d->warnIfOutOfRange(FillDown(*d->model, d->ws.state, first, last, d->currentCol()));
 }
 
 ChannelTableModel* ChannelWindow::model() const {

@@ -58,6 +58,12 @@ public:
     /// channel on, asking first when they do not all fit or would replace programmed
     /// channels: one undo step, after which the pasted channels are selected.
     void pasteChannels();
+    /// Ends an open cell edit, then writes the current cell's text into the current column of
+    /// every selected channel, each cell by its column's rules (FillChannels): one undo step.
+    void fillSelection();
+    /// Ends an open cell edit, then writes the first selected channel's cell of the current
+    /// column into the selected channels below it (FillDown): one undo step.
+    void fillDown();
 
     ChannelTableModel* model() const;
     QTableView* grid() const;

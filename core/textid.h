@@ -102,6 +102,10 @@
     X(ClearStep, 10700) \
     X(DeleteProgrammedChannel, 10701) \
     X(DeleteProgrammedChannels, 10702) \
+    X(MenuFillSelection, 10710) \
+    X(MenuFillDown, 10711) \
+    X(FillStep, 10712) \
+    X(FillDownStep, 10713) \
     X(From, 1353) \
     X(To, 1354) \
     X(Freq, 1355) \

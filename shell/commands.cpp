@@ -77,6 +77,8 @@ const MainWindow::CommandDef MainWindow::Commands[] = {
     {{"actionCopy",              TextId::MenuCopy,               TextId::NoText,   "edit-copy",              QStyle::SP_CustomBase,             "Ctrl+C",               false}, false, &MainWindow::copyChannels},
     {{"actionPaste",             TextId::MenuPaste,              TextId::NoText,   "edit-paste",             QStyle::SP_CustomBase,             "Ctrl+V",               false}, false, &MainWindow::pasteChannels},
     {{"actionSelectAll",         TextId::MenuSelectAll,          TextId::NoText,   "edit-select-all",        QStyle::SP_CustomBase,             "Ctrl+A",               false}, false, &MainWindow::selectAllChannels},
+    {{"actionFillSelection",     TextId::MenuFillSelection,      TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             "Ctrl+Return; Ctrl+Enter", false}, false, &MainWindow::fillSelection},
+    {{"actionFillDown",          TextId::MenuFillDown,           TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             "Ctrl+D",               false}, false, &MainWindow::fillDown},
     {{"actionChannelWindow",     TextId::MenuChannelInformation, TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                true},  false, &MainWindow::toggleChannelWindow},
     {{"actionOptionalFeatures",  TextId::MenuOptionalFeatures,   TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                true},  false, &MainWindow::toggleOptionsWindow},
     {{"actionBatchEdit",         TextId::MenuBatchEdit,          TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                true},  false, &MainWindow::toggleBatchEditWindow},
@@ -164,6 +166,14 @@ void MainWindow::pasteChannels() {
 
 void MainWindow::selectAllChannels() {
     channels_->selectAllChannels();
+}
+
+void MainWindow::fillSelection() {
+    channels_->fillSelection();
+}
+
+void MainWindow::fillDown() {
+    channels_->fillDown();
 }
 
 void MainWindow::print() {

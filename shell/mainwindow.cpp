@@ -72,8 +72,9 @@ MainWindow::MainWindow(Workspace& workspace, std::unique_ptr<FileDialogs> dialog
     connect(undo, &QUndoStack::cleanChanged, this, &MainWindow::refreshUndoActions);
     // Steps recorded on the image before would put its channels into an unrelated one.
     connect(this, &MainWindow::imageReplaced, undo, &QUndoStack::clear);
-    // Cut, Copy, Paste and Select All act on channels: only while the channel window is the
-    // one in front, so their keys in another child window do not reach the grid.
+    // Cut, Copy, Paste, Select All and the grid's commands act on channels: only while the
+    // channel window is the one in front, so their keys in another child window do not reach
+    // the grid.
     connect(mdi_, &QMdiArea::subWindowActivated, this, &MainWindow::refreshChannelEditActions);
     connect(channels_, &ChannelWindow::visibilityChanged, this,
             &MainWindow::refreshChannelEditActions);
@@ -131,7 +132,8 @@ void MainWindow::refreshUndoActions() {
 
 void MainWindow::refreshChannelEditActions() {
     const bool channelsInFront = mdi_->currentSubWindow() == channels_ && channels_->isVisible();
-    for (const char* name : {"actionCut", "actionCopy", "actionPaste", "actionSelectAll"})
+    for (const char* name : {"actionCut", "actionCopy", "actionPaste", "actionSelectAll",
+                             "actionFillSelection", "actionFillDown"})
         bars_->action(QLatin1String(name))->setEnabled(channelsInFront);
 }
 

@@ -80,6 +80,8 @@ private:
     void copyChannels();
     void pasteChannels();
     void selectAllChannels();
+    void fillSelection();
+    void fillDown();
     void print();
     void printPreview();
     void readFromRadio();

@@ -35,6 +35,33 @@ QStringList fields(const ChannelTexts& texts) {
     return QStringList(texts.begin() + ColRx, texts.end());
 }
 
+// Channels 1-4 of the fill tables: programmed, empty, without Tx and high power, a name alone.
+const QList<ChannelTexts> FillRows = {Programmed, ChannelTexts(),
+                                      with(WithoutTx, ColPower, QStringLiteral("High")),
+                                      with(ChannelTexts(), ColName, QStringLiteral("N"))};
+
+// The fill rows with one column of some of them changed.
+QList<ChannelTexts> filled(int column, const QMap<int, QString>& texts) {
+    QList<ChannelTexts> rows = FillRows;
+    for (auto it = texts.begin(); it != texts.end(); ++it)
+        rows[it.key() - 1][column] = it.value();
+    return rows;
+}
+
+QList<QStringList> allFields(const ChannelTableModel& model, int count) {
+    QList<QStringList> rows;
+    for (int n = 1; n <= count; ++n)
+        rows << fields(model.texts(n));
+    return rows;
+}
+
+QList<QStringList> allFields(const QList<ChannelTexts>& texts) {
+    QList<QStringList> rows;
+    for (const ChannelTexts& row : texts)
+        rows << fields(row);
+    return rows;
+}
+
 } // namespace
 
 class TestCellRules : public QObject {
@@ -50,6 +77,10 @@ private slots:
     void clearCell();
     void deleteQuestion_data();
     void deleteQuestion();
+    void fillChannels_data();
+    void fillChannels();
+    void fillDown_data();
+    void fillDown();
 };
 
 void TestCellRules::typedListEntries_data() {
@@ -243,6 +274,131 @@ void TestCellRules::deleteQuestion() {
     // A name alone is no programmed channel.
     model.setText(first, ColName, QStringLiteral("N"));
     QCOMPARE(DeleteQuestion(model, first, last, language), question);
+}
+
+void TestCellRules::fillChannels_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<QList<ChannelTexts>>("after");
+    QTest::addColumn<bool>("warns");
+    QTest::addColumn<QString>("step");
+    const QString mhz446 = QStringLiteral("446.00000");
+    QTest::newRow("power into the programmed channels")
+        << int(ColPower) << "Mid" << 4 << filled(ColPower, {{1, "Mid"}, {3, "Mid"}}) << false
+        << "&Undo Fill TX Power of Channels 1-4";
+    QTest::newRow("an Rx starts the empty channels")
+        << int(ColRx) << "446" << 4
+        << QList<ChannelTexts>{with(Programmed, ColRx, mhz446), NewChannelTexts(mhz446),
+                               with(FillRows.at(2), ColRx, mhz446),
+                               NewChannelTexts(mhz446, QStringLiteral("N"))}
+        << false << "&Undo Fill Rx Freq of Channels 1-4";
+    QTest::newRow("an Rx above the band warns once")
+        << int(ColRx) << "600" << 2
+        << QList<ChannelTexts>{with(Programmed, ColRx, QStringLiteral("550.00000")),
+                               NewChannelTexts(QStringLiteral("550.00000")), FillRows.at(2),
+                               FillRows.at(3)}
+        << true << "&Undo Fill Rx Freq of Channels 1-2";
+    QTest::newRow("a Tx skips the empty channels")
+        << int(ColTx) << "147" << 4
+        << QList<ChannelTexts>{with(Programmed, ColTx, QStringLiteral("147.00000")), ChannelTexts(),
+                               with(with(FillRows.at(2), ColTx, QStringLiteral("147.00000")),
+                                    ColEnc, QStringLiteral("None")),
+                               FillRows.at(3)}
+        << false << "&Undo Fill Tx Freq of Channels 1-4";
+    QTest::newRow("an Enc skips the channels without Tx")
+        << int(ColEnc) << "67.0" << 4 << filled(ColEnc, {{1, "67.0"}}) << false
+        << "&Undo Fill Enc. of Channels 1-4";
+    QTest::newRow("a Dec tone") << int(ColDec) << "D754I" << 3
+                                << filled(ColDec, {{1, "D754I"}, {3, "D754I"}}) << false
+                                << "&Undo Fill Dec. of Channels 1-3";
+    QTest::newRow("a name into every row")
+        << int(ColName) << "x-1" << 4
+        << filled(ColName, {{1, "X-1"}, {2, "X-1"}, {3, "X-1"}, {4, "X-1"}}) << false
+        << "&Undo Fill Alias of Channels 1-4";
+    QTest::newRow("an emptied Rx empties them")
+        << int(ColRx) << "" << 4
+        << QList<ChannelTexts>{ChannelTexts(), ChannelTexts(), ChannelTexts(), ChannelTexts()}
+        << false << "&Undo Fill Rx Freq of Channels 1-4";
+    QTest::newRow("a word of another language is no entry")
+        << int(ColPower) << "中" << 4 << FillRows << false << "&Undo";
+    QTest::newRow("no tone of the table")
+        << int(ColDec) << "88.6" << 4 << FillRows << false << "&Undo";
+    QTest::newRow("one channel is an edit")
+        << int(ColPower) << "Mid" << 1 << filled(ColPower, {{1, "Mid"}}) << false
+        << "&Undo Edit TX Power of Channel 1";
+}
+
+// Every cell of the column takes the text by its column's rules; one step for all.
+void TestCellRules::fillChannels() {
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(int, last);
+    QFETCH(QList<ChannelTexts>, after);
+    QFETCH(bool, warns);
+    QFETCH(QString, step);
+    ChannelTableModel model(6);
+    for (int n = 1; n <= 4; ++n)
+        model.setTexts(n, FillRows.at(n - 1));
+    model.setTexts(5, Programmed);
+
+    QCOMPARE(FillChannels(model, AppState(), 1, last, column, text), warns);
+    QCOMPARE(allFields(model, 4), allFields(after));
+    QCOMPARE(fields(model.texts(5)), fields(Programmed));
+    QCOMPARE(model.undoCaption(English), step);
+    model.undoStack()->undo();
+    QCOMPARE(allFields(model, 4), allFields(FillRows));
+}
+
+void TestCellRules::fillDown_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<QList<ChannelTexts>>("after");
+    QTest::addColumn<QString>("step");
+    const QString mhz145 = QStringLiteral("145.00000");
+    QTest::newRow("power down") << int(English) << int(ColPower) << 1 << 4
+                                << filled(ColPower, {{3, "Low"}})
+                                << "&Undo Fill Down TX Power of Channels 1-4";
+    QTest::newRow("in Chinese") << int(Chinese) << int(ColPower) << 1 << 4
+                                << filled(ColPower, {{3, "Low"}})
+                                << "撤销向下填充信道 1-4 的发射功率(&U)";
+    QTest::newRow("an Rx starts the channels below")
+        << int(English) << int(ColRx) << 1 << 2
+        << QList<ChannelTexts>{Programmed, NewChannelTexts(mhz145), FillRows.at(2), FillRows.at(3)}
+        << "&Undo Fill Down Rx Freq of Channels 1-2";
+    QTest::newRow("an empty Rx empties the channels below")
+        << int(English) << int(ColRx) << 2 << 3
+        << QList<ChannelTexts>{Programmed, ChannelTexts(), ChannelTexts(), FillRows.at(3)}
+        << "&Undo Fill Down Rx Freq of Channels 2-3";
+    QTest::newRow("a name down") << int(English) << int(ColName) << 3 << 4
+                                 << filled(ColName, {{4, "AB"}})
+                                 << "&Undo Fill Down Alias of Channels 3-4";
+    QTest::newRow("one channel has none below")
+        << int(English) << int(ColPower) << 1 << 1 << FillRows << "&Undo";
+}
+
+// The first channel's cell goes into the cells below it, in the grid's language.
+void TestCellRules::fillDown() {
+    QFETCH(int, language);
+    QFETCH(int, column);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QFETCH(QList<ChannelTexts>, after);
+    QFETCH(QString, step);
+    ChannelTableModel model(6);
+    for (int n = 1; n <= 4; ++n)
+        model.setTexts(n, TranslateChannelTexts(FillRows.at(n - 1), English, language));
+    AppState state;
+    state.languageIndex = static_cast<quint8>(language);
+
+    QVERIFY(!FillDown(model, state, first, last, column));
+    QList<ChannelTexts> expected;
+    for (const ChannelTexts& row : after)
+        expected << TranslateChannelTexts(row, English, language);
+    QCOMPARE(allFields(model, 4), allFields(expected));
+    QCOMPARE(model.undoCaption(language), step);
 }
 
 QTEST_GUILESS_MAIN(TestCellRules)

@@ -107,6 +107,10 @@ private slots:
     void typedListInBothLanguages();
     void clearIsOneStep_data();
     void clearIsOneStep();
+    void fillSelection_data();
+    void fillSelection();
+    void fillDown_data();
+    void fillDown();
 
     void shiftClickSelectsRows();
     void shiftKeysExtendFromTheAnchor_data();
@@ -147,6 +151,10 @@ private:
     // Keys go wherever the focus is, as the user's keyboard sends them.
     void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void Type(const QString& keys);
+    // Text as an input method hands it over, to the widget with the focus.
+    void Compose(const QString& text);
+    // Selects the cells of a column of channels first to last, the current cell the last one.
+    void SelectDown(int first, int last, int column);
     void TypeInto(int channel, int column, const QString& keys);
     // Copies channels first to last with the keyboard.
     void CopyByKeys(int first, int last);
@@ -206,6 +214,18 @@ void TstChannelEdit::Press(int key, Qt::KeyboardModifiers modifiers) {
 void TstChannelEdit::Type(const QString& keys) {
     for (QChar c : keys)
         QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+}
+
+void TstChannelEdit::Compose(const QString& text) {
+    QInputMethodEvent composed;
+    composed.setCommitString(text);
+    QApplication::sendEvent(QApplication::focusWidget(), &composed);
+}
+
+void TstChannelEdit::SelectDown(int first, int last, int column) {
+    SelectCell(first, column);
+    for (int n = first; n < last; ++n)
+        Press(Qt::Key_Down, Qt::ShiftModifier);
 }
 
 void TstChannelEdit::TypeInto(int channel, int column, const QString& keys) {
@@ -447,13 +467,10 @@ void TstChannelEdit::typedListInBothLanguages() {
     const QString before = Model().text(2, column);
     SelectCell(2, column);
     for (const QString& text : typed) {
-        if (language == English) {
+        if (language == English)
             Type(text);
-            continue;
-        }
-        QInputMethodEvent composed;
-        composed.setCommitString(text);
-        QApplication::sendEvent(QApplication::focusWidget(), &composed);
+        else
+            Compose(text);
     }
     auto* list = Channels().findChild<QComboBox*>(QStringLiteral("cellList2"));
     QVERIFY(list->isVisible());
@@ -507,6 +524,140 @@ void TstChannelEdit::clearIsOneStep() {
     QCOMPARE(Snapshot(), before);
     Press(Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(Snapshot(), after);
+}
+
+namespace {
+
+// How a fill is asked for.
+enum class FillBy { CtrlEnter, KeypadCtrlEnter, Tool };
+
+} // namespace
+
+Q_DECLARE_METATYPE(FillBy)
+
+void TstChannelEdit::fillSelection_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<FillBy>("by");
+    QTest::addColumn<QStringList>("filled");
+    QTest::addColumn<int>("warnings");
+    QTest::addColumn<QString>("step");
+    const QStringList powers = {"Low", "Low", "", "Low"};
+    const QString powerStep = QStringLiteral("&Undo Fill TX Power of Channels 3-6");
+    // Channels 3, 4 and 6 are programmed with high power, 5 is empty.
+    QTest::newRow("typed list, Ctrl+Enter")
+        << int(English) << int(ColPower) << "l" << FillBy::CtrlEnter << powers << 0 << powerStep;
+    QTest::newRow("typed list, keypad Ctrl+Enter")
+        << int(English) << int(ColPower) << "lo" << FillBy::KeypadCtrlEnter << powers << 0
+        << powerStep;
+    QTest::newRow("Chinese word, Ctrl+Enter")
+        << int(Chinese) << int(ColPower) << "低" << FillBy::CtrlEnter
+        << QStringList{"低", "低", "", "低"} << 0 << "撤销填充信道 3-6 的发射功率(&U)";
+    QTest::newRow("frequency editor, Ctrl+Enter")
+        << int(English) << int(ColRx) << "446" << FillBy::CtrlEnter
+        << QStringList{"446.00000", "446.00000", "446.00000", "446.00000"} << 0
+        << "&Undo Fill Rx Freq of Channels 3-6";
+    QTest::newRow("frequency above the band warns once")
+        << int(English) << int(ColRx) << "600" << FillBy::CtrlEnter
+        << QStringList{"550.00000", "550.00000", "550.00000", "550.00000"} << 1
+        << "&Undo Fill Rx Freq of Channels 3-6";
+    QTest::newRow("the current cell, Ctrl+Enter on the grid")
+        << int(English) << int(ColPower) << "" << FillBy::CtrlEnter
+        << QStringList{"Mid", "Mid", "", "Mid"} << 0 << powerStep;
+    QTest::newRow("the current cell, Fill Selection tool")
+        << int(English) << int(ColPower) << "" << FillBy::Tool
+        << QStringList{"Mid", "Mid", "", "Mid"} << 0 << powerStep;
+    QTest::newRow("the current cell in Chinese, Fill Selection tool")
+        << int(Chinese) << int(ColName) << "" << FillBy::Tool << QStringList{"C6", "C6", "C6", "C6"}
+        << 0 << "撤销填充信道 3-6 的别名(&U)";
+}
+
+// A value typed into the last cell of a selected column goes into every selected cell with
+// Ctrl+Enter, by the column's rules, as one step; without an editor the current cell's text
+// does.
+void TstChannelEdit::fillSelection() {
+    QFETCH(int, language);
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(FillBy, by);
+    QFETCH(QStringList, filled);
+    QFETCH(int, warnings);
+    QFETCH(QString, step);
+    if (language == Chinese)
+        Tool("actionChinese")->trigger();
+    for (int n : {3, 4, 6})
+        Program(n, Channel(QStringLiteral("14%1.00000").arg(n), QStringLiteral("C%1").arg(n)));
+    Model().setText(6, ColPower, ChannelWords::power(1, language));
+    const QStringList before = Snapshot();
+    SelectDown(3, 6, column);
+    if (language == English)
+        Type(typed);
+    else if (!typed.isEmpty())
+        Compose(typed);
+
+    MessageBoxAnswerer answer({QMessageBox::Ok});
+    switch (by) {
+    case FillBy::CtrlEnter:
+        Press(Qt::Key_Return, Qt::ControlModifier);
+        break;
+    case FillBy::KeypadCtrlEnter:
+        Press(Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+        break;
+    case FillBy::Tool:
+        Tool("actionFillSelection")->trigger();
+        break;
+    }
+    QCOMPARE(answer.count(), warnings);
+    QStringList texts;
+    for (int n = 3; n <= 6; ++n)
+        texts << Model().text(n, column);
+    QCOMPARE(texts, filled);
+    QVERIFY(Model().isEmpty(2) && Model().isEmpty(7));
+    QCOMPARE(Stack().count(), 1);
+    QCOMPARE(Tool("actionUndo")->text(), step);
+    QCOMPARE(Channels().selectedChannels(), std::make_pair(3, 6));
+    QVERIFY(!TextEditor()->isVisible());
+    if (warnings > 0)
+        Reactivate();
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Snapshot(), before);
+}
+
+void TstChannelEdit::fillDown_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("byTool");
+    QTest::addColumn<QString>("step");
+    QTest::newRow("Ctrl+D") << int(English) << false << "&Undo Fill Down TX Power of Channels 3-6";
+    QTest::newRow("Fill Down tool")
+        << int(English) << true << "&Undo Fill Down TX Power of Channels 3-6";
+    QTest::newRow("Ctrl+D in Chinese")
+        << int(Chinese) << false << "撤销向下填充信道 3-6 的发射功率(&U)";
+}
+
+// Ctrl+D writes the first selected channel's cell into the programmed channels below it.
+void TstChannelEdit::fillDown() {
+    QFETCH(int, language);
+    QFETCH(bool, byTool);
+    QFETCH(QString, step);
+    if (language == Chinese)
+        Tool("actionChinese")->trigger();
+    for (int n : {3, 4, 6})
+        Program(n, Channel(QStringLiteral("14%1.00000").arg(n), QString()));
+    Model().setText(3, ColPower, ChannelWords::power(0, language));
+    const QStringList before = Snapshot();
+    SelectDown(3, 6, ColPower);
+    if (byTool)
+        Tool("actionFillDown")->trigger();
+    else
+        Press(Qt::Key_D, Qt::ControlModifier);
+    for (int n : {3, 4, 6})
+        QCOMPARE(Model().text(n, ColPower), ChannelWords::power(0, language));
+    QVERIFY(Model().isEmpty(5));
+    QCOMPARE(Stack().count(), 1);
+    QCOMPARE(Tool("actionUndo")->text(), step);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Snapshot(), before);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -875,8 +1026,8 @@ void TstChannelEdit::editorKeepsItsOwnKeys() {
 // Cut, Copy, Paste and Select All belong to the channel window in front; Undo and Redo to the
 // steps on the stack.
 void TstChannelEdit::editToolsFollowTheChannelWindow() {
-    const char* const channelTools[] = {"actionCut", "actionCopy", "actionPaste",
-                                        "actionSelectAll"};
+    const char* const channelTools[] = {"actionCut",       "actionCopy",          "actionPaste",
+                                        "actionSelectAll", "actionFillSelection", "actionFillDown"};
     const auto channelToolsEnabled = [&](bool enabled) {
         for (const char* name : channelTools)
             if (Tool(name)->isEnabled() != enabled)
