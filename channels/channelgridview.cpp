@@ -100,7 +100,10 @@ ChannelGridView::ChannelGridView(QWidget* parent) : QTableView(parent), cornerLa
     // The corner selects every channel, as Select All does.
     setCornerButtonEnabled(true);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    horizontalHeader()->setSectionsClickable(false);
+    // A click on a header asks for sorting; it selects no column (single cells are selected).
+    horizontalHeader()->setSectionsClickable(true);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &ChannelGridView::columnHeaderClicked);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     // The channel numbers are the vertical header, so they stay in sight however far the grid

@@ -17,7 +17,8 @@ namespace kvm2 {
 /// Plain clicks and moves select the current cell alone. Shift with a click or with Up, Down,
 /// PageUp, PageDown, Home or End selects whole rows from the anchor (the row of the last plain
 /// click or move) to the new current row; Select All (Ctrl+A) selects every row. A click on a
-/// channel number makes the channel-number cell of its row current and selects the row.
+/// channel number makes the channel-number cell of its row current and selects the row; a click
+/// on a column header is handed on, for sorting.
 class ChannelGridView : public QTableView {
     Q_OBJECT
 public:
@@ -54,6 +55,8 @@ signals:
     void enterPressed();
     /// Delete or Backspace: the selection is to be cleared.
     void clearPressed();
+    /// A column's header was clicked.
+    void columnHeaderClicked(int column);
     /// The left button was released over a cell, after the view has moved its current cell;
     /// not after a Shift+click, which only extends the range.
     void leftButtonReleased();

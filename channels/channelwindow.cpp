@@ -7,6 +7,8 @@
 #include "channels/channelgridview.h"
 #include "channels/channelmodel.h"
 #include "channels/channelrules.h"
+#include "channels/channelsort.h"
+#include "channels/sortdialog.h"
 #include "core/channeltext.h"
 #include "core/texts.h"
 #include "core/tonetable.h"
@@ -115,6 +117,7 @@ public:
     void channelDown();
     void channelDelete();
     void clearSelection();
+    void sortChannels(SortKey preset);
     std::pair<int, int> selection() const;
     void copyChannels(int first, int last);
     void pasteChannels();
@@ -136,6 +139,10 @@ void ChannelWindow::Private::connectHandlers() {
             [this](const QString& text) { onGridText(text); });
     connect(grid, &ChannelGridView::enterPressed, this, [this] { onGridEnter(); });
     connect(grid, &ChannelGridView::clearPressed, this, [this] { clearSelection(); });
+    connect(grid, &ChannelGridView::columnHeaderClicked, this, [this](int column) {
+        if (const std::optional<SortKey> key = SortKeyForColumn(column))
+            sortChannels(*key);
+    });
     connect(grid, &ChannelGridView::leftButtonReleased, this, [this] { onGridRelease(); });
     connect(lists, &CellListEditor::ended, this,
             [this](CellListEditor::Ending ending) { onListEnded(ending); });
@@ -506,6 +513,16 @@ void ChannelWindow::Private::clearSelection() {
     ClearCell(*model, currentRow(), currentCol(), language());
 }
 
+void ChannelWindow::Private::sortChannels(SortKey preset) {
+    endEdit();
+    SortChannelsDialog dialog(language(), selection(), model->channelCount(), preset, q);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const auto [first, last] = dialog.channels();
+    SortChannels(*model, first, last, dialog.key(), dialog.order(), language());
+    grid->selectRows(first - 1, last - 1);
+}
+
 std::pair<int, int> ChannelWindow::Private::selection() const {
     if (const auto range = grid->selectedRowRange())
         return {range->first + 1, range->second + 1};
@@ -666,6 +683,11 @@ void ChannelWindow::fillDown() {
     commitEditor();
     const auto [first, last] = d->selection();
     d->warnIfOutOfRange(FillDown(*d->model, d->ws.state, first, last, d->currentCol()));
+}
+
+void ChannelWindow::sortChannels() {
+    commitEditor();
+    d->sortChannels(SortKeyForColumn(d->currentCol()).value_or(SortKey::RxFreq));
 }
 
 ChannelTableModel* ChannelWindow::model() const {

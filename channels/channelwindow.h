@@ -64,6 +64,11 @@ public:
     /// Ends an open cell edit, then writes the first selected channel's cell of the current
     /// column into the selected channels below it (FillDown): one undo step.
     void fillDown();
+    /// Ends an open cell edit, then asks what to sort by (the current column when channels are
+    /// sorted by it) and sorts the selected or all channels (SortChannels): one undo step,
+    /// after which the sorted channels are selected. A click on a column header asks the same,
+    /// starting at that column.
+    void sortChannels();
 
     ChannelTableModel* model() const;
     QTableView* grid() const;

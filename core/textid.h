@@ -106,6 +106,15 @@
     X(MenuFillDown, 10711) \
     X(FillStep, 10712) \
     X(FillDownStep, 10713) \
+    X(MenuSortChannels, 10720) \
+    X(SortDialogTitle, 10721) \
+    X(SortBy, 10722) \
+    X(SortAscending, 10723) \
+    X(SortDescending, 10724) \
+    X(SortSelected, 10725) \
+    X(SortAll, 10726) \
+    X(SortEmptyLast, 10727) \
+    X(SortStep, 10728) \
     X(From, 1353) \
     X(To, 1354) \
     X(Freq, 1355) \

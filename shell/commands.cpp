@@ -79,6 +79,7 @@ const MainWindow::CommandDef MainWindow::Commands[] = {
     {{"actionSelectAll",         TextId::MenuSelectAll,          TextId::NoText,   "edit-select-all",        QStyle::SP_CustomBase,             "Ctrl+A",               false}, false, &MainWindow::selectAllChannels},
     {{"actionFillSelection",     TextId::MenuFillSelection,      TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             "Ctrl+Return; Ctrl+Enter", false}, false, &MainWindow::fillSelection},
     {{"actionFillDown",          TextId::MenuFillDown,           TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             "Ctrl+D",               false}, false, &MainWindow::fillDown},
+    {{"actionSortChannels",      TextId::MenuSortChannels,       TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                false}, false, &MainWindow::sortChannels},
     {{"actionChannelWindow",     TextId::MenuChannelInformation, TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                true},  false, &MainWindow::toggleChannelWindow},
     {{"actionOptionalFeatures",  TextId::MenuOptionalFeatures,   TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                true},  false, &MainWindow::toggleOptionsWindow},
     {{"actionBatchEdit",         TextId::MenuBatchEdit,          TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                true},  false, &MainWindow::toggleBatchEditWindow},
@@ -174,6 +175,10 @@ void MainWindow::fillSelection() {
 
 void MainWindow::fillDown() {
     channels_->fillDown();
+}
+
+void MainWindow::sortChannels() {
+    channels_->sortChannels();
 }
 
 void MainWindow::print() {

@@ -93,7 +93,8 @@ MainBars::MainBars(QMainWindow& window, const QList<ActionDef>& actions)
                       "actionPrintPreview", Separator, "actionExit"});
     addActions(addMenu(nullptr, "menuEdit"),
                {"actionUndo", "actionRedo", Separator, "actionCut", "actionCopy", "actionPaste",
-                Separator, "actionSelectAll", Separator, "actionFillSelection", "actionFillDown"});
+                Separator, "actionSelectAll", Separator, "actionFillSelection", "actionFillDown",
+                Separator, "actionSortChannels"});
     addActions(addMenu(nullptr, "menuProgram"),
                {"actionChannelWindow", "actionOptionalFeatures", "actionBatchEdit"});
     addActions(addMenu(nullptr, "menuClone"),

@@ -133,7 +133,7 @@ void MainWindow::refreshUndoActions() {
 void MainWindow::refreshChannelEditActions() {
     const bool channelsInFront = mdi_->currentSubWindow() == channels_ && channels_->isVisible();
     for (const char* name : {"actionCut", "actionCopy", "actionPaste", "actionSelectAll",
-                             "actionFillSelection", "actionFillDown"})
+                             "actionFillSelection", "actionFillDown", "actionSortChannels"})
         bars_->action(QLatin1String(name))->setEnabled(channelsInFront);
 }
 

@@ -82,6 +82,7 @@ private:
     void selectAllChannels();
     void fillSelection();
     void fillDown();
+    void sortChannels();
     void print();
     void printPreview();
     void readFromRadio();

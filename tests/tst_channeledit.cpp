@@ -1,16 +1,14 @@
 #include "channels/channelclipboard.h"
 #include "channels/channelmodel.h"
 #include "channels/channelwindow.h"
+#include "channelwindowsuite.h"
 #include "core/appstate.h"
 #include "core/channelcodec.h"
 #include "core/channeltext.h"
 #include "core/texts.h"
-#include "currenttemporarydir.h"
-#include "mainwindowsuite.h"
 #include "messageboxhelper.h"
 #include "shell/mainbars.h"
 #include "shell/mainwindow.h"
-#include "storage/regkeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,26 +27,9 @@
 #include <memory>
 
 using namespace kvm2;
-using test::CurrentTemporaryDir;
-using test::MessageBoxAnswerer;
+using namespace kvm2::test;
 
 namespace {
-
-void WriteSetting(const QString& name, const QString& text) {
-    QVERIFY(WriteRegValue(RegRoot::LocalMachine, ProgramKeyPath(), name, text));
-}
-
-// A new simplex channel as the channel window types it, in English, with a name.
-ChannelTexts Channel(const QString& rx, const QString& name) {
-    ChannelTexts t = NewChannelTexts(rx, English);
-    t[ColName] = name;
-    return t;
-}
-
-// Columns 1-12 of a row joined, for comparing whole channels.
-QString Fields(const ChannelTexts& t) {
-    return QStringList(t.begin() + ColRx, t.end()).join(u'|');
-}
 
 QByteArray Record(const RadioImage& image, int channel) {
     return QByteArray(reinterpret_cast<const char*>(image.data()) + ChannelAddress(channel),
@@ -89,7 +70,7 @@ enum class Action {
 Q_DECLARE_METATYPE(Action)
 Q_DECLARE_METATYPE(QMessageBox::StandardButton)
 
-class TstChannelEdit : public kvm2::test::MainWindowSuite {
+class TstChannelEdit : public kvm2::test::ChannelWindowSuite {
     Q_OBJECT
 
 private slots:
@@ -131,109 +112,16 @@ private slots:
     void editToolsFollowTheChannelWindow();
 
 private:
-    ChannelWindow& Channels() const { return window_->channelWindow(); }
-    QTableView& Grid() const { return *Channels().grid(); }
-    ChannelTableModel& Model() const { return *Channels().model(); }
-    QUndoStack& Stack() const { return *Model().undoStack(); }
-    QLineEdit* TextEditor() const {
-        return Channels().findChild<QLineEdit*>(QStringLiteral("cellEditor"));
-    }
-    QPushButton* Button(const char* name) const {
-        return Channels().findChild<QPushButton*>(QLatin1String(name));
-    }
-    QAction* Tool(const char* name) const { return window_->bars().action(QLatin1String(name)); }
-    int CurrentRow() const { return ws_.state.currentRow; }
-    QStringList Snapshot() const;
-
-    void Program(int channel, const ChannelTexts& texts);
-    void SelectCell(int channel, int column);
-    void ClickCell(int channel, int column, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-    // Keys go wherever the focus is, as the user's keyboard sends them.
-    void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-    void Type(const QString& keys);
-    // Text as an input method hands it over, to the widget with the focus.
-    void Compose(const QString& text);
-    // Selects the cells of a column of channels first to last, the current cell the last one.
-    void SelectDown(int first, int last, int column);
-    void TypeInto(int channel, int column, const QString& keys);
     // Copies channels first to last with the keyboard.
     void CopyByKeys(int first, int last);
-    // A message box leaves no window active on the offscreen platform; shortcuts need one.
-    void Reactivate();
-
-    std::unique_ptr<CurrentTemporaryDir> dir_;
 };
 
 void TstChannelEdit::init() {
-    WriteSetting(QStringLiteral("Model"), QString());
-    WriteSetting(QStringLiteral("Language"), QString());
-    dir_ = std::make_unique<CurrentTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    QGuiApplication::clipboard()->clear();
-
-    startMainWindow();
-    window_->mdiArea().setActiveSubWindow(&Channels());
-    Grid().setFocus();
+    startChannelWindow();
 }
 
 void TstChannelEdit::cleanup() {
-    window_.reset();
-    dir_.reset();
-}
-
-QStringList TstChannelEdit::Snapshot() const {
-    QStringList rows;
-    for (int n = 1; n <= Model().channelCount(); ++n)
-        rows << Fields(Model().texts(n));
-    return rows;
-}
-
-void TstChannelEdit::Program(int channel, const ChannelTexts& texts) {
-    EncodeChannelTexts(ws_.image, channel, texts, English);
-    Channels().refreshFromImage();
-}
-
-void TstChannelEdit::SelectCell(int channel, int column) {
-    Grid().setFocus();
-    Grid().setCurrentIndex(Model().cell(channel, column));
-}
-
-void TstChannelEdit::ClickCell(int channel, int column, Qt::KeyboardModifiers modifiers) {
-    const QModelIndex index = Model().cell(channel, column);
-    Grid().scrollTo(index);
-    QTest::mouseClick(Grid().viewport(), Qt::LeftButton, modifiers,
-                      Grid().visualRect(index).center());
-}
-
-void TstChannelEdit::Press(int key, Qt::KeyboardModifiers modifiers) {
-    QWidget* target = QApplication::focusWidget();
-    QVERIFY(target);
-    QTest::keyClick(target, Qt::Key(key), modifiers);
-}
-
-void TstChannelEdit::Type(const QString& keys) {
-    for (QChar c : keys)
-        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-}
-
-void TstChannelEdit::Compose(const QString& text) {
-    QInputMethodEvent composed;
-    composed.setCommitString(text);
-    QApplication::sendEvent(QApplication::focusWidget(), &composed);
-}
-
-void TstChannelEdit::SelectDown(int first, int last, int column) {
-    SelectCell(first, column);
-    for (int n = first; n < last; ++n)
-        Press(Qt::Key_Down, Qt::ShiftModifier);
-}
-
-void TstChannelEdit::TypeInto(int channel, int column, const QString& keys) {
-    ClickCell(channel, column);
-    QCOMPARE(QApplication::focusWidget(), TextEditor());
-    Press(Qt::Key_Backspace);
-    Type(keys);
-    Press(Qt::Key_Return);
+    closeChannelWindow();
 }
 
 void TstChannelEdit::CopyByKeys(int first, int last) {
@@ -241,11 +129,6 @@ void TstChannelEdit::CopyByKeys(int first, int last) {
     for (int n = first; n < last; ++n)
         Press(Qt::Key_Down, Qt::ShiftModifier);
     Press(Qt::Key_C, Qt::ControlModifier);
-}
-
-void TstChannelEdit::Reactivate() {
-    window_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
 }
 
 // ---------------------------------------------------------------------------------------------
