@@ -3,6 +3,8 @@
 #include <QTableView>
 
 class QLabel;
+class QMouseEvent;
+class QRubberBand;
 
 #include <optional>
 #include <utility>
@@ -18,7 +20,9 @@ namespace kvm2 {
 /// PageUp, PageDown, Home or End selects whole rows from the anchor (the row of the last plain
 /// click or move) to the new current row; Select All (Ctrl+A) selects every row. A click on a
 /// channel number makes the channel-number cell of its row current and selects the row; a click
-/// on a column header is handed on, for sorting.
+/// on a column header is handed on, for sorting. Channel numbers dragged up or down move their
+/// rows, the selected range of rows when the drag starts inside it: a line shows the gap they
+/// go to, and the grid scrolls on past its edges.
 class ChannelGridView : public QTableView {
     Q_OBJECT
 public:
@@ -57,6 +61,9 @@ signals:
     void clearPressed();
     /// A column's header was clicked.
     void columnHeaderClicked(int column);
+    /// Rows first to last (0-based) were dragged by their numbers and dropped in front of row
+    /// before (the row count: after the last row).
+    void rowsDragged(int first, int last, int before);
     /// The left button was released over a cell, after the view has moved its current cell;
     /// not after a Shift+click, which only extends the range.
     void leftButtonReleased();
@@ -72,16 +79,26 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
+    void numberPressed(const QMouseEvent& mouse);
+    bool numberDragged(const QMouseEvent& mouse);
+    void numberReleased(const QMouseEvent& mouse);
+    void selectNumber(int row);
+    int dropGapAt(int y);
+    void showDropGap(int gap);
     bool extendByKey(const QKeyEvent& event);
     void extendTo(const QModelIndex& index);
     void collapseToCurrent();
     void refreshCornerText();
 
     QLabel* cornerLabel_;
+    QRubberBand* dropLine_; ///< shown while channel numbers are dragged
 
     int anchorRow_ = 0;
     bool extending_ = false;    ///< the current cell moves with the range: the anchor stays
     bool shiftPressed_ = false; ///< the left button went down with Shift
+    int pressedRow_ = -1;       ///< the row whose number the left button went down on
+    QPoint pressPosition_;
+    int dropGap_ = 0; ///< the row the dragged rows go in front of
 };
 
 } // namespace kvm2

@@ -6,6 +6,7 @@
 #include <QUndoStack>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <utility>
 
 namespace kvm2 {
@@ -29,6 +30,9 @@ QString ChannelChangeLabel::caption(int language) const {
     if (column >= 0 && column < GridColumnCount)
         text.replace(QLatin1String("%2"),
                      LoadText(GridHeaderTextIds[static_cast<std::size_t>(column)], language));
+    if (target > 0)
+        text.replace(QLatin1String("%3"),
+                     ChannelRangeText(target, target + std::max(last - first, 0)));
     return text;
 }
 

@@ -6,8 +6,10 @@
 #include "channels/channelclipboard.h"
 #include "channels/channelgridview.h"
 #include "channels/channelmodel.h"
+#include "channels/channelmoves.h"
 #include "channels/channelrules.h"
 #include "channels/channelsort.h"
+#include "channels/movetodialog.h"
 #include "channels/sortdialog.h"
 #include "core/channeltext.h"
 #include "core/texts.h"
@@ -118,6 +120,8 @@ public:
     void channelDelete();
     void clearSelection();
     void sortChannels(SortKey preset);
+    bool confirmDeleting(int first, int last);
+    void moveChannels(int first, int last, int target);
     std::pair<int, int> selection() const;
     void copyChannels(int first, int last);
     void pasteChannels();
@@ -139,6 +143,10 @@ void ChannelWindow::Private::connectHandlers() {
             [this](const QString& text) { onGridText(text); });
     connect(grid, &ChannelGridView::enterPressed, this, [this] { onGridEnter(); });
     connect(grid, &ChannelGridView::clearPressed, this, [this] { clearSelection(); });
+    connect(grid, &ChannelGridView::rowsDragged, this, [this](int first, int last, int before) {
+        if (const std::optional<int> target = DropTarget(first + 1, last + 1, before + 1))
+            moveChannels(first + 1, last + 1, *target);
+    });
     connect(grid, &ChannelGridView::columnHeaderClicked, this, [this](int column) {
         if (const std::optional<SortKey> key = SortKeyForColumn(column))
             sortChannels(*key);
@@ -494,13 +502,24 @@ void ChannelWindow::Private::warnIfOutOfRange(bool outOfRange) {
 }
 
 // Programmed channels go only once the user agrees, as they do for a paste.
+bool ChannelWindow::Private::confirmDeleting(int first, int last) {
+    const QString question = DeleteQuestion(*model, first, last, language());
+    return question.isEmpty() || confirm(question, QMessageBox::No);
+}
+
 void ChannelWindow::Private::channelDelete() {
     endEdit();
     const auto [first, last] = selection();
-    const QString question = DeleteQuestion(*model, first, last, language());
-    if (!question.isEmpty() && !confirm(question, QMessageBox::No))
+    if (confirmDeleting(first, last))
+        EmptyChannels(*model, first, last, Emptying::Delete);
+}
+
+// The moved channels stay selected where they went.
+void ChannelWindow::Private::moveChannels(int first, int last, int target) {
+    if (!MoveChannelsTo(*model, first, last, target))
         return;
-    EmptyChannels(*model, first, last, Emptying::Delete);
+    moveTo(target, currentCol());
+    grid->selectRows(target - 1, target + last - first - 1);
 }
 
 // Delete and Backspace: selected rows are emptied whole, a single cell is cleared by its rule.
@@ -688,6 +707,35 @@ void ChannelWindow::fillDown() {
 void ChannelWindow::sortChannels() {
     commitEditor();
     d->sortChannels(SortKeyForColumn(d->currentCol()).value_or(SortKey::RxFreq));
+}
+
+void ChannelWindow::insertEmptyChannel() {
+    commitEditor();
+    const int at = d->selection().first;
+    if (const QString refusal = InsertRefusal(*d->model, d->language()); !refusal.isEmpty()) {
+        d->showMessage(QMessageBox::Information, refusal);
+        return;
+    }
+    InsertEmptyChannel(*d->model, at);
+    d->moveTo(at, d->currentCol());
+}
+
+void ChannelWindow::deleteAndMoveUp() {
+    commitEditor();
+    const auto [first, last] = d->selection();
+    if (!d->confirmDeleting(first, last))
+        return;
+    DeleteAndMoveUp(*d->model, first, last);
+    d->moveTo(first, d->currentCol());
+}
+
+void ChannelWindow::moveChannelsTo() {
+    commitEditor();
+    const auto [first, last] = d->selection();
+    MoveToChannelDialog dialog(d->language(), first, last, LastMoveTarget(*d->model, first, last),
+                               this);
+    if (dialog.exec() == QDialog::Accepted)
+        d->moveChannels(first, last, dialog.target());
 }
 
 ChannelTableModel* ChannelWindow::model() const {

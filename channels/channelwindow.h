@@ -69,6 +69,17 @@ public:
     /// after which the sorted channels are selected. A click on a column header asks the same,
     /// starting at that column.
     void sortChannels();
+    /// Ends an open cell edit, then inserts an empty channel at the first selected one, the
+    /// channels below moving down (InsertEmptyChannel): one undo step. Refused with a message
+    /// when the last channel is programmed.
+    void insertEmptyChannel();
+    /// Ends an open cell edit, then deletes the selected channels and closes the gap
+    /// (DeleteAndMoveUp), asking first when they are programmed: one undo step.
+    void deleteAndMoveUp();
+    /// Ends an open cell edit, then asks which channel the selected channels are to start at and
+    /// moves them there (MoveChannelsTo): one undo step, after which they are selected. Channel
+    /// numbers dragged on the grid move their rows the same way.
+    void moveChannelsTo();
 
     ChannelTableModel* model() const;
     QTableView* grid() const;

@@ -115,6 +115,18 @@
     X(SortAll, 10726) \
     X(SortEmptyLast, 10727) \
     X(SortStep, 10728) \
+    X(InsertStep, 10730) \
+    X(DeleteMoveUpStep, 10731) \
+    X(DeleteRangeMoveUpStep, 10732) \
+    X(MoveToStep, 10733) \
+    X(MoveRangeToStep, 10734) \
+    X(MenuInsertChannel, 10735) \
+    X(MenuDeleteMoveUp, 10736) \
+    X(MenuMoveToChannel, 10737) \
+    X(InsertRefused, 10738) \
+    X(MoveToTitle, 10739) \
+    X(MoveOneToPrompt, 10740) \
+    X(MoveRangeToPrompt, 10741) \
     X(From, 1353) \
     X(To, 1354) \
     X(Freq, 1355) \

@@ -80,6 +80,9 @@ const MainWindow::CommandDef MainWindow::Commands[] = {
     {{"actionFillSelection",     TextId::MenuFillSelection,      TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             "Ctrl+Return; Ctrl+Enter", false}, false, &MainWindow::fillSelection},
     {{"actionFillDown",          TextId::MenuFillDown,           TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             "Ctrl+D",               false}, false, &MainWindow::fillDown},
     {{"actionSortChannels",      TextId::MenuSortChannels,       TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                false}, false, &MainWindow::sortChannels},
+    {{"actionInsertChannel",     TextId::MenuInsertChannel,      TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                false}, false, &MainWindow::insertEmptyChannel},
+    {{"actionDeleteMoveUp",      TextId::MenuDeleteMoveUp,       TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                false}, false, &MainWindow::deleteAndMoveUp},
+    {{"actionMoveToChannel",     TextId::MenuMoveToChannel,      TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                false}, false, &MainWindow::moveChannelsTo},
     {{"actionChannelWindow",     TextId::MenuChannelInformation, TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                true},  false, &MainWindow::toggleChannelWindow},
     {{"actionOptionalFeatures",  TextId::MenuOptionalFeatures,   TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                true},  false, &MainWindow::toggleOptionsWindow},
     {{"actionBatchEdit",         TextId::MenuBatchEdit,          TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                true},  false, &MainWindow::toggleBatchEditWindow},
@@ -179,6 +182,18 @@ void MainWindow::fillDown() {
 
 void MainWindow::sortChannels() {
     channels_->sortChannels();
+}
+
+void MainWindow::insertEmptyChannel() {
+    channels_->insertEmptyChannel();
+}
+
+void MainWindow::deleteAndMoveUp() {
+    channels_->deleteAndMoveUp();
+}
+
+void MainWindow::moveChannelsTo() {
+    channels_->moveChannelsTo();
 }
 
 void MainWindow::print() {

@@ -94,7 +94,8 @@ MainBars::MainBars(QMainWindow& window, const QList<ActionDef>& actions)
     addActions(addMenu(nullptr, "menuEdit"),
                {"actionUndo", "actionRedo", Separator, "actionCut", "actionCopy", "actionPaste",
                 Separator, "actionSelectAll", Separator, "actionFillSelection", "actionFillDown",
-                Separator, "actionSortChannels"});
+                Separator, "actionSortChannels", "actionInsertChannel", "actionDeleteMoveUp",
+                "actionMoveToChannel"});
     addActions(addMenu(nullptr, "menuProgram"),
                {"actionChannelWindow", "actionOptionalFeatures", "actionBatchEdit"});
     addActions(addMenu(nullptr, "menuClone"),

@@ -133,7 +133,8 @@ void MainWindow::refreshUndoActions() {
 void MainWindow::refreshChannelEditActions() {
     const bool channelsInFront = mdi_->currentSubWindow() == channels_ && channels_->isVisible();
     for (const char* name : {"actionCut", "actionCopy", "actionPaste", "actionSelectAll",
-                             "actionFillSelection", "actionFillDown", "actionSortChannels"})
+                             "actionFillSelection", "actionFillDown", "actionSortChannels",
+                             "actionInsertChannel", "actionDeleteMoveUp", "actionMoveToChannel"})
         bars_->action(QLatin1String(name))->setEnabled(channelsInFront);
 }
 

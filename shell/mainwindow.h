@@ -83,6 +83,9 @@ private:
     void fillSelection();
     void fillDown();
     void sortChannels();
+    void insertEmptyChannel();
+    void deleteAndMoveUp();
+    void moveChannelsTo();
     void print();
     void printPreview();
     void readFromRadio();

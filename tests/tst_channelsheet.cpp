@@ -9,8 +9,10 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QUndoStack>
 #include <QtTest>
@@ -18,7 +20,10 @@
 using namespace kvm2;
 using namespace kvm2::test;
 
-// The channel window's commands over whole channels, worked as a user works them: sorting.
+Q_DECLARE_METATYPE(QMessageBox::StandardButton)
+
+// The channel window's commands over whole channels, worked as a user works them: sorting,
+// inserting, deleting and moving.
 class TstChannelSheet : public ChannelWindowSuite {
     Q_OBJECT
 
@@ -28,11 +33,41 @@ private slots:
 
     void sortByDialog_data();
     void sortByDialog();
+    void insertEmptyChannel_data();
+    void insertEmptyChannel();
+    void deleteAndMoveUp_data();
+    void deleteAndMoveUp();
+    void moveToChannel_data();
+    void moveToChannel();
+    void dragNumbersMovesRows_data();
+    void dragNumbersMovesRows();
 
 private:
     QStringList Names(int first, int last) const;
     void ClickHeader(int column);
+    // Channels 2-4 named B, C and D, the rest empty.
+    void ProgramBCD();
+    void UseLanguage(int language);
+    // A point on a channel's number, a fraction of the row's height down from its top.
+    QPoint NumberPoint(int channel, double down) const;
 };
+
+void TstChannelSheet::ProgramBCD() {
+    for (int n = 2; n <= 4; ++n)
+        Program(n, Channel(QStringLiteral("14%1.00000").arg(n), QString(QChar(u'A' + n - 1))));
+}
+
+void TstChannelSheet::UseLanguage(int language) {
+    if (language == Chinese)
+        Tool("actionChinese")->trigger();
+}
+
+QPoint TstChannelSheet::NumberPoint(int channel, double down) const {
+    const QHeaderView* numbers = Grid().verticalHeader();
+    const int row = channel - 1;
+    return {numbers->width() / 2,
+            numbers->sectionViewportPosition(row) + int(numbers->sectionSize(row) * down)};
+}
 
 QStringList TstChannelSheet::Names(int first, int last) const {
     QStringList names;
@@ -104,8 +139,7 @@ void TstChannelSheet::sortByDialog() {
     QFETCH(QString, preset);
     QFETCH(QStringList, names);
     QFETCH(QString, step);
-    if (language == Chinese)
-        Tool("actionChinese")->trigger();
+    UseLanguage(language);
     Program(1, Channel(QStringLiteral("446.00000"), QStringLiteral("C")));
     Program(3, Channel(QStringLiteral("145.00000"), QStringLiteral("A")));
     ChannelTexts low = Channel(QStringLiteral("150.00000"), QStringLiteral("B"));
@@ -150,6 +184,226 @@ void TstChannelSheet::sortByDialog() {
     const int sortedLast = selectedLast > 1 ? selectedLast : Model().channelCount();
     QCOMPARE(Channels().selectedChannels(), std::make_pair(1, sortedLast));
     Reactivate();
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Snapshot(), before);
+}
+
+void TstChannelSheet::insertEmptyChannel_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("lastProgrammed");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("step");
+    QTest::newRow("English") << int(English) << false << ""
+                             << "&Undo Insert Empty Channel 2";
+    QTest::newRow("Chinese") << int(Chinese) << false << ""
+                             << "撤销插入空信道 2(&U)";
+    QTest::newRow("refused with channel 128 programmed")
+        << int(English) << true
+        << "No empty channel can be inserted: channel 128 is programmed and would be pushed out "
+           "of the list. Delete or move it first."
+        << "&Undo";
+    QTest::newRow("refused in Chinese")
+        << int(Chinese) << true
+        << "无法插入空信道：信道 128 已编程，插入后将被移出列表。请先删除或移动该信道。"
+        << "撤销(&U)";
+}
+
+// Edit > Insert Empty Channel pushes the channels from the current one down one; with channel
+// 128 programmed it says why it cannot and changes nothing.
+void TstChannelSheet::insertEmptyChannel() {
+    QFETCH(int, language);
+    QFETCH(bool, lastProgrammed);
+    QFETCH(QString, refusal);
+    QFETCH(QString, step);
+    UseLanguage(language);
+    ProgramBCD();
+    if (lastProgrammed)
+        Program(128, Channel(QStringLiteral("150.00000"), QStringLiteral("Z")));
+    const QStringList before = Snapshot();
+    SelectCell(2, ColName);
+
+    MessageBoxAnswerer answer({QMessageBox::Ok});
+    Tool("actionInsertChannel")->trigger();
+    QCOMPARE(answer.count(), refusal.isEmpty() ? 0 : 1);
+    QCOMPARE(Tool("actionUndo")->text(), step);
+    if (!refusal.isEmpty()) {
+        QCOMPARE(answer.last().text, refusal);
+        QCOMPARE(Snapshot(), before);
+        return;
+    }
+    QCOMPARE(Names(1, 5), (QStringList{"", "", "B", "C", "D"}));
+    QVERIFY(Model().isEmpty(2));
+    QCOMPARE(CurrentRow(), 2);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Snapshot(), before);
+}
+
+void TstChannelSheet::deleteAndMoveUp_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("step");
+    QTest::newRow("Yes") << int(English) << QMessageBox::Yes
+                         << "Delete channels 2-3? 2 of them are programmed."
+                         << "&Undo Delete Channels 2-3 and Move Up";
+    QTest::newRow("No") << int(English) << QMessageBox::No
+                        << "Delete channels 2-3? 2 of them are programmed."
+                        << "&Undo";
+    QTest::newRow("Chinese, Yes") << int(Chinese) << QMessageBox::Yes
+                                  << "删除信道 2-3？其中 2 个已编程。"
+                                  << "撤销删除信道 2-3 并上移(&U)";
+}
+
+// Edit > Delete and Move Up closes the gap the selected channels leave, once the user agrees.
+void TstChannelSheet::deleteAndMoveUp() {
+    QFETCH(int, language);
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(QString, question);
+    QFETCH(QString, step);
+    UseLanguage(language);
+    ProgramBCD();
+    const QStringList before = Snapshot();
+    SelectDown(2, 3, ColRx);
+
+    MessageBoxAnswerer boxes({answer});
+    Tool("actionDeleteMoveUp")->trigger();
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.last().text, question);
+    QCOMPARE(boxes.last().defaultButton, QMessageBox::No);
+    QCOMPARE(Tool("actionUndo")->text(), step);
+    if (answer == QMessageBox::No) {
+        QCOMPARE(Snapshot(), before);
+        return;
+    }
+    QCOMPARE(Names(1, 4), (QStringList{"", "D", "", ""}));
+    QCOMPARE(CurrentRow(), 2);
+    Tool("actionUndo")->trigger();
+    QCOMPARE(Snapshot(), before);
+}
+
+void TstChannelSheet::moveToChannel_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QString>("step");
+    QTest::newRow("down") << int(English) << 10 << true << "Move channels 2-3 to start at channel:"
+                          << "&Undo Move Channels 2-3 to 10-11";
+    QTest::newRow("Chinese") << int(Chinese) << 10 << true << "将信道 2-3 移至起始信道："
+                             << "撤销将信道 2-3 移到 10-11(&U)";
+    QTest::newRow("to the top") << int(English) << 1 << true
+                                << "Move channels 2-3 to start at channel:"
+                                << "&Undo Move Channels 2-3 to 1-2";
+    QTest::newRow("Cancel") << int(English) << 10 << false
+                            << "Move channels 2-3 to start at channel:"
+                            << "&Undo";
+}
+
+// Edit > Move To Channel asks where the selected channels are to start, from their own first
+// channel on to the last place they fit, and moves them there.
+void TstChannelSheet::moveToChannel() {
+    QFETCH(int, language);
+    QFETCH(int, target);
+    QFETCH(bool, accept);
+    QFETCH(QString, prompt);
+    QFETCH(QString, step);
+    UseLanguage(language);
+    ProgramBCD();
+    const QStringList before = Snapshot();
+    SelectDown(2, 3, ColPower);
+
+    QString title;
+    QString shownPrompt;
+    int preset = 0;
+    int maximum = 0;
+    ModalDialogDriver driver([&](QDialog* dialog) {
+        title = dialog->windowTitle();
+        auto* spin = dialog->findChild<QSpinBox*>(QStringLiteral("targetChannel"));
+        preset = spin->value();
+        maximum = spin->maximum();
+        shownPrompt = dialog->findChild<QLabel*>()->text();
+        spin->selectAll();
+        QTest::keyClicks(spin, QString::number(target));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(accept ? QStringLiteral("okButton")
+                                                                 : QStringLiteral("cancelButton")),
+                          Qt::LeftButton);
+    });
+    Tool("actionMoveToChannel")->trigger();
+    QCOMPARE(driver.driven(), 1);
+    QCOMPARE(title, LoadText(TextId::MoveToTitle, language));
+    QCOMPARE(shownPrompt, prompt);
+    QCOMPARE(preset, 2);
+    QCOMPARE(maximum, 127);
+    QCOMPARE(Tool("actionUndo")->text(), step);
+    if (!accept) {
+        QCOMPARE(Snapshot(), before);
+        return;
+    }
+    QCOMPARE(Names(target, target + 1), (QStringList{"B", "C"}));
+    QCOMPARE(Channels().selectedChannels(), std::make_pair(target, target + 1));
+    QCOMPARE(int(ws_.state.currentCol), int(ColPower));
+    Tool("actionUndo")->trigger();
+    QCOMPARE(Snapshot(), before);
+}
+
+void TstChannelSheet::dragNumbersMovesRows_data() {
+    QTest::addColumn<int>("selectedFirst");
+    QTest::addColumn<int>("selectedLast");
+    QTest::addColumn<int>("pressed");
+    QTest::addColumn<int>("droppedOn");
+    QTest::addColumn<double>("down");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("movedTo");
+    QTest::addColumn<QString>("step");
+    // Channels 2-4 are B, C and D. A drop on the top of a row goes in front of it, on the
+    // bottom after it.
+    QTest::newRow("one channel, not selected, down")
+        << 0 << 0 << 2 << 6 << 0.2 << QStringList{"", "C", "D", "", "B", ""} << 5
+        << "&Undo Move Channel 2 to 5";
+    QTest::newRow("a selected block below a row")
+        << 2 << 3 << 3 << 6 << 0.8 << QStringList{"", "D", "", "", "B", "C"} << 5
+        << "&Undo Move Channels 2-3 to 5-6";
+    QTest::newRow("a selected block to the top")
+        << 3 << 4 << 4 << 1 << 0.2 << QStringList{"C", "D", "", "B", "", ""} << 1
+        << "&Undo Move Channels 3-4 to 1-2";
+    QTest::newRow("a block dropped on itself stays")
+        << 2 << 4 << 2 << 4 << 0.8 << QStringList{"", "B", "C", "D", "", ""} << 0 << "&Undo";
+}
+
+// Channel numbers dragged up or down take their rows along, the selected block when the drag
+// starts inside it; a line shows where they go.
+void TstChannelSheet::dragNumbersMovesRows() {
+    QFETCH(int, selectedFirst);
+    QFETCH(int, selectedLast);
+    QFETCH(int, pressed);
+    QFETCH(int, droppedOn);
+    QFETCH(double, down);
+    QFETCH(QStringList, names);
+    QFETCH(int, movedTo);
+    QFETCH(QString, step);
+    ProgramBCD();
+    const QStringList before = Snapshot();
+    if (selectedFirst > 0)
+        SelectDown(selectedFirst, selectedLast, ColName);
+    QWidget* numbers = Grid().verticalHeader()->viewport();
+    auto* line = Grid().viewport()->findChild<QWidget*>(QStringLiteral("dropIndicator"));
+
+    QTest::mousePress(numbers, Qt::LeftButton, Qt::NoModifier, NumberPoint(pressed, 0.5));
+    QTest::mouseMove(numbers, NumberPoint(pressed, 0.6));
+    QVERIFY(!line->isVisible());
+    QTest::mouseMove(numbers, NumberPoint(droppedOn, down));
+    QVERIFY(line->isVisible());
+    QTest::mouseRelease(numbers, Qt::LeftButton, Qt::NoModifier, NumberPoint(droppedOn, down));
+    QVERIFY(!line->isVisible());
+
+    QCOMPARE(Names(1, 6), names);
+    QCOMPARE(Tool("actionUndo")->text(), step);
+    if (movedTo == 0) {
+        QCOMPARE(Snapshot(), before);
+        return;
+    }
+    const int count = selectedFirst > 0 ? selectedLast - selectedFirst + 1 : 1;
+    QCOMPARE(Channels().selectedChannels(), std::make_pair(movedTo, movedTo + count - 1));
     Press(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(Snapshot(), before);
 }
