@@ -4,11 +4,13 @@
 #include "channels/celllisteditor.h"
 #include "channels/cellrules.h"
 #include "channels/channelclipboard.h"
+#include "channels/channelfind.h"
 #include "channels/channelgridview.h"
 #include "channels/channelmodel.h"
 #include "channels/channelmoves.h"
 #include "channels/channelrules.h"
 #include "channels/channelsort.h"
+#include "channels/findbar.h"
 #include "channels/movetodialog.h"
 #include "channels/sortdialog.h"
 #include "core/channeltext.h"
@@ -61,6 +63,7 @@ public:
     QLineEdit* textEditor;
     CellTextValidator* validator;
     CellListEditor* lists;
+    ChannelFindBar* findBar;
     QPushButton* upButton;
     QPushButton* downButton;
     QPushButton* deleteButton;
@@ -122,6 +125,7 @@ public:
     void sortChannels(SortKey preset);
     bool confirmDeleting(int first, int last);
     void moveChannels(int first, int last, int target);
+    void findInGrid(bool backward);
     std::pair<int, int> selection() const;
     void copyChannels(int first, int last);
     void pasteChannels();
@@ -160,6 +164,10 @@ void ChannelWindow::Private::connectHandlers() {
             [this](const QModelIndex& index) { takeCurrentCell(index); });
     connect(model, &ChannelTableModel::channelsRestored, this,
             [this](int first) { showRestored(first); });
+    connect(findBar, &ChannelFindBar::findRequested, this,
+            [this](bool backward) { findInGrid(backward); });
+    connect(findBar, &ChannelFindBar::closed, this,
+            [this] { grid->setFocus(Qt::OtherFocusReason); });
     connect(upButton, &QPushButton::clicked, this, [this] { channelUp(); });
     connect(downButton, &QPushButton::clicked, this, [this] { channelDown(); });
     connect(deleteButton, &QPushButton::clicked, this, [this] { channelDelete(); });
@@ -188,6 +196,7 @@ void ChannelWindow::Private::buildWidgets() {
     textEditor->setValidator(validator);
     textEditor->hide();
     lists = new CellListEditor(grid->viewport());
+    findBar = new ChannelFindBar(picture);
 
     upButton = new QPushButton(picture);
     upButton->setObjectName(QStringLiteral("upButton"));
@@ -204,6 +213,7 @@ void ChannelWindow::Private::buildWidgets() {
     buttons->addStretch();
     auto* layout = new QVBoxLayout(picture);
     layout->addWidget(grid, 1);
+    layout->addWidget(findBar);
     layout->addLayout(buttons);
 }
 
@@ -542,6 +552,28 @@ void ChannelWindow::Private::sortChannels(SortKey preset) {
     grid->selectRows(first - 1, last - 1);
 }
 
+// The match becomes the current cell, in sight; the bar says how the search went.
+void ChannelWindow::Private::findInGrid(bool backward) {
+    endEdit();
+    const FindQuery query(findBar->text(), language());
+    if (query.isEmpty()) {
+        findBar->open();
+        return;
+    }
+    findBar->show();
+    const std::optional<FindMatch> match =
+        FindCell(*model, query, {currentRow(), currentCol()}, backward, language());
+    if (!match) {
+        findBar->setStatus(
+            FormatText(TextId::FindNothing, language(), {findBar->text().trimmed()}));
+        return;
+    }
+    moveTo(match->cell.channel, match->cell.column);
+    grid->scrollTo(model->cell(match->cell.channel, match->cell.column));
+    const TextId wrapped = backward ? TextId::FindWrappedBottom : TextId::FindWrappedTop;
+    findBar->setStatus(match->wrapped ? LoadText(wrapped, language()) : QString());
+}
+
 std::pair<int, int> ChannelWindow::Private::selection() const {
     if (const auto range = grid->selectedRowRange())
         return {range->first + 1, range->second + 1};
@@ -638,6 +670,7 @@ void ChannelWindow::retranslate() {
     d->upButton->setText(LoadText(TextId::ChannelUp, language));
     d->downButton->setText(LoadText(TextId::ChannelDown, language));
     d->deleteButton->setText(LoadText(TextId::ChannelDelete, language));
+    d->findBar->retranslate(language);
     d->model->setLanguage(language);
 }
 
@@ -736,6 +769,15 @@ void ChannelWindow::moveChannelsTo() {
                                this);
     if (dialog.exec() == QDialog::Accepted)
         d->moveChannels(first, last, dialog.target());
+}
+
+void ChannelWindow::find() {
+    commitEditor();
+    d->findBar->open();
+}
+
+void ChannelWindow::findAgain(bool backward) {
+    d->findInGrid(backward);
 }
 
 ChannelTableModel* ChannelWindow::model() const {

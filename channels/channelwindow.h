@@ -80,6 +80,12 @@ public:
     /// moves them there (MoveChannelsTo): one undo step, after which they are selected. Channel
     /// numbers dragged on the grid move their rows the same way.
     void moveChannelsTo();
+    /// Opens the find bar below the grid, its text selected.
+    void find();
+    /// Goes to the next cell (previous, backward) that the find bar's text matches (FindCell),
+    /// from the current cell on and round past the end; the bar says when the search went on
+    /// from the other end or found nothing. Opens the bar while it holds no text.
+    void findAgain(bool backward);
 
     ChannelTableModel* model() const;
     QTableView* grid() const;

@@ -127,6 +127,17 @@
     X(MoveToTitle, 10739) \
     X(MoveOneToPrompt, 10740) \
     X(MoveRangeToPrompt, 10741) \
+    X(MenuFind, 10750) \
+    X(MenuFindNext, 10751) \
+    X(MenuFindPrevious, 10752) \
+    X(FindLabel, 10753) \
+    X(FindPlaceholder, 10754) \
+    X(FindNextButton, 10755) \
+    X(FindPreviousButton, 10756) \
+    X(FindNothing, 10757) \
+    X(FindWrappedTop, 10758) \
+    X(FindWrappedBottom, 10759) \
+    X(FindClose, 10760) \
     X(From, 1353) \
     X(To, 1354) \
     X(Freq, 1355) \

@@ -83,6 +83,9 @@ const MainWindow::CommandDef MainWindow::Commands[] = {
     {{"actionInsertChannel",     TextId::MenuInsertChannel,      TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                false}, false, &MainWindow::insertEmptyChannel},
     {{"actionDeleteMoveUp",      TextId::MenuDeleteMoveUp,       TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                false}, false, &MainWindow::deleteAndMoveUp},
     {{"actionMoveToChannel",     TextId::MenuMoveToChannel,      TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                false}, false, &MainWindow::moveChannelsTo},
+    {{"actionFind",              TextId::MenuFind,               TextId::NoText,   "edit-find",              QStyle::SP_CustomBase,             "Ctrl+F",               false}, false, &MainWindow::findChannels},
+    {{"actionFindNext",          TextId::MenuFindNext,           TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             "F3",                   false}, false, &MainWindow::findNext},
+    {{"actionFindPrevious",      TextId::MenuFindPrevious,       TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             "Shift+F3",             false}, false, &MainWindow::findPrevious},
     {{"actionChannelWindow",     TextId::MenuChannelInformation, TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                true},  false, &MainWindow::toggleChannelWindow},
     {{"actionOptionalFeatures",  TextId::MenuOptionalFeatures,   TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                true},  false, &MainWindow::toggleOptionsWindow},
     {{"actionBatchEdit",         TextId::MenuBatchEdit,          TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                true},  false, &MainWindow::toggleBatchEditWindow},
@@ -194,6 +197,18 @@ void MainWindow::deleteAndMoveUp() {
 
 void MainWindow::moveChannelsTo() {
     channels_->moveChannelsTo();
+}
+
+void MainWindow::findChannels() {
+    channels_->find();
+}
+
+void MainWindow::findNext() {
+    channels_->findAgain(false);
+}
+
+void MainWindow::findPrevious() {
+    channels_->findAgain(true);
 }
 
 void MainWindow::print() {

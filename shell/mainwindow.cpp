@@ -132,9 +132,10 @@ void MainWindow::refreshUndoActions() {
 
 void MainWindow::refreshChannelEditActions() {
     const bool channelsInFront = mdi_->currentSubWindow() == channels_ && channels_->isVisible();
-    for (const char* name : {"actionCut", "actionCopy", "actionPaste", "actionSelectAll",
-                             "actionFillSelection", "actionFillDown", "actionSortChannels",
-                             "actionInsertChannel", "actionDeleteMoveUp", "actionMoveToChannel"})
+    for (const char* name :
+         {"actionCut", "actionCopy", "actionPaste", "actionSelectAll", "actionFillSelection",
+          "actionFillDown", "actionSortChannels", "actionInsertChannel", "actionDeleteMoveUp",
+          "actionMoveToChannel", "actionFind", "actionFindNext", "actionFindPrevious"})
         bars_->action(QLatin1String(name))->setEnabled(channelsInFront);
 }
 

@@ -86,6 +86,9 @@ private:
     void insertEmptyChannel();
     void deleteAndMoveUp();
     void moveChannelsTo();
+    void findChannels();
+    void findNext();
+    void findPrevious();
     void print();
     void printPreview();
     void readFromRadio();

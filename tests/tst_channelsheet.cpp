@@ -23,7 +23,7 @@ using namespace kvm2::test;
 Q_DECLARE_METATYPE(QMessageBox::StandardButton)
 
 // The channel window's commands over whole channels, worked as a user works them: sorting,
-// inserting, deleting and moving.
+// inserting, deleting, moving and finding.
 class TstChannelSheet : public ChannelWindowSuite {
     Q_OBJECT
 
@@ -41,6 +41,8 @@ private slots:
     void moveToChannel();
     void dragNumbersMovesRows_data();
     void dragNumbersMovesRows();
+    void findByKeys_data();
+    void findByKeys();
 
 private:
     QStringList Names(int first, int last) const;
@@ -50,7 +52,14 @@ private:
     void UseLanguage(int language);
     // A point on a channel's number, a fraction of the row's height down from its top.
     QPoint NumberPoint(int channel, double down) const;
+    QPoint Current() const { return {ws_.state.currentRow, ws_.state.currentCol}; }
+    bool InSight(int channel, int column) const;
 };
+
+bool TstChannelSheet::InSight(int channel, int column) const {
+    return Grid().viewport()->rect().contains(
+        Grid().visualRect(Model().cell(channel, column)).center());
+}
 
 void TstChannelSheet::ProgramBCD() {
     for (int n = 2; n <= 4; ++n)
@@ -406,6 +415,83 @@ void TstChannelSheet::dragNumbersMovesRows() {
     QCOMPARE(Channels().selectedChannels(), std::make_pair(movedTo, movedTo + count - 1));
     Press(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(Snapshot(), before);
+}
+
+void TstChannelSheet::findByKeys_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("fromTop");
+    QTest::addColumn<QString>("fromBottom");
+    QTest::addColumn<QString>("nothing");
+    QTest::newRow("English") << int(English) << "Went on from channel 1."
+                             << "Went on from the last channel."
+                             << "Nothing matches \"zzz\".";
+    QTest::newRow("Chinese") << int(Chinese) << "已从信道 1 继续查找。"
+                             << "已从最后一个信道继续查找。"
+                             << "没有与“zzz”相符的内容。";
+}
+
+// Ctrl+F opens the find bar; Enter and F3 go on to the next match, Shift+Enter and Shift+F3
+// back, round the ends of the grid; the match becomes the current cell, scrolled into sight.
+void TstChannelSheet::findByKeys() {
+    QFETCH(int, language);
+    QFETCH(QString, fromTop);
+    QFETCH(QString, fromBottom);
+    QFETCH(QString, nothing);
+    UseLanguage(language);
+    Program(5, Channel(QStringLiteral("446.00625"), QStringLiteral("A")));
+    Program(20, Channel(QStringLiteral("145.00000"), QStringLiteral("RPT")));
+    Program(100, Channel(QStringLiteral("446.05000"), QStringLiteral("B")));
+    const QStringList before = Snapshot();
+    auto* bar = Channels().findChild<QWidget*>(QStringLiteral("findBar"));
+    auto* text = Channels().findChild<QLineEdit*>(QStringLiteral("findText"));
+    auto* status = Channels().findChild<QLabel*>(QStringLiteral("findStatus"));
+    QVERIFY(!bar->isVisible());
+    SelectCell(1, ColRx);
+
+    Press(Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(bar->isVisible());
+    QCOMPARE(QApplication::focusWidget(), text);
+    QCOMPARE(text->placeholderText(), LoadText(TextId::FindPlaceholder, language));
+    Type(QStringLiteral("446.0"));
+    Press(Qt::Key_Return);
+    QCOMPARE(Current(), QPoint(5, ColRx));
+    Press(Qt::Key_Return);
+    QCOMPARE(Current(), QPoint(5, ColTx));
+    Press(Qt::Key_Return);
+    QCOMPARE(Current(), QPoint(100, ColRx));
+    QVERIFY(InSight(100, ColRx));
+    QCOMPARE(Grid().selectionModel()->selectedIndexes(), QModelIndexList{Model().cell(100, ColRx)});
+    QCOMPARE(status->text(), QString());
+
+    Press(Qt::Key_F3);
+    QCOMPARE(Current(), QPoint(100, ColTx));
+    Press(Qt::Key_F3);
+    QCOMPARE(Current(), QPoint(5, ColRx));
+    QVERIFY(InSight(5, ColRx));
+    QCOMPARE(status->text(), fromTop);
+    Press(Qt::Key_F3, Qt::ShiftModifier);
+    QCOMPARE(Current(), QPoint(100, ColTx));
+    QCOMPARE(status->text(), fromBottom);
+    Press(Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(Current(), QPoint(100, ColRx));
+
+    text->selectAll();
+    Type(QStringLiteral("rpt"));
+    QCOMPARE(status->text(), QString());
+    Press(Qt::Key_Return);
+    QCOMPARE(Current(), QPoint(20, ColName));
+    text->selectAll();
+    Type(QStringLiteral("zzz"));
+    Press(Qt::Key_Return);
+    QCOMPARE(Current(), QPoint(20, ColName));
+    QCOMPARE(status->text(), nothing);
+
+    Press(Qt::Key_Escape);
+    QVERIFY(!bar->isVisible());
+    QCOMPARE(QApplication::focusWidget(), &Grid());
+    // Finding changes nothing.
+    QCOMPARE(Snapshot(), before);
+    QCOMPARE(Stack().count(), 0);
 }
 
 QTEST_MAIN(TstChannelSheet)
