@@ -139,7 +139,8 @@ bool CellListEditor::filterKey(QKeyEvent* event) {
         break;
     }
     const QChar c = TypedCharacter(*event);
-    if (c.isNull())
+    // Space before any typing opens the popup, as in every list.
+    if (c.isNull() || (c == u' ' && typedText_.isEmpty()))
         return false;
     // A character no entry continues with is dropped rather than searched for.
     narrowTo(typedText_ + c);

@@ -5,7 +5,6 @@
 #include "core/textvalue.h"
 #include "core/tonetable.h"
 
-#include <QCollator>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -49,25 +48,26 @@ std::optional<SquelchTone> toneOf(const QString& text, int language) {
     return ToneIndex(ctcss) != Tone::None ? std::optional<SquelchTone>(ctcss) : std::nullopt;
 }
 
-bool nameHolds(const QString& name, const QString& text) {
-    QCollator collator{QLocale(QLocale::English)};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    for (qsizetype at = 0; at + text.size() <= name.size(); ++at)
-        if (collator.compare(name.mid(at, text.size()), text) == 0)
-            return true;
-    return false;
-}
-
 } // namespace
 
 FindQuery::FindQuery(const QString& text, int language)
-    : text_(text.trimmed()), frequencies_(frequenciesOf(text_)), tone_(toneOf(text_, language)) {}
+    : text_(text.trimmed()), names_(QLocale(QLocale::English)), frequencies_(frequenciesOf(text_)),
+      tone_(toneOf(text_, language)) {
+    names_.setCaseSensitivity(Qt::CaseInsensitive);
+}
+
+bool FindQuery::nameHolds(const QString& name) const {
+    for (qsizetype at = 0; at + text_.size() <= name.size(); ++at)
+        if (names_.compare(name.mid(at, text_.size()), text_) == 0)
+            return true;
+    return false;
+}
 
 bool FindQuery::matches(const ChannelRecord& record, int column) const {
     if (isEmpty())
         return false;
     if (column == ColName)
-        return nameHolds(record.name, text_);
+        return nameHolds(record.name);
     if (record.empty || ((column == ColTx || column == ColEnc) && !record.hasTx))
         return false;
     const auto inRange = [this](qint64 frequency) {

@@ -3,6 +3,7 @@
 #include "channels/channelrules.h"
 #include "core/channelrecord.h"
 
+#include <QCollator>
 #include <QString>
 
 #include <optional>
@@ -30,7 +31,10 @@ public:
     bool matches(const ChannelRecord& record, int column) const;
 
 private:
+    bool nameHolds(const QString& name) const;
+
     QString text_;
+    QCollator names_;
     std::optional<std::pair<qint64, qint64>> frequencies_; ///< from, up to (10 Hz)
     std::optional<SquelchTone> tone_;
 };

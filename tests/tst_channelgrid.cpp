@@ -100,6 +100,7 @@ private slots:
     void typedListKeys_data();
     void typedListKeys();
     void typingOnAnEmptyChannelsListOpensNothing();
+    void spaceOpensTheWholeList();
     void tabMovesAlongTheRow_data();
     void tabMovesAlongTheRow();
 
@@ -851,6 +852,18 @@ void TstChannelGrid::typingOnAnEmptyChannelsListOpensNothing() {
     QVERIFY(visibleEditors().isEmpty());
     QCOMPARE(current(), QPoint(3, ColPower));
     QVERIFY(model()->isEmpty(3));
+}
+
+// Before anything is typed, Space opens a list's popup with every entry, as in any list.
+void TstChannelGrid::spaceOpensTheWholeList() {
+    program(1, NewChannelTexts(QStringLiteral("145.00000")));
+    clickCell(1, ColPower);
+    QVERIFY(!list(2)->view()->isVisible());
+    press(Qt::Key_Space);
+    QVERIFY(list(2)->view()->isVisible());
+    QCOMPARE(list(2)->count(), 3);
+    press(Qt::Key_Escape);
+    QCOMPARE(cell(1, ColPower), QStringLiteral("High"));
 }
 
 void TstChannelGrid::tabMovesAlongTheRow_data() {
