@@ -4,6 +4,7 @@
 #include "channels/cellrules.h"
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -14,9 +15,9 @@
 
 namespace kvm2 {
 
-CellListEditor::CellListEditor(QWidget* viewport) : QObject(viewport) {
+CellListEditor::CellListEditor(QAbstractScrollArea* grid) : QObject(grid), grid_(grid) {
     for (int i = 0; i < int(lists_.size()); ++i) {
-        auto* list = new QComboBox(viewport);
+        auto* list = new QComboBox(grid->viewport());
         list->setObjectName(QStringLiteral("cellList%1").arg(i));
         list->setEditable(false);
         list->hide();
@@ -81,24 +82,23 @@ void CellListEditor::openTyped(CellEditor kind, int column, const QRect& cellRec
     narrowTo(typed);
 }
 
-// False, changing nothing, when no entry starts with the text.
-bool CellListEditor::narrowTo(const QString& typed) {
+// Text that no entry starts with changes nothing.
+void CellListEditor::narrowTo(const QString& typed) {
     const QStringList entries = EntriesStartingWith(columnEntries_, typed);
     if (entries.isEmpty())
-        return false;
+        return;
     typedText_ = typed;
     offer(entries);
     openList_->setCurrentIndex(0);
     // Shown again, the popup takes the height of the entries left.
     openList_->showPopup();
-    return true;
 }
 
 QString CellListEditor::entry() const {
     return openList_ ? openList_->currentText() : QString();
 }
 
-void CellListEditor::close(QWidget* grid) {
+void CellListEditor::close() {
     QComboBox* list = openList_;
     // Marked closed first: hiding moves the focus away, which would end the list again.
     openList_ = nullptr;
@@ -107,7 +107,7 @@ void CellListEditor::close(QWidget* grid) {
         return;
     list->hidePopup();
     if (list->hasFocus() || list->view()->hasFocus() || list->window()->focusWidget() == list)
-        grid->setFocus(Qt::OtherFocusReason);
+        grid_->setFocus(Qt::OtherFocusReason);
     list->hide();
 }
 

@@ -7,6 +7,7 @@
 
 #include <array>
 
+class QAbstractScrollArea;
 class QComboBox;
 class QKeyEvent;
 class QRect;
@@ -30,7 +31,8 @@ public:
         Fill     ///< Ctrl+Enter: the entry goes into every selected cell of the column
     };
 
-    explicit CellListEditor(QWidget* viewport);
+    /// The lists live on the grid's viewport, so they scroll with the cell they cover.
+    explicit CellListEditor(QAbstractScrollArea* grid);
 
     /// The height a list needs, for the grid's rows.
     int heightHint() const;
@@ -49,7 +51,7 @@ public:
     /// The entry the open list is at.
     QString entry() const;
     /// Hides the open list; the focus, where it held it, goes to the grid first.
-    void close(QWidget* grid);
+    void close();
 
 signals:
     /// A key took the entry.
@@ -66,9 +68,10 @@ private:
     QComboBox* list(CellEditor kind) const;
     void place(QComboBox* list, const QRect& cellRect);
     void offer(const QStringList& entries);
-    bool narrowTo(const QString& typed);
+    void narrowTo(const QString& typed);
     bool filterKey(QKeyEvent* event);
 
+    QAbstractScrollArea* grid_;
     std::array<QComboBox*, 3> lists_;
     QComboBox* openList_ = nullptr;
     QStringList columnEntries_; ///< every entry of the open list's column

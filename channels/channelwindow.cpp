@@ -195,7 +195,7 @@ void ChannelWindow::Private::buildWidgets() {
     validator = new CellTextValidator(textEditor);
     textEditor->setValidator(validator);
     textEditor->hide();
-    lists = new CellListEditor(grid->viewport());
+    lists = new CellListEditor(grid);
     findBar = new ChannelFindBar(picture);
 
     upButton = new QPushButton(picture);
@@ -382,7 +382,7 @@ void ChannelWindow::Private::commitList() {
         return;
     openEditor = Editor::None;
     const QString text = lists->entry();
-    lists->close(grid);
+    lists->close();
     CommitListEntry(*model, editRow, editCol, text);
 }
 
@@ -397,7 +397,7 @@ void ChannelWindow::Private::hideEditor(QWidget* editor) {
 void ChannelWindow::Private::discardEditor() {
     openEditor = Editor::None;
     hideEditor(textEditor);
-    lists->close(grid);
+    lists->close();
 }
 
 // Enter, Ctrl+Enter, Tab, Shift+Tab and Escape; the keypad's decimal key types a point whatever
