@@ -15,7 +15,8 @@
 
 namespace kvm2 {
 
-CellListEditor::CellListEditor(QAbstractScrollArea* grid) : QObject(grid), grid_(grid) {
+CellListEditor::CellListEditor(QAbstractScrollArea* grid, QObject* owner)
+    : QObject(owner), grid_(grid) {
     for (int i = 0; i < int(lists_.size()); ++i) {
         auto* list = new QComboBox(grid->viewport());
         list->setObjectName(QStringLiteral("cellList%1").arg(i));

@@ -31,8 +31,9 @@ public:
         Fill     ///< Ctrl+Enter: the entry goes into every selected cell of the column
     };
 
-    /// The lists live on the grid's viewport, so they scroll with the cell they cover.
-    explicit CellListEditor(QAbstractScrollArea* grid);
+    /// The lists live on the grid's viewport, so they scroll with the cell they cover. The owner
+    /// must go before the grid does: the lists still send events while they are destroyed.
+    CellListEditor(QAbstractScrollArea* grid, QObject* owner);
 
     /// The height a list needs, for the grid's rows.
     int heightHint() const;

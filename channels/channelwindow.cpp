@@ -195,7 +195,7 @@ void ChannelWindow::Private::buildWidgets() {
     validator = new CellTextValidator(textEditor);
     textEditor->setValidator(validator);
     textEditor->hide();
-    lists = new CellListEditor(grid);
+    lists = new CellListEditor(grid, this);
     findBar = new ChannelFindBar(picture);
 
     upButton = new QPushButton(picture);
