@@ -6,6 +6,18 @@
 
 namespace kvm2 {
 
+bool IsEnterKey(const QKeyEvent& event) {
+    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+}
+
+bool IsFillKey(const QKeyEvent& event) {
+    return IsEnterKey(event) && (event.modifiers() & Qt::ControlModifier);
+}
+
+bool LeavesEditor(const QFocusEvent& event) {
+    return event.reason() != Qt::PopupFocusReason && event.reason() != Qt::ActiveWindowFocusReason;
+}
+
 QChar TypedCharacter(const QKeyEvent& event) {
     if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return QChar();

@@ -6,17 +6,21 @@
 #include "core/tonetable.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QRubberBand>
 #include <QScrollBar>
 #include <QStyle>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace kvm2 {
 
@@ -91,7 +95,11 @@ bool isNavigationKey(const QKeyEvent& event) {
 
 } // namespace
 
-ChannelGridView::ChannelGridView(QWidget* parent) : QTableView(parent), cornerLabel_(new QLabel) {
+ChannelGridView::ChannelGridView(QWidget* parent)
+    : QTableView(parent), cornerLabel_(new QLabel),
+      dropLine_(new QRubberBand(QRubberBand::Line, viewport())) {
+    dropLine_->setObjectName(QStringLiteral("dropIndicator"));
+    dropLine_->hide();
     setEditTriggers(NoEditTriggers);
     setSelectionMode(SingleSelection);
     setSelectionBehavior(SelectItems);
@@ -99,7 +107,10 @@ ChannelGridView::ChannelGridView(QWidget* parent) : QTableView(parent), cornerLa
     // The corner selects every channel, as Select All does.
     setCornerButtonEnabled(true);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    horizontalHeader()->setSectionsClickable(false);
+    // A click on a header asks for sorting; it selects no column (single cells are selected).
+    horizontalHeader()->setSectionsClickable(true);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &ChannelGridView::columnHeaderClicked);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     // The channel numbers are the vertical header, so they stay in sight however far the grid
@@ -165,34 +176,103 @@ void ChannelGridView::refreshCornerText() {
     cornerLabel_->setText(model()->headerData(ColChannel, Qt::Horizontal).toString());
 }
 
-// A channel number is clicked like the cell it stands for in the hidden column.
+// A channel number is clicked like the cell it stands for in the hidden column, and selects its
+// row; dragged, it moves the selected rows.
 bool ChannelGridView::eventFilter(QObject* watched, QEvent* event) {
     if (watched != verticalHeader()->viewport())
         return QTableView::eventFilter(watched, event);
-    const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
-        type != QEvent::MouseButtonDblClick)
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        numberPressed(*static_cast<QMouseEvent*>(event));
+        return true;
+    case QEvent::MouseMove:
+        return numberDragged(*static_cast<QMouseEvent*>(event));
+    case QEvent::MouseButtonRelease:
+        numberReleased(*static_cast<QMouseEvent*>(event));
+        return true;
+    default:
         return QTableView::eventFilter(watched, event);
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    const int row = verticalHeader()->logicalIndexAt(mouse->position().toPoint());
-    if (mouse->button() != Qt::LeftButton || row < 0)
-        return true;
-    const QModelIndex number = model()->index(row, ColChannel);
-    if (type == QEvent::MouseButtonRelease) {
-        if (!shiftPressed_)
-            emit leftButtonReleased();
-        shiftPressed_ = false;
-        return true;
     }
+}
+
+void ChannelGridView::numberPressed(const QMouseEvent& mouse) {
+    const int row = verticalHeader()->logicalIndexAt(mouse.position().toPoint());
+    if (mouse.button() != Qt::LeftButton || row < 0)
+        return;
     setFocus(Qt::MouseFocusReason);
-    shiftPressed_ = mouse->modifiers() & Qt::ShiftModifier;
+    shiftPressed_ = mouse.modifiers() & Qt::ShiftModifier;
+    pressedRow_ = row;
+    pressPosition_ = mouse.position().toPoint();
     if (shiftPressed_) {
-        extendTo(number);
-    } else {
-        setCurrentIndex(number);
-        collapseToCurrent();
+        extendTo(model()->index(row, ColChannel));
+        return;
     }
+    // A press inside a range of rows keeps the range, which a drag moves whole.
+    const auto range = selectedRowRange();
+    if (!range || row < range->first || row > range->second || range->first == range->second)
+        selectNumber(row);
+}
+
+bool ChannelGridView::numberDragged(const QMouseEvent& mouse) {
+    if (pressedRow_ < 0 || shiftPressed_ || !(mouse.buttons() & Qt::LeftButton))
+        return false;
+    const QPoint at = mouse.position().toPoint();
+    if (!dropLine_->isVisible() &&
+        (at - pressPosition_).manhattanLength() < QApplication::startDragDistance())
+        return true;
+    showDropGap(dropGapAt(at.y()));
     return true;
+}
+
+void ChannelGridView::numberReleased(const QMouseEvent& mouse) {
+    if (mouse.button() != Qt::LeftButton)
+        return;
+    const int pressed = std::exchange(pressedRow_, -1);
+    const bool shift = std::exchange(shiftPressed_, false);
+    if (dropLine_->isVisible()) {
+        dropLine_->hide();
+        if (const auto range = selectedRowRange())
+            emit rowsDragged(range->first, range->second, dropGap_);
+        return;
+    }
+    const int row = verticalHeader()->logicalIndexAt(mouse.position().toPoint());
+    if (shift || row < 0)
+        return;
+    if (row == pressed)
+        selectNumber(row);
+    emit leftButtonReleased();
+}
+
+void ChannelGridView::selectNumber(int row) {
+    setCurrentIndex(model()->index(row, ColChannel));
+    anchorRow_ = row;
+    selectRows(row, row);
+}
+
+// The gap between rows nearest to a height on the numbers; past an edge the grid scrolls on.
+int ChannelGridView::dropGapAt(int y) {
+    QHeaderView* numbers = verticalHeader();
+    if (y < 0 || y >= numbers->viewport()->height()) {
+        QScrollBar* bar = verticalScrollBar();
+        bar->setValue(bar->value() + (y < 0 ? -bar->singleStep() : bar->singleStep()));
+        y = std::clamp(y, 0, numbers->viewport()->height() - 1);
+    }
+    const int row = numbers->logicalIndexAt(y);
+    if (row < 0)
+        return model()->rowCount();
+    const bool lowerHalf =
+        y >= numbers->sectionViewportPosition(row) + numbers->sectionSize(row) / 2;
+    return lowerHalf ? row + 1 : row;
+}
+
+void ChannelGridView::showDropGap(int gap) {
+    dropGap_ = gap;
+    const int rows = model()->rowCount();
+    const int y =
+        gap < rows ? rowViewportPosition(gap) : rowViewportPosition(rows - 1) + rowHeight(rows - 1);
+    dropLine_->setGeometry(0, y - 1, viewport()->width(), 3);
+    dropLine_->show();
 }
 
 std::optional<std::pair<int, int>> ChannelGridView::selectedRowRange() const {
@@ -226,6 +306,12 @@ void ChannelGridView::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        emit clearPressed();
+        event->accept();
+        return;
+    }
     const QChar c = TypedCharacter(*event);
     if (c.isNull()) {
         QTableView::keyPressEvent(event);
@@ -234,7 +320,14 @@ void ChannelGridView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     // Characters never search the grid: they start an edit or are dropped.
-    emit characterTyped(c);
+    emit textTyped(QString(c));
+    event->accept();
+}
+
+// Words of the Chinese lists come through an input method, not as key presses.
+void ChannelGridView::inputMethodEvent(QInputMethodEvent* event) {
+    if (!event->commitString().isEmpty())
+        emit textTyped(event->commitString());
     event->accept();
 }
 

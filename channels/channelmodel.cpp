@@ -6,6 +6,7 @@
 #include <QUndoStack>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <utility>
 
 namespace kvm2 {
@@ -18,15 +19,20 @@ bool isChannelField(int column) {
 
 } // namespace
 
+QString ChannelRangeText(int first, int last) {
+    return first == last || last == 0 ? QString::number(first)
+                                      : QStringLiteral("%1-%2").arg(first).arg(last);
+}
+
 QString ChannelChangeLabel::caption(int language) const {
     QString text = LoadText(textId, language);
-    const QString channels = first == last || last == 0
-                                 ? QString::number(first)
-                                 : QStringLiteral("%1-%2").arg(first).arg(last);
-    text.replace(QLatin1String("%1"), channels);
+    text.replace(QLatin1String("%1"), ChannelRangeText(first, last));
     if (column >= 0 && column < GridColumnCount)
         text.replace(QLatin1String("%2"),
                      LoadText(GridHeaderTextIds[static_cast<std::size_t>(column)], language));
+    if (target > 0)
+        text.replace(QLatin1String("%3"),
+                     ChannelRangeText(target, target + std::max(last - first, 0)));
     return text;
 }
 

@@ -11,6 +11,9 @@ class QUndoStack;
 
 namespace kvm2 {
 
+/// Channels first to last as captions and questions name them: "5", or "5-9" for a range.
+QString ChannelRangeText(int first, int last);
+
 /// What one undoable step did, for the captions of Undo and Redo.
 struct ChannelChangeLabel {
     TextId textId =
@@ -18,6 +21,7 @@ struct ChannelChangeLabel {
     int first = 0;      ///< first channel the step is about
     int last = 0;       ///< last channel; first when it is about one
     int column = -1;    ///< grid column for %2; -1 for none
+    int target = 0;     ///< first channel a move goes to, for %3 (as long a range as first-last)
 
     QString caption(int language) const;
 };

@@ -1,10 +1,18 @@
 #include "channels/channelwindow.h"
 
 #include "channels/cellinput.h"
+#include "channels/celllisteditor.h"
+#include "channels/cellrules.h"
 #include "channels/channelclipboard.h"
+#include "channels/channelfind.h"
 #include "channels/channelgridview.h"
 #include "channels/channelmodel.h"
+#include "channels/channelmoves.h"
 #include "channels/channelrules.h"
+#include "channels/channelsort.h"
+#include "channels/findbar.h"
+#include "channels/movetodialog.h"
+#include "channels/sortdialog.h"
 #include "core/channeltext.h"
 #include "core/texts.h"
 #include "core/tonetable.h"
@@ -12,7 +20,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -24,7 +31,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <array>
 
 namespace kvm2 {
 
@@ -32,19 +38,9 @@ namespace {
 
 constexpr int FrequencyMaxLength = 9;
 
-// The first list holds the tones, the second two words and the third three words.
-std::size_t listIndex(CellEditor editor) {
-    return static_cast<std::size_t>(int(editor) - int(CellEditor::ToneList));
-}
-
-bool isEnter(const QKeyEvent& event) {
-    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
-}
-
-// Focus that moves to a popup or to another application is not the user leaving the editor.
-bool leavesEditor(const QFocusEvent& event) {
-    return event.reason() != Qt::PopupFocusReason && event.reason() != Qt::ActiveWindowFocusReason;
-}
+// Where the key that ends an editor leads: along the row as Enter walks a new channel, down
+// the column, or to the next or previous cell.
+enum class EditorExit { Enter, Down, Tab, Backtab };
 
 } // namespace
 
@@ -66,13 +62,13 @@ public:
     ChannelGridView* grid;
     QLineEdit* textEditor;
     CellTextValidator* validator;
-    std::array<QComboBox*, 3> lists;
+    CellListEditor* lists;
+    ChannelFindBar* findBar;
     QPushButton* upButton;
     QPushButton* downButton;
     QPushButton* deleteButton;
 
     Editor openEditor = Editor::None;
-    QComboBox* openList = nullptr;
     int editRow = 1;
     int editCol = ColRx;
 
@@ -97,14 +93,12 @@ public:
     void takeCurrentCell(const QModelIndex& index);
     void moveTo(int row, int column);
     void moveToStartColumn();
-    void onGridCharacter(QChar c);
+    void onGridText(const QString& text);
     void onGridEnter();
     void onGridRelease();
 
-    void openCellEditor();
+    void openCellEditor(const QString& typed = QString());
     void openTextEditor(CellEditor editor, const QRect& cellRect, const QString& text);
-    void openWordList(CellEditor editor, const QRect& cellRect, const QString& text);
-    void startTextWith(QChar c);
 
     bool endEdit();
     void commitTextEditor();
@@ -119,11 +113,19 @@ public:
 
     bool filterTextEditorKey(QKeyEvent* event);
     void onTextEscape();
-    void onEditorEnter(bool list);
+    void onListEnded(CellListEditor::Ending ending);
+    void leaveEditor(EditorExit exit);
+    void fillFromEditor();
+    void warnIfOutOfRange(bool outOfRange);
 
     void channelUp();
     void channelDown();
     void channelDelete();
+    void clearSelection();
+    void sortChannels(SortKey preset);
+    bool confirmDeleting(int first, int last);
+    void moveChannels(int first, int last, int target);
+    void findInGrid(bool backward);
     std::pair<int, int> selection() const;
     void copyChannels(int first, int last);
     void pasteChannels();
@@ -140,16 +142,32 @@ ChannelWindow::Private::Private(ChannelWindow* form, Workspace& workspace)
 void ChannelWindow::Private::connectHandlers() {
     picture->installEventFilter(this);
     textEditor->installEventFilter(this);
-    for (QComboBox* list : lists)
-        list->installEventFilter(this);
 
-    connect(grid, &ChannelGridView::characterTyped, this, [this](QChar c) { onGridCharacter(c); });
+    connect(grid, &ChannelGridView::textTyped, this,
+            [this](const QString& text) { onGridText(text); });
     connect(grid, &ChannelGridView::enterPressed, this, [this] { onGridEnter(); });
+    connect(grid, &ChannelGridView::clearPressed, this, [this] { clearSelection(); });
+    connect(grid, &ChannelGridView::rowsDragged, this, [this](int first, int last, int before) {
+        if (const std::optional<int> target = DropTarget(first + 1, last + 1, before + 1))
+            moveChannels(first + 1, last + 1, *target);
+    });
+    connect(grid, &ChannelGridView::columnHeaderClicked, this, [this](int column) {
+        if (const std::optional<SortKey> key = SortKeyForColumn(column))
+            sortChannels(*key);
+    });
     connect(grid, &ChannelGridView::leftButtonReleased, this, [this] { onGridRelease(); });
+    connect(lists, &CellListEditor::ended, this,
+            [this](CellListEditor::Ending ending) { onListEnded(ending); });
+    connect(lists, &CellListEditor::cancelled, this, [this] { discardEditor(); });
+    connect(lists, &CellListEditor::focusLeft, this, [this] { commitList(); });
     connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& index) { takeCurrentCell(index); });
     connect(model, &ChannelTableModel::channelsRestored, this,
             [this](int first) { showRestored(first); });
+    connect(findBar, &ChannelFindBar::findRequested, this,
+            [this](bool backward) { findInGrid(backward); });
+    connect(findBar, &ChannelFindBar::closed, this,
+            [this] { grid->setFocus(Qt::OtherFocusReason); });
     connect(upButton, &QPushButton::clicked, this, [this] { channelUp(); });
     connect(downButton, &QPushButton::clicked, this, [this] { channelDown(); });
     connect(deleteButton, &QPushButton::clicked, this, [this] { channelDelete(); });
@@ -177,18 +195,8 @@ void ChannelWindow::Private::buildWidgets() {
     validator = new CellTextValidator(textEditor);
     textEditor->setValidator(validator);
     textEditor->hide();
-
-    const QStringList toneTexts = ToneTable(language());
-    for (int i = 0; i < int(lists.size()); ++i) {
-        QComboBox* list = new QComboBox(grid->viewport());
-        list->setObjectName(QStringLiteral("cellList%1").arg(i));
-        list->setEditable(false);
-        list->hide();
-        lists[static_cast<std::size_t>(i)] = list;
-    }
-    lists[listIndex(CellEditor::ToneList)]->addItems(toneTexts);
-    lists[listIndex(CellEditor::TwoWordList)]->addItems({QString(), QString()});
-    lists[listIndex(CellEditor::ThreeWordList)]->addItems({QString(), QString(), QString()});
+    lists = new CellListEditor(grid, this);
+    findBar = new ChannelFindBar(picture);
 
     upButton = new QPushButton(picture);
     upButton->setObjectName(QStringLiteral("upButton"));
@@ -205,6 +213,7 @@ void ChannelWindow::Private::buildWidgets() {
     buttons->addStretch();
     auto* layout = new QVBoxLayout(picture);
     layout->addWidget(grid, 1);
+    layout->addWidget(findBar);
     layout->addLayout(buttons);
 }
 
@@ -214,9 +223,7 @@ void ChannelWindow::Private::sizeGrid() {
     // Rows tall enough for a list laid over a cell.
     QHeaderView* rows = grid->verticalHeader();
     int rowHeight = rows->defaultSectionSize();
-    rowHeight = std::max(rowHeight, textEditor->sizeHint().height());
-    for (QComboBox* list : lists)
-        rowHeight = std::max(rowHeight, list->sizeHint().height());
+    rowHeight = std::max({rowHeight, textEditor->sizeHint().height(), lists->heightHint()});
     rows->setDefaultSectionSize(rowHeight);
     rows->setMinimumSectionSize(rowHeight);
     grid->updateGeometry();
@@ -258,14 +265,23 @@ void ChannelWindow::Private::moveToStartColumn() {
         moveTo(currentRow(), column);
 }
 
-void ChannelWindow::Private::onGridCharacter(QChar c) {
-    const std::optional<TypedStart> start = StartTyping(*model, currentRow(), currentCol(), c);
-    if (!start)
+// A frequency or name character starts its text editor; a list cell opens its list with the
+// entries that start with the text.
+void ChannelWindow::Private::onGridText(const QString& text) {
+    const std::optional<TypedStart> start =
+        StartTyping(*model, currentRow(), currentCol(), text.at(0));
+    if (!start) {
+        if (!TypedListEntries(*model, currentRow(), currentCol(), text, language()).isEmpty())
+            openCellEditor(text);
         return;
+    }
     if (start->column != currentCol())
         moveTo(currentRow(), start->column);
     openCellEditor();
-    startTextWith(start->character);
+    if (openEditor == Editor::Text) {
+        textEditor->setText(QString(start->character));
+        textEditor->insert(text.mid(1));
+    }
 }
 
 void ChannelWindow::Private::onGridEnter() {
@@ -279,7 +295,8 @@ void ChannelWindow::Private::onGridRelease() {
     openCellEditor();
 }
 
-void ChannelWindow::Private::openCellEditor() {
+// Opens the editor of the current cell; a list cell's list offers what typed text starts.
+void ChannelWindow::Private::openCellEditor(const QString& typed) {
     endEdit();
     const int row = currentRow();
     const int column = currentCol();
@@ -290,10 +307,17 @@ void ChannelWindow::Private::openCellEditor() {
     grid->scrollTo(index);
     const QRect cellRect = grid->visualRect(index);
     const CellEditor editor = EditorForCell(*model, row, column);
-    if (editor == CellEditor::Frequency || editor == CellEditor::Name)
+    if (editor == CellEditor::Frequency || editor == CellEditor::Name) {
         openTextEditor(editor, cellRect, text);
-    else if (editor != CellEditor::None)
-        openWordList(editor, cellRect, text);
+        return;
+    }
+    if (editor == CellEditor::None)
+        return;
+    openEditor = Editor::List;
+    if (typed.isEmpty())
+        lists->open(editor, column, cellRect, text, language());
+    else
+        lists->openTyped(editor, column, cellRect, typed, language());
 }
 
 void ChannelWindow::Private::openTextEditor(CellEditor editor, const QRect& cellRect,
@@ -307,28 +331,6 @@ void ChannelWindow::Private::openTextEditor(CellEditor editor, const QRect& cell
     textEditor->show();
     textEditor->selectAll();
     textEditor->setFocus(Qt::OtherFocusReason);
-}
-
-void ChannelWindow::Private::openWordList(CellEditor editor, const QRect& cellRect,
-                                          const QString& text) {
-    QComboBox* list = lists[listIndex(editor)];
-    // A list sits slightly up and left of the cell and a little wider, so its frame shows.
-    list->setGeometry(cellRect.x() - 1, cellRect.y() - 1, cellRect.width() + 1,
-                      std::max(cellRect.height() + 1, list->sizeHint().height()));
-    const QStringList entries = ListEntries(editCol, language());
-    for (int i = 0; i < int(entries.size()); ++i)
-        list->setItemText(i, entries.at(i));
-    if (const int entry = ListEntry(editCol, text, language()); entry >= 0)
-        list->setCurrentIndex(entry);
-    openEditor = Editor::List;
-    openList = list;
-    list->show();
-    list->setFocus(Qt::OtherFocusReason);
-}
-
-void ChannelWindow::Private::startTextWith(QChar c) {
-    if (openEditor == Editor::Text)
-        textEditor->setText(QString(c));
 }
 
 // Commits whichever editor is open; false when none was.
@@ -353,10 +355,7 @@ void ChannelWindow::Private::commitTextEditor() {
     openEditor = Editor::None;
     const QString typed = textEditor->text();
     hideEditor(textEditor);
-    // The cells are written and their undo step is complete before the warning shows, so the
-    // grid is whole while it is up.
-    if (CommitTypedText(*model, ws.state, editRow, editCol, typed))
-        showMessage(QMessageBox::Warning, LoadText(TextId::OutOfRange, language()));
+    warnIfOutOfRange(CommitTypedText(*model, ws.state, editRow, editCol, typed));
 }
 
 QMessageBox::StandardButton
@@ -382,8 +381,8 @@ void ChannelWindow::Private::commitList() {
     if (openEditor != Editor::List)
         return;
     openEditor = Editor::None;
-    const QString text = openList->currentText();
-    hideEditor(openList);
+    const QString text = lists->entry();
+    lists->close();
     CommitListEntry(*model, editRow, editCol, text);
 }
 
@@ -398,15 +397,23 @@ void ChannelWindow::Private::hideEditor(QWidget* editor) {
 void ChannelWindow::Private::discardEditor() {
     openEditor = Editor::None;
     hideEditor(textEditor);
-    for (QComboBox* list : lists)
-        hideEditor(list);
+    lists->close();
 }
 
-// Enter and Escape; the keypad's decimal key types a point whatever the keyboard layout says.
-// Everything else reaches the editor, whose validator keeps out what the column cannot hold.
+// Enter, Ctrl+Enter, Tab, Shift+Tab and Escape; the keypad's decimal key types a point whatever
+// the keyboard layout says. Everything else reaches the editor, whose validator keeps out what
+// the column cannot hold.
 bool ChannelWindow::Private::filterTextEditorKey(QKeyEvent* event) {
-    if (isEnter(*event)) {
-        onEditorEnter(false);
+    if (IsFillKey(*event)) {
+        fillFromEditor();
+        return true;
+    }
+    if (IsEnterKey(*event)) {
+        leaveEditor(EditorExit::Enter);
+        return true;
+    }
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+        leaveEditor(event->key() == Qt::Key_Tab ? EditorExit::Tab : EditorExit::Backtab);
         return true;
     }
     if (event->key() == Qt::Key_Escape) {
@@ -427,15 +434,46 @@ void ChannelWindow::Private::onTextEscape() {
     grid->setFocus(Qt::OtherFocusReason);
 }
 
-void ChannelWindow::Private::onEditorEnter(bool list) {
+// Enter in a list opened by typing goes down the column, as in a spreadsheet; opened on a cell,
+// it walks the row as in a text editor.
+void ChannelWindow::Private::onListEnded(CellListEditor::Ending ending) {
+    switch (ending) {
+    case CellListEditor::Ending::Enter:
+        leaveEditor(lists->isTyped() ? EditorExit::Down : EditorExit::Enter);
+        break;
+    case CellListEditor::Ending::Tab:
+        leaveEditor(EditorExit::Tab);
+        break;
+    case CellListEditor::Ending::Backtab:
+        leaveEditor(EditorExit::Backtab);
+        break;
+    case CellListEditor::Ending::Fill:
+        fillFromEditor();
+        break;
+    }
+}
+
+// Commits the open editor, then moves to the cell its key leads to (the rules read the row as
+// committed).
+void ChannelWindow::Private::leaveEditor(EditorExit exit) {
     const int row = editRow;
     const int column = editCol;
-    if (list)
-        commitList();
-    else
-        commitTextEditor();
+    endEdit();
     grid->setFocus(Qt::OtherFocusReason);
-    if (const std::optional<GridCell> next = CellAfterEnter(*model, row, column))
+    std::optional<GridCell> next;
+    switch (exit) {
+    case EditorExit::Enter:
+        next = CellAfterEnter(*model, row, column);
+        break;
+    case EditorExit::Down:
+        next = CellBelow(*model, row, column);
+        break;
+    case EditorExit::Tab:
+    case EditorExit::Backtab:
+        next = CellAfterTab(*model, row, column, exit == EditorExit::Backtab);
+        break;
+    }
+    if (next)
         moveTo(next->channel, next->column);
 }
 
@@ -453,15 +491,87 @@ void ChannelWindow::Private::channelDown() {
         moveTo(row + 1, currentCol());
 }
 
+// Ctrl+Enter: what the editor holds goes into its column of every selected channel as one step,
+// its own cell included, instead of into its cell alone.
+void ChannelWindow::Private::fillFromEditor() {
+    const QString text = openEditor == Editor::Text ? textEditor->text() : lists->entry();
+    const auto [first, last] = selection();
+    const int column = editCol;
+    const int row = editRow;
+    discardEditor();
+    grid->setFocus(Qt::OtherFocusReason);
+    warnIfOutOfRange(
+        FillChannels(*model, ws.state, std::min(first, row), std::max(last, row), column, text));
+}
+
+// The cells are written and their step is complete before the warning shows, so the grid is
+// whole while it is up.
+void ChannelWindow::Private::warnIfOutOfRange(bool outOfRange) {
+    if (outOfRange)
+        showMessage(QMessageBox::Warning, LoadText(TextId::OutOfRange, language()));
+}
+
+// Programmed channels go only once the user agrees, as they do for a paste.
+bool ChannelWindow::Private::confirmDeleting(int first, int last) {
+    const QString question = DeleteQuestion(*model, first, last, language());
+    return question.isEmpty() || confirm(question, QMessageBox::No);
+}
+
 void ChannelWindow::Private::channelDelete() {
+    endEdit();
+    const auto [first, last] = selection();
+    if (confirmDeleting(first, last))
+        EmptyChannels(*model, first, last, Emptying::Delete);
+}
+
+// The moved channels stay selected where they went.
+void ChannelWindow::Private::moveChannels(int first, int last, int target) {
+    if (!MoveChannelsTo(*model, first, last, target))
+        return;
+    moveTo(target, currentCol());
+    grid->selectRows(target - 1, target + last - first - 1);
+}
+
+// Delete and Backspace: selected rows are emptied whole, a single cell is cleared by its rule.
+void ChannelWindow::Private::clearSelection() {
     endEdit();
     if (const auto range = grid->selectedRowRange()) {
         EmptyChannels(*model, range->first + 1, range->second + 1, Emptying::Delete);
         return;
     }
-    const int row = ws.state.currentRow;
-    if (row > 0 && row <= model->channelCount())
-        EmptyChannels(*model, row, row, Emptying::Delete);
+    ClearCell(*model, currentRow(), currentCol(), language());
+}
+
+void ChannelWindow::Private::sortChannels(SortKey preset) {
+    endEdit();
+    SortChannelsDialog dialog(language(), selection(), model->channelCount(), preset, q);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const auto [first, last] = dialog.channels();
+    SortChannels(*model, first, last, dialog.key(), dialog.order(), language());
+    grid->selectRows(first - 1, last - 1);
+}
+
+// The match becomes the current cell, in sight; the bar says how the search went.
+void ChannelWindow::Private::findInGrid(bool backward) {
+    endEdit();
+    const FindQuery query(findBar->text(), language());
+    if (query.isEmpty()) {
+        findBar->open();
+        return;
+    }
+    findBar->show();
+    const std::optional<FindMatch> match =
+        FindCell(*model, query, {currentRow(), currentCol()}, backward, language());
+    if (!match) {
+        findBar->setStatus(
+            FormatText(TextId::FindNothing, language(), {findBar->text().trimmed()}));
+        return;
+    }
+    moveTo(match->cell.channel, match->cell.column);
+    grid->scrollTo(model->cell(match->cell.channel, match->cell.column));
+    const TextId wrapped = backward ? TextId::FindWrappedBottom : TextId::FindWrappedTop;
+    findBar->setStatus(match->wrapped ? LoadText(wrapped, language()) : QString());
 }
 
 std::pair<int, int> ChannelWindow::Private::selection() const {
@@ -518,17 +628,14 @@ bool ChannelWindow::Private::eventFilter(QObject* watched, QEvent* event) {
         if (type == QEvent::Resize)
             fitToArea();
     } else if (watched == textEditor) {
-        if (type == QEvent::KeyPress)
-            return filterTextEditorKey(static_cast<QKeyEvent*>(event));
-        if (type == QEvent::FocusOut && leavesEditor(*static_cast<QFocusEvent*>(event)))
-            commitTextEditor();
-    } else if (std::find(lists.begin(), lists.end(), watched) != lists.end()) {
-        if (type == QEvent::KeyPress && isEnter(*static_cast<QKeyEvent*>(event))) {
-            onEditorEnter(true);
+        if (type == QEvent::ShortcutOverride && IsFillKey(*static_cast<QKeyEvent*>(event))) {
+            event->accept();
             return true;
         }
-        if (type == QEvent::FocusOut && leavesEditor(*static_cast<QFocusEvent*>(event)))
-            commitList();
+        if (type == QEvent::KeyPress)
+            return filterTextEditorKey(static_cast<QKeyEvent*>(event));
+        if (type == QEvent::FocusOut && LeavesEditor(*static_cast<QFocusEvent*>(event)))
+            commitTextEditor();
     }
     return false;
 }
@@ -563,6 +670,7 @@ void ChannelWindow::retranslate() {
     d->upButton->setText(LoadText(TextId::ChannelUp, language));
     d->downButton->setText(LoadText(TextId::ChannelDown, language));
     d->deleteButton->setText(LoadText(TextId::ChannelDelete, language));
+    d->findBar->retranslate(language);
     d->model->setLanguage(language);
 }
 
@@ -613,6 +721,63 @@ void ChannelWindow::cutChannels() {
 void ChannelWindow::pasteChannels() {
     commitEditor();
     d->pasteChannels();
+}
+
+void ChannelWindow::fillSelection() {
+    commitEditor();
+    const auto [first, last] = d->selection();
+    const int column = d->currentCol();
+    d->warnIfOutOfRange(FillChannels(*d->model, d->ws.state, first, last, column,
+                                     d->model->text(d->currentRow(), column)));
+}
+
+void ChannelWindow::fillDown() {
+    commitEditor();
+    const auto [first, last] = d->selection();
+    d->warnIfOutOfRange(FillDown(*d->model, d->ws.state, first, last, d->currentCol()));
+}
+
+void ChannelWindow::sortChannels() {
+    commitEditor();
+    d->sortChannels(SortKeyForColumn(d->currentCol()).value_or(SortKey::RxFreq));
+}
+
+void ChannelWindow::insertEmptyChannel() {
+    commitEditor();
+    const int at = d->selection().first;
+    if (const QString refusal = InsertRefusal(*d->model, d->language()); !refusal.isEmpty()) {
+        d->showMessage(QMessageBox::Information, refusal);
+        return;
+    }
+    InsertEmptyChannel(*d->model, at);
+    d->moveTo(at, d->currentCol());
+}
+
+void ChannelWindow::deleteAndMoveUp() {
+    commitEditor();
+    const auto [first, last] = d->selection();
+    if (!d->confirmDeleting(first, last))
+        return;
+    DeleteAndMoveUp(*d->model, first, last);
+    d->moveTo(first, d->currentCol());
+}
+
+void ChannelWindow::moveChannelsTo() {
+    commitEditor();
+    const auto [first, last] = d->selection();
+    MoveToChannelDialog dialog(d->language(), first, last, LastMoveTarget(*d->model, first, last),
+                               this);
+    if (dialog.exec() == QDialog::Accepted)
+        d->moveChannels(first, last, dialog.target());
+}
+
+void ChannelWindow::find() {
+    commitEditor();
+    d->findBar->open();
+}
+
+void ChannelWindow::findAgain(bool backward) {
+    d->findInGrid(backward);
 }
 
 ChannelTableModel* ChannelWindow::model() const {

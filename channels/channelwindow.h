@@ -58,6 +58,34 @@ public:
     /// channel on, asking first when they do not all fit or would replace programmed
     /// channels: one undo step, after which the pasted channels are selected.
     void pasteChannels();
+    /// Ends an open cell edit, then writes the current cell's text into the current column of
+    /// every selected channel, each cell by its column's rules (FillChannels): one undo step.
+    void fillSelection();
+    /// Ends an open cell edit, then writes the first selected channel's cell of the current
+    /// column into the selected channels below it (FillDown): one undo step.
+    void fillDown();
+    /// Ends an open cell edit, then asks what to sort by (the current column when channels are
+    /// sorted by it) and sorts the selected or all channels (SortChannels): one undo step,
+    /// after which the sorted channels are selected. A click on a column header asks the same,
+    /// starting at that column.
+    void sortChannels();
+    /// Ends an open cell edit, then inserts an empty channel at the first selected one, the
+    /// channels below moving down (InsertEmptyChannel): one undo step. Refused with a message
+    /// when the last channel is programmed.
+    void insertEmptyChannel();
+    /// Ends an open cell edit, then deletes the selected channels and closes the gap
+    /// (DeleteAndMoveUp), asking first when they are programmed: one undo step.
+    void deleteAndMoveUp();
+    /// Ends an open cell edit, then asks which channel the selected channels are to start at and
+    /// moves them there (MoveChannelsTo): one undo step, after which they are selected. Channel
+    /// numbers dragged on the grid move their rows the same way.
+    void moveChannelsTo();
+    /// Opens the find bar below the grid, its text selected.
+    void find();
+    /// Goes to the next cell (previous, backward) that the find bar's text matches (FindCell),
+    /// from the current cell on and round past the end; the bar says when the search went on
+    /// from the other end or found nothing. Opens the bar while it holds no text.
+    void findAgain(bool backward);
 
     ChannelTableModel* model() const;
     QTableView* grid() const;

@@ -130,6 +130,45 @@
     X(Close, 1348) \
     X(Area, 1351) \
     X(Channel, 1352) \
+    X(ClearStep, 10700) \
+    X(DeleteProgrammedChannel, 10701) \
+    X(DeleteProgrammedChannels, 10702) \
+    X(MenuFillSelection, 10710) \
+    X(MenuFillDown, 10711) \
+    X(FillStep, 10712) \
+    X(FillDownStep, 10713) \
+    X(MenuSortChannels, 10720) \
+    X(SortDialogTitle, 10721) \
+    X(SortBy, 10722) \
+    X(SortAscending, 10723) \
+    X(SortDescending, 10724) \
+    X(SortSelected, 10725) \
+    X(SortAll, 10726) \
+    X(SortEmptyLast, 10727) \
+    X(SortStep, 10728) \
+    X(InsertStep, 10730) \
+    X(DeleteMoveUpStep, 10731) \
+    X(DeleteRangeMoveUpStep, 10732) \
+    X(MoveToStep, 10733) \
+    X(MoveRangeToStep, 10734) \
+    X(MenuInsertChannel, 10735) \
+    X(MenuDeleteMoveUp, 10736) \
+    X(MenuMoveToChannel, 10737) \
+    X(InsertRefused, 10738) \
+    X(MoveToTitle, 10739) \
+    X(MoveOneToPrompt, 10740) \
+    X(MoveRangeToPrompt, 10741) \
+    X(MenuFind, 10750) \
+    X(MenuFindNext, 10751) \
+    X(MenuFindPrevious, 10752) \
+    X(FindLabel, 10753) \
+    X(FindPlaceholder, 10754) \
+    X(FindNextButton, 10755) \
+    X(FindPreviousButton, 10756) \
+    X(FindNothing, 10757) \
+    X(FindWrappedTop, 10758) \
+    X(FindWrappedBottom, 10759) \
+    X(FindClose, 10760) \
     X(From, 1353) \
     X(To, 1354) \
     X(Freq, 1355) \

@@ -83,6 +83,15 @@ const MainWindow::CommandDef MainWindow::Commands[] = {
     {{"actionCopy",              TextId::MenuCopy,               TextId::NoText,   "edit-copy",              QStyle::SP_CustomBase,             "Ctrl+C",               false}, false, &MainWindow::copyChannels},
     {{"actionPaste",             TextId::MenuPaste,              TextId::NoText,   "edit-paste",             QStyle::SP_CustomBase,             "Ctrl+V",               false}, false, &MainWindow::pasteChannels},
     {{"actionSelectAll",         TextId::MenuSelectAll,          TextId::NoText,   "edit-select-all",        QStyle::SP_CustomBase,             "Ctrl+A",               false}, false, &MainWindow::selectAllChannels},
+    {{"actionFillSelection",     TextId::MenuFillSelection,      TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             "Ctrl+Return; Ctrl+Enter", false}, false, &MainWindow::fillSelection},
+    {{"actionFillDown",          TextId::MenuFillDown,           TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             "Ctrl+D",               false}, false, &MainWindow::fillDown},
+    {{"actionSortChannels",      TextId::MenuSortChannels,       TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                false}, false, &MainWindow::sortChannels},
+    {{"actionInsertChannel",     TextId::MenuInsertChannel,      TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                false}, false, &MainWindow::insertEmptyChannel},
+    {{"actionDeleteMoveUp",      TextId::MenuDeleteMoveUp,       TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                false}, false, &MainWindow::deleteAndMoveUp},
+    {{"actionMoveToChannel",     TextId::MenuMoveToChannel,      TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                false}, false, &MainWindow::moveChannelsTo},
+    {{"actionFind",              TextId::MenuFind,               TextId::NoText,   "edit-find",              QStyle::SP_CustomBase,             "Ctrl+F",               false}, false, &MainWindow::findChannels},
+    {{"actionFindNext",          TextId::MenuFindNext,           TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             "F3",                   false}, false, &MainWindow::findNext},
+    {{"actionFindPrevious",      TextId::MenuFindPrevious,       TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             "Shift+F3",             false}, false, &MainWindow::findPrevious},
     {{"actionChannelWindow",     TextId::MenuChannelInformation, TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                true},  false, &MainWindow::toggleChannelWindow},
     {{"actionOptionalFeatures",  TextId::MenuOptionalFeatures,   TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                true},  false, &MainWindow::toggleOptionsWindow},
     {{"actionBatchEdit",         TextId::MenuBatchEdit,          TextId::NoText,   nullptr,                  QStyle::SP_CustomBase,             nullptr,                true},  false, &MainWindow::toggleBatchEditWindow},
@@ -225,6 +234,42 @@ void MainWindow::pasteChannels() {
 
 void MainWindow::selectAllChannels() {
     channels_->selectAllChannels();
+}
+
+void MainWindow::fillSelection() {
+    channels_->fillSelection();
+}
+
+void MainWindow::fillDown() {
+    channels_->fillDown();
+}
+
+void MainWindow::sortChannels() {
+    channels_->sortChannels();
+}
+
+void MainWindow::insertEmptyChannel() {
+    channels_->insertEmptyChannel();
+}
+
+void MainWindow::deleteAndMoveUp() {
+    channels_->deleteAndMoveUp();
+}
+
+void MainWindow::moveChannelsTo() {
+    channels_->moveChannelsTo();
+}
+
+void MainWindow::findChannels() {
+    channels_->find();
+}
+
+void MainWindow::findNext() {
+    channels_->findAgain(false);
+}
+
+void MainWindow::findPrevious() {
+    channels_->findAgain(true);
 }
 
 void MainWindow::print() {

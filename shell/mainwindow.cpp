@@ -76,8 +76,9 @@ MainWindow::MainWindow(Workspace& workspace, std::unique_ptr<FileDialogs> dialog
     connect(undo, &QUndoStack::cleanChanged, this, &MainWindow::refreshUndoActions);
     // Steps recorded on the image before would put its channels into an unrelated one.
     connect(this, &MainWindow::imageReplaced, undo, &QUndoStack::clear);
-    // Cut, Copy, Paste and Select All act on channels: only while the channel window is the
-    // one in front, so their keys in another child window do not reach the grid.
+    // Cut, Copy, Paste, Select All and the grid's commands act on channels: only while the
+    // channel window is the one in front, so their keys in another child window do not reach
+    // the grid.
     connect(mdi_, &QMdiArea::subWindowActivated, this, &MainWindow::refreshChannelEditActions);
     connect(channels_, &ChannelWindow::visibilityChanged, this,
             &MainWindow::refreshChannelEditActions);
@@ -143,7 +144,10 @@ void MainWindow::refreshUndoActions() {
 
 void MainWindow::refreshChannelEditActions() {
     const bool channelsInFront = mdi_->currentSubWindow() == channels_ && channels_->isVisible();
-    for (const char* name : {"actionCut", "actionCopy", "actionPaste", "actionSelectAll"})
+    for (const char* name :
+         {"actionCut", "actionCopy", "actionPaste", "actionSelectAll", "actionFillSelection",
+          "actionFillDown", "actionSortChannels", "actionInsertChannel", "actionDeleteMoveUp",
+          "actionMoveToChannel", "actionFind", "actionFindNext", "actionFindPrevious"})
         bars_->action(QLatin1String(name))->setEnabled(channelsInFront);
 }
 

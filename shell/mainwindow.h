@@ -89,6 +89,15 @@ private:
     void copyChannels();
     void pasteChannels();
     void selectAllChannels();
+    void fillSelection();
+    void fillDown();
+    void sortChannels();
+    void insertEmptyChannel();
+    void deleteAndMoveUp();
+    void moveChannelsTo();
+    void findChannels();
+    void findNext();
+    void findPrevious();
     void print();
     void printPreview();
     void readFromRadio();

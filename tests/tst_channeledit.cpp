@@ -1,21 +1,20 @@
 #include "channels/channelclipboard.h"
 #include "channels/channelmodel.h"
 #include "channels/channelwindow.h"
+#include "channelwindowsuite.h"
 #include "core/appstate.h"
 #include "core/channelcodec.h"
 #include "core/channeltext.h"
 #include "core/texts.h"
-#include "currenttemporarydir.h"
-#include "mainwindowsuite.h"
 #include "messageboxhelper.h"
 #include "shell/mainbars.h"
 #include "shell/mainwindow.h"
-#include "storage/regkeys.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMimeData>
@@ -28,26 +27,9 @@
 #include <memory>
 
 using namespace kvm2;
-using test::CurrentTemporaryDir;
-using test::MessageBoxAnswerer;
+using namespace kvm2::test;
 
 namespace {
-
-void WriteSetting(const QString& name, const QString& text) {
-    QVERIFY(WriteRegValue(RegRoot::LocalMachine, ProgramKeyPath(), name, text));
-}
-
-// A new simplex channel as the channel window types it, in English, with a name.
-ChannelTexts Channel(const QString& rx, const QString& name) {
-    ChannelTexts t = NewChannelTexts(rx, English);
-    t[ColName] = name;
-    return t;
-}
-
-// Columns 1-12 of a row joined, for comparing whole channels.
-QString Fields(const ChannelTexts& t) {
-    return QStringList(t.begin() + ColRx, t.end()).join(u'|');
-}
 
 QByteArray Record(const RadioImage& image, int channel) {
     return QByteArray(reinterpret_cast<const char*>(image.data()) + ChannelAddress(channel),
@@ -88,7 +70,7 @@ enum class Action {
 Q_DECLARE_METATYPE(Action)
 Q_DECLARE_METATYPE(QMessageBox::StandardButton)
 
-class TstChannelEdit : public kvm2::test::MainWindowSuite {
+class TstChannelEdit : public kvm2::test::ChannelWindowSuite {
     Q_OBJECT
 
 private slots:
@@ -101,6 +83,15 @@ private slots:
     void undoAfterLanguageSwitch();
     void undoDropsAnOpenEditor();
     void warningComesAfterTheStep();
+
+    void typedListInBothLanguages_data();
+    void typedListInBothLanguages();
+    void clearIsOneStep_data();
+    void clearIsOneStep();
+    void fillSelection_data();
+    void fillSelection();
+    void fillDown_data();
+    void fillDown();
 
     void shiftClickSelectsRows();
     void shiftKeysExtendFromTheAnchor_data();
@@ -121,93 +112,16 @@ private slots:
     void editToolsFollowTheChannelWindow();
 
 private:
-    ChannelWindow& Channels() const { return window_->channelWindow(); }
-    QTableView& Grid() const { return *Channels().grid(); }
-    ChannelTableModel& Model() const { return *Channels().model(); }
-    QUndoStack& Stack() const { return *Model().undoStack(); }
-    QLineEdit* TextEditor() const {
-        return Channels().findChild<QLineEdit*>(QStringLiteral("cellEditor"));
-    }
-    QPushButton* Button(const char* name) const {
-        return Channels().findChild<QPushButton*>(QLatin1String(name));
-    }
-    QAction* Tool(const char* name) const { return window_->bars().action(QLatin1String(name)); }
-    int CurrentRow() const { return ws_.state.currentRow; }
-    QStringList Snapshot() const;
-
-    void Program(int channel, const ChannelTexts& texts);
-    void SelectCell(int channel, int column);
-    void ClickCell(int channel, int column, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-    // Keys go wherever the focus is, as the user's keyboard sends them.
-    void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-    void Type(const QString& keys);
-    void TypeInto(int channel, int column, const QString& keys);
     // Copies channels first to last with the keyboard.
     void CopyByKeys(int first, int last);
-    // A message box leaves no window active on the offscreen platform; shortcuts need one.
-    void Reactivate();
-
-    std::unique_ptr<CurrentTemporaryDir> dir_;
 };
 
 void TstChannelEdit::init() {
-    WriteSetting(QStringLiteral("Model"), QString());
-    WriteSetting(QStringLiteral("Language"), QString());
-    dir_ = std::make_unique<CurrentTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    QGuiApplication::clipboard()->clear();
-
-    startMainWindow();
-    window_->mdiArea().setActiveSubWindow(&Channels());
-    Grid().setFocus();
+    startChannelWindow();
 }
 
 void TstChannelEdit::cleanup() {
-    window_.reset();
-    dir_.reset();
-}
-
-QStringList TstChannelEdit::Snapshot() const {
-    QStringList rows;
-    for (int n = 1; n <= Model().channelCount(); ++n)
-        rows << Fields(Model().texts(n));
-    return rows;
-}
-
-void TstChannelEdit::Program(int channel, const ChannelTexts& texts) {
-    EncodeChannelTexts(ws_.image, channel, texts, English);
-    Channels().refreshFromImage();
-}
-
-void TstChannelEdit::SelectCell(int channel, int column) {
-    Grid().setFocus();
-    Grid().setCurrentIndex(Model().cell(channel, column));
-}
-
-void TstChannelEdit::ClickCell(int channel, int column, Qt::KeyboardModifiers modifiers) {
-    const QModelIndex index = Model().cell(channel, column);
-    Grid().scrollTo(index);
-    QTest::mouseClick(Grid().viewport(), Qt::LeftButton, modifiers,
-                      Grid().visualRect(index).center());
-}
-
-void TstChannelEdit::Press(int key, Qt::KeyboardModifiers modifiers) {
-    QWidget* target = QApplication::focusWidget();
-    QVERIFY(target);
-    QTest::keyClick(target, Qt::Key(key), modifiers);
-}
-
-void TstChannelEdit::Type(const QString& keys) {
-    for (QChar c : keys)
-        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-}
-
-void TstChannelEdit::TypeInto(int channel, int column, const QString& keys) {
-    ClickCell(channel, column);
-    QCOMPARE(QApplication::focusWidget(), TextEditor());
-    Press(Qt::Key_Backspace);
-    Type(keys);
-    Press(Qt::Key_Return);
+    closeChannelWindow();
 }
 
 void TstChannelEdit::CopyByKeys(int first, int last) {
@@ -215,11 +129,6 @@ void TstChannelEdit::CopyByKeys(int first, int last) {
     for (int n = first; n < last; ++n)
         Press(Qt::Key_Down, Qt::ShiftModifier);
     Press(Qt::Key_C, Qt::ControlModifier);
-}
-
-void TstChannelEdit::Reactivate() {
-    window_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -258,6 +167,9 @@ void TstChannelEdit::undoAndRedoEachChange() {
     QCOMPARE(Tool("actionUndo")->text(), QStringLiteral("&Undo"));
     QVERIFY(!Tool("actionUndo")->isEnabled());
 
+    // CH Del asks before it empties programmed channels.
+    const bool asks = action == Action::Delete || action == Action::DeleteRange;
+    MessageBoxAnswerer answer({QMessageBox::Yes});
     switch (action) {
     case Action::TypeRx:
         TypeInto(7, ColRx, QStringLiteral("148"));
@@ -295,6 +207,9 @@ void TstChannelEdit::undoAndRedoEachChange() {
         Press(Qt::Key_V, Qt::ControlModifier);
         break;
     }
+    QCOMPARE(answer.count(), asks ? 1 : 0);
+    if (asks)
+        Reactivate();
     const QStringList after = Snapshot();
     QVERIFY(after != before);
     QCOMPARE(Stack().count(), 1);
@@ -402,6 +317,230 @@ void TstChannelEdit::warningComesAfterTheStep() {
     Tool("actionUndo")->trigger();
     QVERIFY(Model().isEmpty(2));
     QCOMPARE(Model().text(2, ColPower), QString());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Spreadsheet keys
+
+void TstChannelEdit::typedListInBothLanguages_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("step");
+    QTest::newRow("English keys") << int(English) << int(ColPower) << QStringList{"l"}
+                                  << QStringList{"Low"} << "&Undo Edit TX Power of Channel 2";
+    // Chinese words come through an input method, to the grid and then to the open list.
+    QTest::newRow("Chinese word") << int(Chinese) << int(ColPower) << QStringList{"低"}
+                                  << QStringList{"低"} << "撤销编辑信道 2 的发射功率(&U)";
+    QTest::newRow("Chinese words narrowed")
+        << int(Chinese) << int(ColBeatShift) << QStringList{"拍", "频偏移2"}
+        << QStringList{"拍频偏移2"} << "撤销编辑信道 2 的拍频偏移(&U)";
+}
+
+void TstChannelEdit::typedListInBothLanguages() {
+    QFETCH(int, language);
+    QFETCH(int, column);
+    QFETCH(QStringList, typed);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, step);
+    if (language == Chinese)
+        Tool("actionChinese")->trigger();
+    Program(2, Channel(QStringLiteral("145.00000"), QString()));
+    const QString before = Model().text(2, column);
+    SelectCell(2, column);
+    for (const QString& text : typed) {
+        if (language == English)
+            Type(text);
+        else
+            Compose(text);
+    }
+    auto* list = Channels().findChild<QComboBox*>(QStringLiteral("cellList2"));
+    QVERIFY(list->isVisible());
+    QStringList offered;
+    for (int i = 0; i < list->count(); ++i)
+        offered << list->itemText(i);
+    QCOMPARE(offered, entries);
+
+    Press(Qt::Key_Return);
+    QCOMPARE(Model().text(2, column), entries.first());
+    QCOMPARE(CurrentRow(), 3);
+    QCOMPARE(Tool("actionUndo")->text(), step);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Model().text(2, column), before);
+}
+
+void TstChannelEdit::clearIsOneStep_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("cleared");
+    QTest::newRow("English power")
+        << int(English) << int(ColPower) << "&Undo Clear TX Power of Channel 3"
+        << "High";
+    QTest::newRow("Chinese power")
+        << int(Chinese) << int(ColPower) << "撤销清除信道 3 的发射功率(&U)"
+        << "高";
+    QTest::newRow("Chinese Rx") << int(Chinese) << int(ColRx) << "撤销清除信道 3 的接收频率(&U)"
+                                << "";
+}
+
+// Delete clears a cell as one step, named in the grid's language.
+void TstChannelEdit::clearIsOneStep() {
+    QFETCH(int, language);
+    QFETCH(int, column);
+    QFETCH(QString, step);
+    QFETCH(QString, cleared);
+    if (language == Chinese)
+        Tool("actionChinese")->trigger();
+    ChannelTexts texts = Channel(QStringLiteral("145.00000"), QStringLiteral("X"));
+    texts[ColPower] = QStringLiteral("Low");
+    Program(3, texts);
+    const QStringList before = Snapshot();
+    SelectCell(3, column);
+    Press(Qt::Key_Delete);
+    QCOMPARE(Model().text(3, column), cleared);
+    QCOMPARE(Stack().count(), 1);
+    QCOMPARE(Tool("actionUndo")->text(), step);
+    const QStringList after = Snapshot();
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Snapshot(), before);
+    Press(Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(Snapshot(), after);
+}
+
+namespace {
+
+// How a fill is asked for.
+enum class FillBy { CtrlEnter, KeypadCtrlEnter, Tool };
+
+} // namespace
+
+Q_DECLARE_METATYPE(FillBy)
+
+void TstChannelEdit::fillSelection_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<FillBy>("by");
+    QTest::addColumn<QStringList>("filled");
+    QTest::addColumn<int>("warnings");
+    QTest::addColumn<QString>("step");
+    const QStringList powers = {"Low", "Low", "", "Low"};
+    const QString powerStep = QStringLiteral("&Undo Fill TX Power of Channels 3-6");
+    // Channels 3, 4 and 6 are programmed with high power, 5 is empty.
+    QTest::newRow("typed list, Ctrl+Enter")
+        << int(English) << int(ColPower) << "l" << FillBy::CtrlEnter << powers << 0 << powerStep;
+    QTest::newRow("typed list, keypad Ctrl+Enter")
+        << int(English) << int(ColPower) << "lo" << FillBy::KeypadCtrlEnter << powers << 0
+        << powerStep;
+    QTest::newRow("Chinese word, Ctrl+Enter")
+        << int(Chinese) << int(ColPower) << "低" << FillBy::CtrlEnter
+        << QStringList{"低", "低", "", "低"} << 0 << "撤销填充信道 3-6 的发射功率(&U)";
+    QTest::newRow("frequency editor, Ctrl+Enter")
+        << int(English) << int(ColRx) << "446" << FillBy::CtrlEnter
+        << QStringList{"446.00000", "446.00000", "446.00000", "446.00000"} << 0
+        << "&Undo Fill Rx Freq of Channels 3-6";
+    QTest::newRow("frequency above the band warns once")
+        << int(English) << int(ColRx) << "600" << FillBy::CtrlEnter
+        << QStringList{"550.00000", "550.00000", "550.00000", "550.00000"} << 1
+        << "&Undo Fill Rx Freq of Channels 3-6";
+    QTest::newRow("the current cell, Ctrl+Enter on the grid")
+        << int(English) << int(ColPower) << "" << FillBy::CtrlEnter
+        << QStringList{"Mid", "Mid", "", "Mid"} << 0 << powerStep;
+    QTest::newRow("the current cell, Fill Selection tool")
+        << int(English) << int(ColPower) << "" << FillBy::Tool
+        << QStringList{"Mid", "Mid", "", "Mid"} << 0 << powerStep;
+    QTest::newRow("the current cell in Chinese, Fill Selection tool")
+        << int(Chinese) << int(ColName) << "" << FillBy::Tool << QStringList{"C6", "C6", "C6", "C6"}
+        << 0 << "撤销填充信道 3-6 的别名(&U)";
+}
+
+// A value typed into the last cell of a selected column goes into every selected cell with
+// Ctrl+Enter, by the column's rules, as one step; without an editor the current cell's text
+// does.
+void TstChannelEdit::fillSelection() {
+    QFETCH(int, language);
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(FillBy, by);
+    QFETCH(QStringList, filled);
+    QFETCH(int, warnings);
+    QFETCH(QString, step);
+    if (language == Chinese)
+        Tool("actionChinese")->trigger();
+    for (int n : {3, 4, 6})
+        Program(n, Channel(QStringLiteral("14%1.00000").arg(n), QStringLiteral("C%1").arg(n)));
+    Model().setText(6, ColPower, ChannelWords::power(1, language));
+    const QStringList before = Snapshot();
+    SelectDown(3, 6, column);
+    if (language == English)
+        Type(typed);
+    else if (!typed.isEmpty())
+        Compose(typed);
+
+    MessageBoxAnswerer answer({QMessageBox::Ok});
+    switch (by) {
+    case FillBy::CtrlEnter:
+        Press(Qt::Key_Return, Qt::ControlModifier);
+        break;
+    case FillBy::KeypadCtrlEnter:
+        Press(Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+        break;
+    case FillBy::Tool:
+        Tool("actionFillSelection")->trigger();
+        break;
+    }
+    QCOMPARE(answer.count(), warnings);
+    QStringList texts;
+    for (int n = 3; n <= 6; ++n)
+        texts << Model().text(n, column);
+    QCOMPARE(texts, filled);
+    QVERIFY(Model().isEmpty(2) && Model().isEmpty(7));
+    QCOMPARE(Stack().count(), 1);
+    QCOMPARE(Tool("actionUndo")->text(), step);
+    QCOMPARE(Channels().selectedChannels(), std::make_pair(3, 6));
+    QVERIFY(!TextEditor()->isVisible());
+    if (warnings > 0)
+        Reactivate();
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Snapshot(), before);
+}
+
+void TstChannelEdit::fillDown_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("byTool");
+    QTest::addColumn<QString>("step");
+    QTest::newRow("Ctrl+D") << int(English) << false << "&Undo Fill Down TX Power of Channels 3-6";
+    QTest::newRow("Fill Down tool")
+        << int(English) << true << "&Undo Fill Down TX Power of Channels 3-6";
+    QTest::newRow("Ctrl+D in Chinese")
+        << int(Chinese) << false << "撤销向下填充信道 3-6 的发射功率(&U)";
+}
+
+// Ctrl+D writes the first selected channel's cell into the programmed channels below it.
+void TstChannelEdit::fillDown() {
+    QFETCH(int, language);
+    QFETCH(bool, byTool);
+    QFETCH(QString, step);
+    if (language == Chinese)
+        Tool("actionChinese")->trigger();
+    for (int n : {3, 4, 6})
+        Program(n, Channel(QStringLiteral("14%1.00000").arg(n), QString()));
+    Model().setText(3, ColPower, ChannelWords::power(0, language));
+    const QStringList before = Snapshot();
+    SelectDown(3, 6, ColPower);
+    if (byTool)
+        Tool("actionFillDown")->trigger();
+    else
+        Press(Qt::Key_D, Qt::ControlModifier);
+    for (int n : {3, 4, 6})
+        QCOMPARE(Model().text(n, ColPower), ChannelWords::power(0, language));
+    QVERIFY(Model().isEmpty(5));
+    QCOMPARE(Stack().count(), 1);
+    QCOMPARE(Tool("actionUndo")->text(), step);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Snapshot(), before);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -527,7 +666,11 @@ void TstChannelEdit::selectAll() {
     Program(1, Channel(QStringLiteral("145.00000"), QString()));
     Program(128, Channel(QStringLiteral("146.00000"), QString()));
     Press(Qt::Key_A, Qt::ControlModifier);
+    MessageBoxAnswerer answer({QMessageBox::Yes});
     QTest::mouseClick(Button("deleteButton"), Qt::LeftButton);
+    QCOMPARE(answer.count(), 1);
+    QCOMPARE(answer.last().text,
+             QStringLiteral("Delete channels 1-128? 2 of them are programmed."));
     QVERIFY(Model().isEmpty(1));
     QVERIFY(Model().isEmpty(128));
     QCOMPARE(Tool("actionUndo")->text(), QStringLiteral("&Undo Delete Channels 1-128"));
@@ -766,8 +909,8 @@ void TstChannelEdit::editorKeepsItsOwnKeys() {
 // Cut, Copy, Paste and Select All belong to the channel window in front; Undo and Redo to the
 // steps on the stack.
 void TstChannelEdit::editToolsFollowTheChannelWindow() {
-    const char* const channelTools[] = {"actionCut", "actionCopy", "actionPaste",
-                                        "actionSelectAll"};
+    const char* const channelTools[] = {"actionCut",       "actionCopy",          "actionPaste",
+                                        "actionSelectAll", "actionFillSelection", "actionFillDown"};
     const auto channelToolsEnabled = [&](bool enabled) {
         for (const char* name : channelTools)
             if (Tool(name)->isEnabled() != enabled)
@@ -777,7 +920,10 @@ void TstChannelEdit::editToolsFollowTheChannelWindow() {
     QVERIFY(channelToolsEnabled(true));
     Program(1, Channel(QStringLiteral("145.00000"), QStringLiteral("KEEP")));
     SelectCell(1, ColName);
+    MessageBoxAnswerer answer({QMessageBox::Yes});
     QTest::mouseClick(Button("deleteButton"), Qt::LeftButton);
+    QCOMPARE(answer.count(), 1);
+    Reactivate();
     QVERIFY(Tool("actionUndo")->isEnabled());
     QGuiApplication::clipboard()->setText(QStringLiteral("elsewhere"));
 

@@ -8,6 +8,7 @@
 #include "core/tonetable.h"
 #include "messageboxhelper.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
@@ -19,6 +20,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QUndoStack>
 #include <QtTest>
 
 #include <memory>
@@ -44,7 +46,20 @@ QByteArray record(const RadioImage& image, int channel) {
 
 const QByteArray erasedRecord(ChannelRecordSize, char(0xFF));
 
+// Duplex with both tones, low power and a name: every cell differs from a new channel's.
+ChannelTexts tonedDuplex() {
+    ChannelTexts texts = NewChannelTexts(QStringLiteral("145.00000"));
+    texts[ColTx] = QStringLiteral("150.00000");
+    texts[ColDec] = QStringLiteral("88.5");
+    texts[ColEnc] = QStringLiteral("D023N");
+    texts[ColPower] = QStringLiteral("Low");
+    texts[ColName] = QStringLiteral("AB");
+    return texts;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(QMessageBox::StandardButton)
 
 class TstChannelGrid : public QObject {
     Q_OBJECT
@@ -79,6 +94,15 @@ private slots:
     void decEnterWithoutTxJumpsToPower_data();
     void decEnterWithoutTxJumpsToPower();
     void listCommitsWhenFocusLeaves();
+    void typingOffersMatchingEntries_data();
+    void typingOffersMatchingEntries();
+    void typedEntriesNarrowAndWiden();
+    void typedListKeys_data();
+    void typedListKeys();
+    void typingOnAnEmptyChannelsListOpensNothing();
+    void spaceOpensTheWholeList();
+    void tabMovesAlongTheRow_data();
+    void tabMovesAlongTheRow();
 
     void nameEditorKeyFilter_data();
     void nameEditorKeyFilter();
@@ -90,12 +114,18 @@ private slots:
     void clearingTxKeepsTheRest();
     void txTypedWithoutEncSetsNone();
     void focusLossCommitsWithWarning();
+    void deleteClearsTheCell_data();
+    void deleteClearsTheCell();
+    void deleteEmptiesSelectedChannels();
+    void channelNumberSelectsTheRow();
 
     void channelDownThreeTimes();
     void channelButtonsAtTheEnds_data();
     void channelButtonsAtTheEnds();
     void channelDownOnEmptyChannel();
     void channelDeleteThenCommit();
+    void channelDeleteAsks_data();
+    void channelDeleteAsks();
     void bitsWithoutCellStayWithPosition();
     void buttonCommitsOpenEditorFirst();
 
@@ -132,7 +162,7 @@ private:
 
     void program(int channel, const ChannelTexts& texts);
     void selectCell(int channel, int column);
-    void clickCell(int channel, int column);
+    void clickCell(int channel, int column, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Keys go wherever the focus is, as the user's keyboard would send them.
     void type(const QString& keys);
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
@@ -186,7 +216,7 @@ void TstChannelGrid::selectCell(int channel, int column) {
     grid()->setCurrentIndex(model()->cell(channel, column));
 }
 
-void TstChannelGrid::clickCell(int channel, int column) {
+void TstChannelGrid::clickCell(int channel, int column, Qt::KeyboardModifiers modifiers) {
     const QModelIndex index = model()->cell(channel, column);
     grid()->scrollTo(index);
     // The channel numbers are the grid's vertical header.
@@ -195,10 +225,10 @@ void TstChannelGrid::clickCell(int channel, int column) {
         const int row = channel - 1;
         const QPoint centre(numbers->width() / 2,
                             numbers->sectionViewportPosition(row) + numbers->sectionSize(row) / 2);
-        QTest::mouseClick(numbers->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+        QTest::mouseClick(numbers->viewport(), Qt::LeftButton, modifiers, centre);
         return;
     }
-    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, Qt::NoModifier,
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, modifiers,
                       grid()->visualRect(index).center());
 }
 
@@ -692,6 +722,191 @@ void TstChannelGrid::listCommitsWhenFocusLeaves() {
     QCOMPARE(visibleEditors(), QStringList{QStringLiteral("cellEditor")});
 }
 
+void TstChannelGrid::typingOffersMatchingEntries_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("listName");
+    QTest::newRow("h on TX Power") << int(ColPower) << "h" << QStringList{"High"} << "cellList2";
+    QTest::newRow("l on TX Power") << int(ColPower) << "l" << QStringList{"Low"} << "cellList2";
+    QTest::newRow("n on W/N") << int(ColWide) << "n" << QStringList{"Narrow"} << "cellList1";
+    QTest::newRow("capital N on Scan Add")
+        << int(ColScan) << "N" << QStringList{"No"} << "cellList1";
+    QTest::newRow("o on BCL") << int(ColBcl) << "o" << QStringList{"Off", "On"} << "cellList1";
+    QTest::newRow("on on VOX") << int(ColVox) << "on" << QStringList{"On"} << "cellList1";
+    QTest::newRow("beat shift2 on Beat Shift")
+        << int(ColBeatShift) << "beat shift2" << QStringList{"Beat Shift2"} << "cellList2";
+    QTest::newRow("s on OPTION") << int(ColOption) << "s" << QStringList{"Scramble"} << "cellList2";
+    QTest::newRow("25 on Dec") << int(ColDec) << "25" << QStringList{"250.3", "254.1"}
+                               << "cellList0";
+    QTest::newRow("d02 on Enc") << int(ColEnc) << "d02"
+                                << QStringList{"D023N", "D025N", "D026N", "D023I", "D025I", "D026I"}
+                                << "cellList0";
+    QTest::newRow("a character no entry continues with is dropped")
+        << int(ColPower) << "lx" << QStringList{"Low"} << "cellList2";
+}
+
+// A character typed on a list cell opens its list with the entries it starts, the popup open
+// at the first; Enter takes it and goes down the column, as in a spreadsheet.
+void TstChannelGrid::typingOffersMatchingEntries() {
+    QFETCH(int, column);
+    QFETCH(QString, keys);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, listName);
+    program(1, NewChannelTexts(QStringLiteral("145.00000")));
+    const QString before = cell(1, column);
+    selectCell(1, column);
+
+    type(keys);
+    QCOMPARE(visibleEditors(), QStringList{listName});
+    auto* box = form->findChild<QComboBox*>(listName);
+    QStringList offered;
+    for (int i = 0; i < box->count(); ++i)
+        offered << box->itemText(i);
+    QCOMPARE(offered, entries);
+    QVERIFY(box->view()->isVisible());
+    QCOMPARE(box->currentText(), entries.first());
+    QCOMPARE(cell(1, column), before);
+
+    press(Qt::Key_Return);
+    QCOMPARE(cell(1, column), entries.first());
+    QCOMPARE(current(), QPoint(2, column));
+    QVERIFY(visibleEditors().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), grid());
+}
+
+// Each character narrows the entries, Backspace widens them again; the arrows walk them.
+void TstChannelGrid::typedEntriesNarrowAndWiden() {
+    program(3, NewChannelTexts(QStringLiteral("145.00000")));
+    selectCell(3, ColBeatShift);
+    const auto offered = [this] {
+        QStringList entries;
+        for (int i = 0; i < list(2)->count(); ++i)
+            entries << list(2)->itemText(i);
+        return entries;
+    };
+    type(QStringLiteral("b"));
+    QCOMPARE(offered(), (QStringList{"Beat Shift1", "Beat Shift2"}));
+    type(QStringLiteral("eat shift2"));
+    QCOMPARE(offered(), QStringList{"Beat Shift2"});
+    press(Qt::Key_Backspace);
+    QCOMPARE(offered(), (QStringList{"Beat Shift1", "Beat Shift2"}));
+    for (int i = 0; i < 10; ++i)
+        press(Qt::Key_Backspace);
+    QCOMPARE(offered(), (QStringList{"Off", "Beat Shift1", "Beat Shift2"}));
+    type(QStringLiteral("b"));
+    press(Qt::Key_Down);
+    QCOMPARE(cell(3, ColBeatShift), QStringLiteral("Off"));
+    press(Qt::Key_Return);
+    QCOMPARE(cell(3, ColBeatShift), QStringLiteral("Beat Shift2"));
+    QCOMPARE(current(), QPoint(4, ColBeatShift));
+}
+
+void TstChannelGrid::typedListKeys_data() {
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("power");
+    QTest::addColumn<QPoint>("next");
+    QTest::newRow("Enter takes the entry and goes down")
+        << 4 << int(Qt::Key_Return) << int(Qt::NoModifier) << "Low" << QPoint(5, ColPower);
+    QTest::newRow("keypad Enter likewise")
+        << 4 << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "Low" << QPoint(5, ColPower);
+    QTest::newRow("Enter on the last channel stays")
+        << 128 << int(Qt::Key_Return) << int(Qt::NoModifier) << "Low" << QPoint(128, ColPower);
+    QTest::newRow("Tab takes it and goes right")
+        << 4 << int(Qt::Key_Tab) << int(Qt::NoModifier) << "Low" << QPoint(4, ColWide);
+    QTest::newRow("Shift+Tab takes it and goes left")
+        << 4 << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << "Low" << QPoint(4, ColEnc);
+    QTest::newRow("Escape keeps the cell")
+        << 4 << int(Qt::Key_Escape) << int(Qt::NoModifier) << "High" << QPoint(4, ColPower);
+}
+
+void TstChannelGrid::typedListKeys() {
+    QFETCH(int, channel);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, power);
+    QFETCH(QPoint, next);
+    program(channel, NewChannelTexts(QStringLiteral("145.00000")));
+    const ChannelTexts before = model()->texts(channel);
+    selectCell(channel, ColPower);
+    type(QStringLiteral("l"));
+    QCOMPARE(visibleEditors(), QStringList{QStringLiteral("cellList2")});
+
+    press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(cell(channel, ColPower), power);
+    ChannelTexts expected = before;
+    expected[ColPower] = power;
+    QCOMPARE(fields(model()->texts(channel)), fields(expected));
+    QCOMPARE(current(), next);
+    QVERIFY(visibleEditors().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), grid());
+    QCOMPARE(model()->undoStack()->count(), power == before[ColPower] ? 0 : 1);
+}
+
+// An empty channel takes an Rx first: its list cells open nothing when typed on.
+void TstChannelGrid::typingOnAnEmptyChannelsListOpensNothing() {
+    selectCell(3, ColPower);
+    type(QStringLiteral("h"));
+    QVERIFY(visibleEditors().isEmpty());
+    QCOMPARE(current(), QPoint(3, ColPower));
+    QVERIFY(model()->isEmpty(3));
+}
+
+// Before anything is typed, Space opens a list's popup with every entry, as in any list.
+void TstChannelGrid::spaceOpensTheWholeList() {
+    program(1, NewChannelTexts(QStringLiteral("145.00000")));
+    clickCell(1, ColPower);
+    QVERIFY(!list(2)->view()->isVisible());
+    press(Qt::Key_Space);
+    QVERIFY(list(2)->view()->isVisible());
+    QCOMPARE(list(2)->count(), 3);
+    press(Qt::Key_Escape);
+    QCOMPARE(cell(1, ColPower), QStringLiteral("High"));
+}
+
+void TstChannelGrid::tabMovesAlongTheRow_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("backward");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QPoint>("next");
+    QTest::newRow("Tab from the Rx editor")
+        << int(ColRx) << "147" << false << "147.00000" << QPoint(2, ColTx);
+    QTest::newRow("Shift+Tab from the Tx editor")
+        << int(ColTx) << "148" << true << "148.00000" << QPoint(2, ColRx);
+    QTest::newRow("Shift+Tab from the Rx editor to the name above")
+        << int(ColRx) << "149" << true << "149.00000" << QPoint(1, ColName);
+    QTest::newRow("Tab from the name to the next Rx")
+        << int(ColName) << "ab" << false << "AB" << QPoint(3, ColRx);
+    QTest::newRow("Tab from a list opened by a click")
+        << int(ColPower) << "" << false << "Mid" << QPoint(2, ColWide);
+}
+
+// Tab and Shift+Tab commit the editor and go to the next or previous cell.
+void TstChannelGrid::tabMovesAlongTheRow() {
+    QFETCH(int, column);
+    QFETCH(QString, keys);
+    QFETCH(bool, backward);
+    QFETCH(QString, text);
+    QFETCH(QPoint, next);
+    for (int n = 1; n <= 3; ++n)
+        program(n, NewChannelTexts(QStringLiteral("145.00000")));
+    clickCell(2, column);
+    if (keys.isEmpty()) {
+        press(Qt::Key_Down);
+    } else {
+        press(Qt::Key_Backspace);
+        type(keys);
+    }
+    press(backward ? Qt::Key_Backtab : Qt::Key_Tab, backward ? Qt::ShiftModifier : Qt::NoModifier);
+    QCOMPARE(cell(2, column), text);
+    QCOMPARE(current(), next);
+    QVERIFY(visibleEditors().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), grid());
+}
+
 void TstChannelGrid::nameEditorKeyFilter_data() {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("name");
@@ -814,6 +1029,87 @@ void TstChannelGrid::focusLossCommitsWithWarning() {
     QCOMPARE(cell(2, ColTx), QStringLiteral("550.00000"));
 }
 
+void TstChannelGrid::deleteClearsTheCell_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QStringList>("after");
+    const ChannelTexts texts = tonedDuplex();
+    const auto with = [&texts](int column, const QString& text) {
+        ChannelTexts changed = texts;
+        changed[column] = text;
+        return fields(changed);
+    };
+    QTest::newRow("Delete on Rx empties the channel")
+        << int(ColRx) << int(Qt::Key_Delete) << fields(ChannelTexts());
+    QTest::newRow("Backspace on Tx makes it simplex")
+        << int(ColTx) << int(Qt::Key_Backspace) << with(ColTx, QStringLiteral("145.00000"));
+    QTest::newRow("Delete on Dec")
+        << int(ColDec) << int(Qt::Key_Delete) << with(ColDec, QStringLiteral("None"));
+    QTest::newRow("Backspace on TX Power")
+        << int(ColPower) << int(Qt::Key_Backspace) << with(ColPower, QStringLiteral("High"));
+    QTest::newRow("Delete on the name")
+        << int(ColName) << int(Qt::Key_Delete) << with(ColName, QString());
+}
+
+// Delete and Backspace clear the current cell as one step, without opening an editor.
+void TstChannelGrid::deleteClearsTheCell() {
+    QFETCH(int, column);
+    QFETCH(int, key);
+    QFETCH(QStringList, after);
+    const ChannelTexts texts = tonedDuplex();
+    program(4, texts);
+    program(5, texts);
+    selectCell(4, column);
+    MessageBoxAnswerer answer;
+    press(Qt::Key(key));
+    QCOMPARE(answer.count(), 0);
+    QCOMPARE(fields(model()->texts(4)), after);
+    QCOMPARE(fields(model()->texts(5)), fields(texts));
+    QCOMPARE(current(), QPoint(4, column));
+    QVERIFY(visibleEditors().isEmpty());
+    QCOMPARE(model()->undoStack()->count(), 1);
+    model()->undoStack()->undo();
+    QCOMPARE(fields(model()->texts(4)), fields(texts));
+}
+
+// Over selected rows Delete empties the channels, without the question CH Del asks.
+void TstChannelGrid::deleteEmptiesSelectedChannels() {
+    for (int n = 3; n <= 6; ++n)
+        program(n, NewChannelTexts(QStringLiteral("14%1.00000").arg(n)));
+    selectCell(3, ColName);
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    MessageBoxAnswerer answer;
+    press(Qt::Key_Delete);
+    QCOMPARE(answer.count(), 0);
+    for (int n = 3; n <= 5; ++n)
+        QVERIFY(model()->isEmpty(n));
+    QCOMPARE(cell(6, ColRx), QStringLiteral("146.00000"));
+    QCOMPARE(model()->undoCaption(English), QStringLiteral("&Undo Delete Channels 3-5"));
+}
+
+// A click on a channel number selects its row, a Shift+click on another the rows between.
+void TstChannelGrid::channelNumberSelectsTheRow() {
+    for (int n = 4; n <= 6; ++n)
+        program(n, NewChannelTexts(QStringLiteral("14%1.00000").arg(n)));
+    clickCell(5, ColPower);
+    clickCell(4, ColChannel);
+    QCOMPARE(current(), QPoint(4, ColChannel));
+    QCOMPARE(int(grid()->selectionModel()->selectedRows().size()), 1);
+    QVERIFY(grid()->selectionModel()->isRowSelected(3));
+    QCOMPARE(form->selectedChannels(), std::make_pair(4, 4));
+    QVERIFY(visibleEditors().isEmpty());
+    // The list the first click opened is committed, unchanged.
+    QCOMPARE(model()->undoStack()->count(), 0);
+
+    clickCell(6, ColChannel, Qt::ShiftModifier);
+    QCOMPARE(form->selectedChannels(), std::make_pair(4, 6));
+    QCOMPARE(int(grid()->selectionModel()->selectedRows().size()), 3);
+    clickCell(5, ColChannel);
+    QCOMPARE(form->selectedChannels(), std::make_pair(5, 5));
+    QVERIFY(grid()->selectionModel()->isRowSelected(4));
+}
+
 void TstChannelGrid::channelDownThreeTimes() {
     for (int n = 5; n <= 8; ++n) {
         ChannelTexts texts = NewChannelTexts(QStringLiteral("14%1.00000").arg(n));
@@ -886,7 +1182,10 @@ void TstChannelGrid::channelDeleteThenCommit() {
     program(2, texts);
     program(3, NewChannelTexts(QStringLiteral("146.00000")));
     selectCell(2, ColName);
+    MessageBoxAnswerer answer({QMessageBox::Yes});
     QTest::mouseClick(button("deleteButton"), Qt::LeftButton);
+    QCOMPARE(answer.count(), 1);
+    QCOMPARE(answer.last().text, QStringLiteral("Delete channel 2? It is programmed."));
     QCOMPARE(fields(model()->texts(2)).join(QString()), QString());
     QCOMPARE(cell(3, ColRx), QStringLiteral("146.00000"));
     QCOMPARE(current(), QPoint(2, ColName));
@@ -897,6 +1196,59 @@ void TstChannelGrid::channelDeleteThenCommit() {
 }
 
 // Byte 5 bit 5 and byte 8 bit 2 have no cell: they belong to the record position.
+void TstChannelGrid::channelDeleteAsks_data() {
+    QTest::addColumn<QList<int>>("programmed");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<bool>("emptied");
+    const QString one = QStringLiteral("Delete channel 4? It is programmed.");
+    const QString two = QStringLiteral("Delete channels 3-6? 2 of them are programmed.");
+    QTest::newRow("one programmed, Yes")
+        << QList<int>{4} << 4 << 4 << QMessageBox::Yes << one << true;
+    QTest::newRow("one programmed, No")
+        << QList<int>{4} << 4 << 4 << QMessageBox::No << one << false;
+    QTest::newRow("a range, Yes") << QList<int>{3, 5} << 3 << 6 << QMessageBox::Yes << two << true;
+    QTest::newRow("a range, No") << QList<int>{3, 5} << 3 << 6 << QMessageBox::No << two << false;
+    // Channel 7 holds a name only.
+    QTest::newRow("nothing programmed: no question")
+        << QList<int>{} << 7 << 8 << QMessageBox::NoButton << QString() << true;
+}
+
+// CH Del asks before it empties programmed channels, No the default; No leaves them.
+void TstChannelGrid::channelDeleteAsks() {
+    QFETCH(QList<int>, programmed);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(QString, question);
+    QFETCH(bool, emptied);
+    for (int n : programmed)
+        program(n, NewChannelTexts(QStringLiteral("145.00000")));
+    model()->setText(7, ColName, QStringLiteral("N"));
+    std::vector<ChannelTexts> before;
+    for (int n = 1; n <= 8; ++n)
+        before.push_back(model()->texts(n));
+    selectCell(first, ColRx);
+    for (int n = first; n < last; ++n)
+        press(Qt::Key_Down, Qt::ShiftModifier);
+
+    MessageBoxAnswerer boxes({answer});
+    QTest::mouseClick(button("deleteButton"), Qt::LeftButton);
+    QCOMPARE(boxes.count(), question.isEmpty() ? 0 : 1);
+    if (!question.isEmpty()) {
+        QCOMPARE(boxes.last().text, question);
+        QCOMPARE(boxes.last().icon, QMessageBox::Question);
+        QCOMPARE(boxes.last().defaultButton, QMessageBox::No);
+    }
+    for (int n = 1; n <= 8; ++n) {
+        const bool inside = n >= first && n <= last;
+        const ChannelTexts expected = inside && emptied ? ChannelTexts() : before[n - 1];
+        QCOMPARE(fields(model()->texts(n)), fields(expected));
+    }
+}
+
 void TstChannelGrid::bitsWithoutCellStayWithPosition() {
     EncodeChannelTexts(ws->image, 5, NewChannelTexts(QStringLiteral("145.00000")), English);
     EncodeChannelTexts(ws->image, 6, NewChannelTexts(QStringLiteral("146.00000")), English);

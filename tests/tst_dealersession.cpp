@@ -289,14 +289,23 @@ void TestDealerSession::writeToRadio() {
 // the Undo tool named the delete for, brings them back.
 void TestDealerSession::undoAccidentalDelete() {
     QVERIFY(Reactivate());
-    MessageBoxAnswerer boxes;
+    MessageBoxAnswerer boxes({QMessageBox::Yes});
     ClickCell(5, ColName);
     ClickCell(9, ColRx, Qt::ShiftModifier);
     QCOMPARE(Channels().selectedChannels(), std::make_pair(5, 9));
+    int programmed = 0;
+    for (int n = 5; n <= 9; ++n)
+        programmed += Model().isEmpty(n) ? 0 : 1;
+    QVERIFY(programmed > 0);
     QTest::mouseClick(Channels().findChild<QPushButton*>(QStringLiteral("deleteButton")),
                       Qt::LeftButton);
 
-    QCOMPARE(boxes.count(), 0);
+    // Programmed channels go only once the question is answered.
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.unexpected(), 0);
+    QCOMPARE(boxes.last().text,
+             QStringLiteral("Delete channels 5-9? %1 of them are programmed.").arg(programmed));
+    QVERIFY(Reactivate());
     std::map<int, ChannelTexts> left = imported_;
     for (int n = 5; n <= 9; ++n) {
         QVERIFY(Model().isEmpty(n));
