@@ -137,6 +137,7 @@ void MainWindow::refreshChannelEditActions() {
 
 void MainWindow::switchLanguage(int language) {
     ws_.state.languageIndex = static_cast<quint8>(language);
+    languageChosen_ = true;
     retranslateBars();
     channels_->refreshFromImage();
     // The optional-features and batch windows follow through this signal while they are open.
@@ -233,7 +234,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::storeSettings() {
     // A settings store that cannot be written leaves the old values; nothing to tell the user.
     WriteProgramSetting(QStringLiteral("Model"), ws_.modelSettingText());
-    WriteProgramSetting(QStringLiteral("language"), ws_.languageSettingText());
+    if (languageChosen_)
+        WriteProgramSetting(QStringLiteral("language"), ws_.languageSettingText());
 }
 
 } // namespace kvm2

@@ -113,6 +113,8 @@ private:
     ChannelWindow* channels_ = nullptr;
     std::unique_ptr<FileCommands> files_;
     QPointer<OptionsWindow> options_;
+    // Until the user chooses a language, none is stored: the next start follows the system's.
+    bool languageChosen_ = false;
 };
 
 } // namespace kvm2
