@@ -328,8 +328,10 @@ void BatchEditWindow::Private::showChecked(QLineEdit* box, const CheckedBatchTex
 }
 
 void BatchEditWindow::Private::warnOutOfRange() {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("KV-M2"),
-                    LoadText(TextId::OutOfRange, language()), QMessageBox::Ok, q);
+    QMessageBox box(
+        QMessageBox::Warning, QStringLiteral("KV-M2"),
+        LoadText(TextId::OutOfRange, language()).arg(state.bandLowerMHz).arg(state.bandUpperMHz),
+        QMessageBox::Ok, q);
     box.exec();
 }
 

@@ -1,5 +1,7 @@
 #include "channels/channelmodel.h"
 
+#include "channels/channelrules.h"
+
 #include "core/texts.h"
 
 #include <QUndoCommand>
@@ -100,6 +102,8 @@ QVariant ChannelTableModel::data(const QModelIndex& index, int role) const {
 QVariant ChannelTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    if (role == Qt::ToolTipRole && orientation == Qt::Horizontal)
+        return ColumnTip(section, language_);
     if (role != Qt::DisplayRole)
         return QVariant();
     if (orientation == Qt::Vertical)

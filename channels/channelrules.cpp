@@ -56,6 +56,37 @@ CellEditor EditorForCell(const ChannelTableModel& model, int channel, int column
     }
 }
 
+QString CellAllows(int column, const AppState& state, int language) {
+    switch (column) {
+    case ColRx:
+    case ColTx:
+        return FormatText(TextId::CellAllowsFrequency, language,
+                          {FormatFrequency(qint64(state.bandLowerMHz) * 100000),
+                           FormatFrequency(qint64(state.bandUpperMHz) * 100000)});
+    case ColDec:
+    case ColEnc:
+        return FormatText(TextId::CellAllowsTone, language,
+                          {ToneText(Tone::None, language), ToneText(Tone::FirstCtcss, language),
+                           ToneText(Tone::LastCtcss, language), ToneText(Tone::FirstDcs, language),
+                           ToneText(Tone::FirstInvertedDcs - 1, language),
+                           ToneText(Tone::FirstInvertedDcs, language),
+                           ToneText(Tone::Count - 1, language)});
+    case ColName:
+        return ColumnTip(ColName, language);
+    default:
+        return ListEntries(column, language).join(LoadText(TextId::ListSeparator, language));
+    }
+}
+
+QString ColumnTip(int column, int language) {
+    static constexpr TextId tips[GridColumnCount] = {
+        TextId::TipColChannel,   TextId::TipColRx,    TextId::TipColTx,   TextId::TipColDec,
+        TextId::TipColEnc,       TextId::TipColPower, TextId::TipColWide, TextId::TipColScan,
+        TextId::TipColBeatShift, TextId::TipColBcl,   TextId::TipColVox,  TextId::TipColOption,
+        TextId::TipColName};
+    return column >= 0 && column < GridColumnCount ? LoadText(tips[column], language) : QString();
+}
+
 QStringList ListEntries(int column, int language) {
     if (column == ColDec || column == ColEnc)
         return ToneTable(language);

@@ -41,6 +41,13 @@ CellEditor EditorForCell(const ChannelTableModel& model, int channel, int column
 /// The entries of a list column's list in a language, in list order.
 QStringList ListEntries(int column, int language);
 
+/// What a column's cells take, for the status bar: the band for a frequency, the tone table's
+/// ranges, a list's words, the name characters.
+QString CellAllows(int column, const AppState& state, int language);
+
+/// What a column's header means, for its tooltip.
+QString ColumnTip(int column, int language);
+
 /// The entry a list column's list opens at for a cell text: for two words the second unless
 /// the text is the first; -1 when the text is no entry of the tones or of three words, whose
 /// list then keeps the entry it had.

@@ -251,6 +251,7 @@ void ChannelWindow::Private::takeCurrentCell(const QModelIndex& index) {
         return;
     ws.state.currentRow = static_cast<quint8>(index.row() + 1);
     ws.state.currentCol = static_cast<quint8>(index.column());
+    emit q->currentColumnChanged(index.column());
 }
 
 void ChannelWindow::Private::moveTo(int row, int column) {
@@ -508,7 +509,9 @@ void ChannelWindow::Private::fillFromEditor() {
 // whole while it is up.
 void ChannelWindow::Private::warnIfOutOfRange(bool outOfRange) {
     if (outOfRange)
-        showMessage(QMessageBox::Warning, LoadText(TextId::OutOfRange, language()));
+        showMessage(QMessageBox::Warning, LoadText(TextId::OutOfRange, language())
+                                              .arg(ws.state.bandLowerMHz)
+                                              .arg(ws.state.bandUpperMHz));
 }
 
 // Programmed channels go only once the user agrees, as they do for a paste.

@@ -99,6 +99,8 @@ signals:
     void hiddenByUser();
     /// The window was shown or hidden.
     void visibilityChanged(bool visible);
+    /// The current cell moved to a cell of this column.
+    void currentColumnChanged(int column);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
-    parser.addOptions({HelpOption(), LanguageOption()});
+    const QCommandLineOption version(QStringLiteral("version"));
+    parser.addOptions({HelpOption(), LanguageOption(), version});
     const QStringList line = QCoreApplication::arguments();
     const bool parsed = parser.parse(line);
     const LanguageChoice choice = ChooseLanguage(parser);
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
     }
     if (!parsed)
         return UsageError(ParseFault(parser, line, language), programUsage(language));
+    if (parser.isSet(version))
+        return PrintResult(QByteArrayLiteral("kvm2-cli " KVM2_VERSION "\n"), language);
     QStringList args = parser.positionalArguments();
     const QString name = args.isEmpty() ? QString() : args.takeFirst();
     for (const Command* command : commands) {

@@ -2,7 +2,8 @@
 # folder and a data folder (backups) of its own, XDG_CONFIG_HOME and XDG_DATA_HOME below
 # <build>/test-folders/TEST, and on Windows with registry keys of its own for the settings,
 # below HKEY_CURRENT_USER\Software\KV-M2 Tests\TEST (see RegistryRootVariable in
-# storage/regkeys.h), so that no test or benchmark reads or writes the user's real ones.
+# storage/regkeys.h), so that no test or benchmark reads or writes the user's real ones. The
+# locale is fixed too: with no language stored, the window takes the system's.
 function(kvm2_private_folders test)
     set(folders ${PROJECT_BINARY_DIR}/test-folders/${test})
     set(registry "Software\\KV-M2 Tests\\${test}")
@@ -12,7 +13,7 @@ function(kvm2_private_folders test)
         set(fonts "QT_QPA_FONTDIR=C:/Windows/Fonts")
     endif()
     set_tests_properties(${test} PROPERTIES ENVIRONMENT
-        "QT_QPA_PLATFORM=offscreen;${fonts};XDG_CONFIG_HOME=${folders}/config;XDG_DATA_HOME=${folders}/data;KVM2_REGISTRY_ROOT=${registry};${ARGN}")
+        "QT_QPA_PLATFORM=offscreen;${fonts};LC_ALL=C.UTF-8;LANGUAGE=;XDG_CONFIG_HOME=${folders}/config;XDG_DATA_HOME=${folders}/data;KVM2_REGISTRY_ROOT=${registry};${ARGN}")
 endfunction()
 
 # What paths built into a test start with. Under Wine the Unix file system is drive Z:, and a

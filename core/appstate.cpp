@@ -1,6 +1,9 @@
 #include "core/appstate.h"
 
+#include "core/texts.h"
 #include "core/textvalue.h"
+
+#include <QLocale>
 
 namespace kvm2 {
 
@@ -27,10 +30,25 @@ quint8 LanguageIndexFromSetting(const QString& text) {
     return RoundHalfEvenToInt(NumericValue(text)) == 1 ? 1 : 0;
 }
 
+quint8 LanguageIndexForLocale(const QLocale& locale) {
+    for (const QString& name : locale.uiLanguages()) {
+        switch (QLocale(name).language()) {
+        case QLocale::Chinese:
+            return Chinese;
+        case QLocale::English:
+            return English;
+        default:
+            break;
+        }
+    }
+    return English;
+}
+
 void Workspace::startUp(const QString& modelSetting, const QString& languageSetting) {
     state = AppState();
     state.modelIndex = ModelIndexFromSetting(modelSetting);
-    state.languageIndex = LanguageIndexFromSetting(languageSetting);
+    state.languageIndex = languageSetting.isEmpty() ? LanguageIndexForLocale(QLocale())
+                                                    : LanguageIndexFromSetting(languageSetting);
     state.bandNames = DefaultBandNames();
     state.dataFilePath = UntitledFileName();
     resetBandLimits();

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class QLocale;
+
 namespace kvm2 {
 
 /// The process-wide application values.
@@ -40,6 +42,9 @@ quint8 ModelIndexFromSetting(const QString& text);
 /// LanguageIndex from the stored "Language" text: 0 when empty, else its value; values other
 /// than 0 and 1 (no such language) read as English.
 quint8 LanguageIndexFromSetting(const QString& text);
+/// LanguageIndex where none is stored: the first of the locale's languages, in the user's order
+/// of preference, that the program has (Chinese for any zh, English); English when none is.
+quint8 LanguageIndexForLocale(const QLocale& locale);
 
 /// The image, its shadow copy and the application state: one instance per program.
 class Workspace {
@@ -51,6 +56,7 @@ public:
     std::optional<RadioImage> lastReadImage;
 
     /// Start-up steps: settings conversion, band names, untitled file, fresh image, shadow copy.
+    /// Without a stored language the window's follows the system's (QLocale()).
     void startUp(const QString& modelSetting, const QString& languageSetting);
 
     void initImage() { kvm2::InitImage(image); }

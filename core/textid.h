@@ -338,6 +338,21 @@
     X(TipVoxInhibit, 1761) \
     X(TipIncept, 1762) \
     X(DataFileTooLarge, 1763) \
+    X(TipColChannel, 1764) \
+    X(TipColRx, 1765) \
+    X(TipColTx, 1766) \
+    X(TipColDec, 1767) \
+    X(TipColEnc, 1768) \
+    X(TipColPower, 1769) \
+    X(TipColWide, 1770) \
+    X(TipColScan, 1771) \
+    X(TipColBeatShift, 1772) \
+    X(TipColBcl, 1773) \
+    X(TipColVox, 1774) \
+    X(TipColOption, 1775) \
+    X(TipColName, 1776) \
+    X(CellAllowsFrequency, 1777) \
+    X(CellAllowsTone, 1778) \
     X(BadFrequency, 1610) \
     X(BadMode, 1611) \
     X(TransmitOff, 1612) \

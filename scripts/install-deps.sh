@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the program needs, only those that are missing.
-#   install-deps.sh build    compiler, CMake and Qt development packages
+#   install-deps.sh build    compiler, CMake, Qt development packages and the build's tools
 #   install-deps.sh run      the same, and the fonts the windows need (Chinese included)
 #   install-deps.sh format   the same as build, and clang-format for the check of the sources
 #   install-deps.sh fuzz     the same as build, and clang with the libFuzzer and sanitizer runtimes
@@ -13,8 +13,9 @@ set -euo pipefail
 # qt6-translations-l10n: the toolkit's own texts (standard buttons, file and print dialogs) in
 # Chinese; the tests check them.
 packages=(g++ make cmake qt6-base-dev qt6-serialport-dev qt6-translations-l10n)
-# rsvg-convert renders the application icon in its PNG sizes during the build.
-packages+=(librsvg2-bin)
+# rsvg-convert renders the application icon in its PNG sizes during the build; help2man makes
+# the manual pages from the programs' --help.
+packages+=(librsvg2-bin help2man)
 case "${1:-build}" in
 build) ;;
 # The X11 platform plugin comes with libqt6gui6, which qt6-base-dev pulls in.
@@ -25,8 +26,11 @@ format) packages+=(clang-format) ;;
 # clang's packages, and recommendations are not installed.
 fuzz) packages+=(clang libclang-rt-dev) ;;
 # CPack finds the programs among the files with file and their library packages with
-# dpkg-shlibdeps; the validators of the desktop entry, the metainfo and the MIME type file.
-package) packages+=(dpkg-dev file desktop-file-utils appstream shared-mime-info) ;;
+# dpkg-shlibdeps, and dpkg-dev's dpkg-buildflags gives the hardening flags; the validators of
+# the desktop entry, the metainfo and the MIME type file, gio to look the data files' type up
+# in the MIME database built from it, and lintian for the package as a whole.
+package) packages+=(dpkg-dev file desktop-file-utils appstream shared-mime-info libglib2.0-bin
+    lintian) ;;
 # Qt for Windows needs std::thread: the posix flavour of the compiler. The Linux Qt provides the
 # host tools (moc, rcc, uic) of the same version.
 windows)

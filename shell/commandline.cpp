@@ -26,4 +26,12 @@ StartupRequest ReadCommandLine(QCommandLineParser& parser, const QStringList& ar
     return request;
 }
 
+bool AsksForHelpOrVersion(const QStringList& arguments) {
+    QCommandLineParser parser;
+    if (!ReadCommandLine(parser, arguments).ok)
+        return false;
+    return parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")) ||
+           parser.isSet(QStringLiteral("version"));
+}
+
 } // namespace kvm2

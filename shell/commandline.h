@@ -18,4 +18,9 @@ struct StartupRequest {
 /// file) and reads the arguments with it. Help and version are the caller's to show.
 StartupRequest ReadCommandLine(QCommandLineParser& parser, const QStringList& arguments);
 
+/// True when the line asks for --help, --help-all or --version and holds nothing else the
+/// program's parser does not know, such as Qt's own window-system options: a QCoreApplication
+/// then answers it, so that help and version need no display.
+bool AsksForHelpOrVersion(const QStringList& arguments);
+
 } // namespace kvm2

@@ -1,6 +1,7 @@
 #include "shell/mainwindow.h"
 
 #include "channels/channelmodel.h"
+#include "channels/channelrules.h"
 #include "channels/channelwindow.h"
 #include "core/appstate.h"
 #include "core/texts.h"
@@ -82,6 +83,10 @@ MainWindow::MainWindow(Workspace& workspace, std::unique_ptr<FileDialogs> dialog
     connect(mdi_, &QMdiArea::subWindowActivated, this, &MainWindow::refreshChannelEditActions);
     connect(channels_, &ChannelWindow::visibilityChanged, this,
             &MainWindow::refreshChannelEditActions);
+    // The status bar says what the current cell takes.
+    connect(channels_, &ChannelWindow::currentColumnChanged, this, [this](int column) {
+        status_->showMessage(CellAllows(column, ws_.state, ws_.state.languageIndex));
+    });
     connect(channels_, &ChannelWindow::hiddenByUser, this,
             [this] { bars_->action(QStringLiteral("actionChannelWindow"))->setChecked(false); });
 
@@ -153,6 +158,7 @@ void MainWindow::refreshChannelEditActions() {
 
 void MainWindow::switchLanguage(int language) {
     ws_.state.languageIndex = static_cast<quint8>(language);
+    languageChosen_ = true;
     retranslateBars();
     channels_->refreshFromImage();
     // The optional-features and batch windows follow through this signal while they are open.
@@ -252,7 +258,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::storeSettings() {
     // A settings store that cannot be written leaves the old values; nothing to tell the user.
     WriteProgramSetting(QStringLiteral("Model"), ws_.modelSettingText());
-    WriteProgramSetting(QStringLiteral("language"), ws_.languageSettingText());
+    if (languageChosen_)
+        WriteProgramSetting(QStringLiteral("language"), ws_.languageSettingText());
 }
 
 } // namespace kvm2

@@ -144,6 +144,8 @@ private:
     QPointer<OptionsWindow> options_;
     QPointer<BatchEditWindow> batch_;
     QActionGroup* windowEntries_ = nullptr; // the open windows' entries of the Window menu
+    // Until the user chooses a language, none is stored: the next start follows the system's.
+    bool languageChosen_ = false;
 };
 
 } // namespace kvm2

@@ -62,6 +62,7 @@ int parseOptions(const QCoreApplication& app, Options& options, QString& error) 
         "protocols from its own 4 KB memory and prints the device path on standard output.\n"
         "Exit status: 0 done, 1 a file or the pseudo-terminal failed, 2 wrong arguments."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption link(QStringLiteral("link"),
                                   QStringLiteral("Also make a symbolic link PATH to the device, "
                                                  "removed on exit."),
@@ -285,6 +286,7 @@ void LogTraffic(const Transmitter& transmitter, const Reaction& reaction, int k,
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kvm2-radio-sim"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KVM2_VERSION));
 
     Options options;
     QString error;

@@ -1,5 +1,7 @@
 #include "core/appstate.h"
 #include "core/modelbands.h"
+#include "core/texts.h"
+#include "defaultlocale.h"
 
 #include <QtTest>
 
@@ -13,6 +15,10 @@ private slots:
     void modelSetting();
     void languageSetting_data();
     void languageSetting();
+    void languageForLocale_data();
+    void languageForLocale();
+    void startUpLanguage_data();
+    void startUpLanguage();
     void buildTitle_data();
     void buildTitle();
     void exitTexts();
@@ -82,6 +88,54 @@ void TestAppState::languageSetting() {
     QFETCH(QString, text);
     QFETCH(int, language);
     QCOMPARE(int(LanguageIndexFromSetting(text)), language);
+}
+
+void TestAppState::languageForLocale_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("language");
+    QTest::newRow("zh_CN") << "zh_CN" << int(Chinese);
+    QTest::newRow("zh_TW") << "zh_TW" << int(Chinese);
+    QTest::newRow("zh_Hant_HK") << "zh_Hant_HK" << int(Chinese);
+    QTest::newRow("zh") << "zh" << int(Chinese);
+    QTest::newRow("en_US") << "en_US" << int(English);
+    QTest::newRow("en_GB") << "en_GB" << int(English);
+    QTest::newRow("C") << "C" << int(English);
+    QTest::newRow("fr_FR") << "fr_FR" << int(English);
+    QTest::newRow("ja_JP") << "ja_JP" << int(English);
+}
+
+void TestAppState::languageForLocale() {
+    QFETCH(QString, locale);
+    QFETCH(int, language);
+    QCOMPARE(int(LanguageIndexForLocale(QLocale(locale))), language);
+}
+
+void TestAppState::startUpLanguage_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("language");
+    QTest::newRow("nothing stored, zh_CN") << "zh_CN"
+                                           << "" << int(Chinese);
+    QTest::newRow("nothing stored, en_US") << "en_US"
+                                           << "" << int(English);
+    QTest::newRow("nothing stored, de_DE") << "de_DE"
+                                           << "" << int(English);
+    QTest::newRow("English stored, zh_CN") << "zh_CN"
+                                           << "0" << int(English);
+    QTest::newRow("Chinese stored, en_US") << "en_US"
+                                           << "1" << int(Chinese);
+    QTest::newRow("unknown stored, zh_CN") << "zh_CN"
+                                           << "2" << int(English);
+}
+
+void TestAppState::startUpLanguage() {
+    QFETCH(QString, locale);
+    QFETCH(QString, stored);
+    QFETCH(int, language);
+    const test::DefaultLocale defaultLocale(locale);
+    Workspace ws;
+    ws.startUp(QString(), stored);
+    QCOMPARE(int(ws.state.languageIndex), language);
 }
 
 void TestAppState::buildTitle_data() {

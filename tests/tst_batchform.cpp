@@ -790,7 +790,7 @@ void TstBatchForm::frequencyValidation() {
     if (warned) {
         const test::SeenMessageBox& seen = boxes.last();
         QCOMPARE(seen.title, QStringLiteral("KV-M2"));
-        QCOMPARE(seen.text, QStringLiteral("Frequency is out of range."));
+        QCOMPARE(seen.text, QStringLiteral("Frequency is out of range: 100-550 MHz."));
         QCOMPARE(seen.icon, QMessageBox::Warning);
         QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     }

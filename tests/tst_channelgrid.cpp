@@ -413,7 +413,7 @@ void TstChannelGrid::typingIntoEmptyChannel() {
     QCOMPARE(answer.count(), warned ? 1 : 0);
     QCOMPARE(answer.unexpected(), 0);
     if (warned) {
-        QCOMPARE(answer.last().text, QStringLiteral("Frequency is out of range."));
+        QCOMPARE(answer.last().text, QStringLiteral("Frequency is out of range: 100-550 MHz."));
         QCOMPARE(answer.last().title, QStringLiteral("KV-M2"));
         QCOMPARE(answer.last().icon, QMessageBox::Warning);
         QCOMPARE(answer.last().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));

@@ -84,6 +84,9 @@ Q_DECLARE_METATYPE(Edit)
 class TestChannelRules : public QObject {
     Q_OBJECT
 private slots:
+    void cellAllows_data();
+    void cellAllows();
+    void everyColumnSaysWhatItMeans();
     void typedText_data();
     void typedText();
     void frequencyCheck_data();
@@ -596,6 +599,54 @@ void TestChannelRules::pasteEmptiesChannelsWithoutRx() {
     QCOMPARE(fields(model.texts(3)), fields(pasted));
     QCOMPARE(fields(model.texts(4)), fields(ChannelTexts()));
     QVERIFY(model.isEmpty(5));
+}
+
+void TestChannelRules::cellAllows_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("allows");
+    QTest::newRow("Rx") << int(ColRx) << int(English) << "100.00000-550.00000 MHz";
+    QTest::newRow("Tx, a narrower band") << int(ColTx) << int(English) << "400.00000-470.00000 MHz";
+    QTest::newRow("Dec") << int(ColDec) << int(English)
+                         << "None, a CTCSS tone 67.0-254.1 Hz, or a DCS code D017N-D754N or "
+                            "D017I-D754I";
+    QTest::newRow("Enc, Chinese") << int(ColEnc) << int(Chinese)
+                                  << QString::fromUtf8("无、CTCSS 亚音 67.0-254.1 Hz，或 DCS 码 "
+                                                       "D017N-D754N、D017I-D754I");
+    QTest::newRow("power") << int(ColPower) << int(English) << "High, Mid, Low";
+    QTest::newRow("W/N, Chinese") << int(ColWide) << int(Chinese)
+                                  << QString::fromUtf8("宽带、窄带");
+    QTest::newRow("name") << int(ColName) << int(English)
+                          << "Alias, the channel's name: up to 5 characters 0-9, A-Z, space, - * "
+                             "+ _";
+}
+
+void TestChannelRules::cellAllows() {
+    QFETCH(int, column);
+    QFETCH(int, language);
+    QFETCH(QString, allows);
+    AppState state;
+    if (QByteArray(QTest::currentDataTag()).contains("narrower")) {
+        state.bandLowerMHz = 400;
+        state.bandUpperMHz = 470;
+    }
+    QCOMPARE(CellAllows(column, state, language), allows);
+}
+
+// The headers are terse (BCL, W/N, OPTION): each says what it means in its tooltip.
+void TestChannelRules::everyColumnSaysWhatItMeans() {
+    ChannelTableModel model(ChannelCount);
+    for (int language : {English, Chinese}) {
+        model.setLanguage(language);
+        QSet<QString> tips;
+        for (int c = 0; c < GridColumnCount; ++c) {
+            const QString tip = model.headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString();
+            QVERIFY2(tip.size() > model.headerData(c, Qt::Horizontal).toString().size(),
+                     qPrintable(tip));
+            tips.insert(tip);
+        }
+        QCOMPARE(int(tips.size()), int(GridColumnCount));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestChannelRules)

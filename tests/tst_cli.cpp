@@ -162,6 +162,7 @@ private slots:
     void usageErrors();
     void help_data();
     void help();
+    void version();
     void info_data();
     void info();
 
@@ -1012,7 +1013,7 @@ void TestCli::help_data() {
                                      "  settings IN.dat",
                                      "  model IN.dat"};
     QTest::newRow("--help") << QStringList{"--help"} << QByteArray("Usage: kvm2-cli COMMAND")
-                            << commands;
+                            << commands + QByteArrayList{"       kvm2-cli --version"};
     QTest::newRow("-h") << QStringList{"-h"} << QByteArray("Usage: kvm2-cli COMMAND") << commands;
     QTest::newRow("pack") << QStringList{"pack", "--help"}
                           << QByteArray("Usage: kvm2-cli pack IMAGE.bin OUT.dat\n")
@@ -1037,6 +1038,11 @@ void TestCli::help_data() {
     QTest::newRow("ports") << QStringList{"ports", "-h"}
                            << QByteArray("Usage: kvm2-cli ports [--pin N PATH | --unpin N]\n")
                            << QByteArrayList{"  --pin <N>", "  --unpin <N>", "  PATH"};
+    QTest::newRow("write") << QStringList{"write", "--help"}
+                           << QByteArray("Usage: kvm2-cli write --port PORT")
+                           << QByteArrayList{"  --port <PORT>",       "  --retries <N>",
+                                             "  --log <FILE>",        "  --verify",
+                                             "  --report <FILE.csv>", "  IN.dat"};
     QTest::newRow("settings") << QStringList{"settings", "--help"}
                               << QByteArray("Usage: kvm2-cli settings IN.dat [OUT.dat "
                                             "[LABEL=VALUE...]] [--lang en|zh]\n")
@@ -1059,6 +1065,13 @@ void TestCli::help() {
     QVERIFY2(result.out.startsWith(usage), result.out.constData());
     for (const QByteArray& line : lines)
         QVERIFY2(result.out.contains('\n' + line), line.constData());
+}
+
+void TestCli::version() {
+    const Run result = run({"--version"});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, QByteArray("kvm2-cli " KVM2_VERSION "\n"));
+    QCOMPARE(result.err, QByteArray());
 }
 
 void TestCli::info_data() {

@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QUrl>
 #include <QtTest>
@@ -77,6 +78,8 @@ private slots:
     void commandLine();
     void usageGoesToStandardError_data();
     void usageGoesToStandardError();
+    void helpAndVersionNeedNoDisplay_data();
+    void helpAndVersionNeedNoDisplay();
     void startUpWithAFile_data();
     void startUpWithAFile();
     void fileThatCannotBeOpenedInChinese_data();
@@ -200,6 +203,37 @@ void TestDesktopFiles::usageGoesToStandardError() {
     QVERIFY2(stderrText.contains(QStringLiteral("Usage:")), qPrintable(stderrText));
     QVERIFY(stderrText.contains(QStringLiteral("[file]")));
     QCOMPARE(program.readAllStandardOutput(), QByteArray());
+}
+
+void TestDesktopFiles::helpAndVersionNeedNoDisplay_data() {
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QStringList>("output"); // its beginning, then what else it holds
+    const QStringList help{"Usage: ", "[file]", "--version"};
+    QTest::newRow("--help") << "--help" << help;
+    QTest::newRow("-h") << "-h" << help;
+    QTest::newRow("--version") << "--version" << QStringList{"KV-M2 " KVM2_VERSION};
+}
+
+void TestDesktopFiles::helpAndVersionNeedNoDisplay() {
+    QFETCH(QString, argument);
+    QFETCH(QStringList, output);
+    // As over ssh: no display to connect to, and a window system that needs one.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(KVM2_GUI_PATH), {argument});
+    QVERIFY(program.waitForFinished(30000));
+    const QString stderrText = QString::fromLocal8Bit(program.readAllStandardError());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(program.exitCode() == 0, qPrintable(stderrText));
+    QCOMPARE(stderrText, QString());
+    const QString stdoutText = QString::fromLocal8Bit(program.readAllStandardOutput());
+    QVERIFY2(stdoutText.startsWith(output.first()), qPrintable(stdoutText));
+    for (const QString& part : output)
+        QVERIFY2(stdoutText.contains(part), qPrintable(part));
 }
 
 void TestDesktopFiles::startUpWithAFile_data() {

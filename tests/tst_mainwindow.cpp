@@ -7,6 +7,7 @@
 #include "core/texts.h"
 #include "core/tonetable.h"
 #include "currenttemporarydir.h"
+#include "defaultlocale.h"
 #include "englishwords.h"
 #include "fakefiledialogs.h"
 #include "gridtyping.h"
@@ -187,6 +188,8 @@ private slots:
     void exitAsksAboutChanges_data();
     void exitAsksAboutChanges();
     void settingsSurviveARestart();
+    void firstStartsFollowTheSystemLanguage_data();
+    void firstStartsFollowTheSystemLanguage();
 
     void languageSwitchOverAnOpenGrid();
     void toolkitTextsFollowTheLanguage_data();
@@ -194,6 +197,7 @@ private slots:
     void channelWindowToggle();
     void hiddenItemGesture_data();
     void hiddenItemGesture();
+    void statusBarSaysWhatACellTakes();
     void statusBarPanels();
 
     void aboutWindow_data();
@@ -985,9 +989,10 @@ void TestMainWindow::exitAsksAboutChanges() {
         QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     }
     QCOMPARE(!w.isVisible(), exits);
-    // The settings are stored on every real exit, and only then.
+    // The settings are stored on every real exit, and only then; the language only once the
+    // user has chosen one, which this run has not.
     QCOMPARE(ReadSetting(QStringLiteral("Model")), exits ? QStringLiteral("255") : QString());
-    QCOMPARE(ReadSetting(QStringLiteral("Language")), exits ? QStringLiteral("0") : QString());
+    QCOMPARE(ReadSetting(QStringLiteral("Language")), QString());
     if (saved) {
         const LoadResult file = LoadDataFile(titled ? mine : Path(saveAs));
         QCOMPARE(file.status, LoadStatus::Ok);
@@ -1016,6 +1021,47 @@ void TestMainWindow::settingsSurviveARestart() {
     QCOMPARE(Tool("actionNew")->text(), LoadText(TextId::MenuNew, Chinese));
     QCOMPARE(Model().headerData(ColRx, Qt::Horizontal).toString(),
              LoadText(TextId::RxFreq, Chinese));
+    QVERIFY(next.close());
+}
+
+void TestMainWindow::firstStartsFollowTheSystemLanguage_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("chosen");
+    QTest::newRow("zh_CN") << "zh_CN" << int(Chinese) << int(English);
+    QTest::newRow("zh_TW") << "zh_TW" << int(Chinese) << int(English);
+    QTest::newRow("en_US") << "en_US" << int(English) << int(Chinese);
+    QTest::newRow("de_DE, which the program has not") << "de_DE" << int(English) << int(Chinese);
+}
+
+void TestMainWindow::firstStartsFollowTheSystemLanguage() {
+    QFETCH(QString, locale);
+    QFETCH(int, language);
+    QFETCH(int, chosen);
+    const test::DefaultLocale defaultLocale(locale);
+    const char* chosenAction = chosen == Chinese ? "actionChinese" : "actionEnglish";
+
+    // Exits without a choice store no language, so every start follows the system's.
+    for (int start = 0; start < 2; ++start) {
+        MainWindow& w = startMainWindow();
+        QCOMPARE(int(ws_.state.languageIndex), language);
+        QVERIFY(Tool(language == Chinese ? "actionChinese" : "actionEnglish")->isChecked());
+        QCOMPARE(Tool("actionNew")->text(), LoadText(TextId::MenuNew, language));
+        QCOMPARE(Model().headerData(ColRx, Qt::Horizontal).toString(),
+                 LoadText(TextId::RxFreq, language));
+        QVERIFY(w.close());
+        QCOMPARE(ReadSetting(QStringLiteral("Language")), QString());
+    }
+
+    // The user's choice is stored and wins over the system's from then on.
+    MainWindow& w = startMainWindow();
+    trigger(chosenAction);
+    QVERIFY(w.close());
+    QCOMPARE(ReadSetting(QStringLiteral("Language")), QString::number(chosen));
+    MainWindow& next = startMainWindow();
+    QCOMPARE(int(ws_.state.languageIndex), chosen);
+    QVERIFY(Tool(chosenAction)->isChecked());
+    QCOMPARE(Tool("actionNew")->text(), LoadText(TextId::MenuNew, chosen));
     QVERIFY(next.close());
 }
 
@@ -1165,6 +1211,16 @@ void TestMainWindow::hiddenItemGesture() {
     QTest::mouseRelease(bar, button, modifiers);
     QVERIFY(!Tool("actionTestMode")->isVisible());
     QVERIFY(!Tool("testModeSeparator")->isVisible());
+}
+
+// The status bar says what the current cell takes, in the window's language.
+void TestMainWindow::statusBarSaysWhatACellTakes() {
+    MainWindow& w = startMainWindow(Chinese);
+    QTableView& grid = *w.channelWindow().grid();
+    grid.setCurrentIndex(Model().cell(3, ColTx));
+    QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("100.00000-550.00000 MHz"));
+    grid.setCurrentIndex(Model().cell(3, ColWide));
+    QCOMPARE(w.statusBar()->currentMessage(), QString::fromUtf8("宽带、窄带"));
 }
 
 void TestMainWindow::statusBarPanels() {

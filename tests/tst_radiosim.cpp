@@ -224,6 +224,7 @@ private slots:
     void executableRunsSeveralRadios();
     void executableRejectsBadOptions_data();
     void executableRejectsBadOptions();
+    void executableVersion();
 #endif
 };
 
@@ -959,6 +960,15 @@ void TestRadioSim::executableRejectsBadOptions() {
     QCOMPARE(process.exitCode(), exitCode);
     QCOMPARE(process.readAllStandardOutput(), QByteArray());
     QVERIFY(!process.readAllStandardError().isEmpty());
+}
+
+void TestRadioSim::executableVersion() {
+    QProcess process;
+    process.start(QStringLiteral(KVM2_RADIO_SIM_PATH), {QStringLiteral("--version")});
+    QVERIFY(process.waitForFinished(10000));
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(process.readAllStandardOutput(), QByteArray("kvm2-radio-sim " KVM2_VERSION "\n"));
+    QCOMPARE(process.readAllStandardError(), QByteArray());
 }
 
 #endif
