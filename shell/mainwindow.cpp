@@ -33,6 +33,11 @@
 
 namespace kvm2 {
 
+namespace {
+// The settings value that keeps the main window's size, place and maximised state.
+const QString WindowGeometryValue = QStringLiteral("WindowGeometry");
+} // namespace
+
 MainWindow::MainWindow(Workspace& workspace, std::unique_ptr<FileDialogs> dialogs, QWidget* parent)
     : QMainWindow(parent), ws_(workspace),
       dialogs_(dialogs ? std::move(dialogs) : std::make_unique<StandardFileDialogs>()),
@@ -59,7 +64,11 @@ MainWindow::MainWindow(Workspace& workspace, std::unique_ptr<FileDialogs> dialog
 
     channels_ = new ChannelWindow(ws_);
     mdi_->addSubWindow(channels_);
-    sizeToScreen();
+    // The size, place and maximised state the window had when the program last ended; a first
+    // start sizes it to the screen.
+    if (!restoreGeometry(
+            QByteArray::fromBase64(ReadProgramSetting(WindowGeometryValue).toLatin1())))
+        sizeToScreen();
     channels_->refreshFromImage();
     channels_->show();
     files_ = std::make_unique<FileCommands>(ws_, *channels_, *dialogs_, *this);
@@ -258,6 +267,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::storeSettings() {
     // A settings store that cannot be written leaves the old values; nothing to tell the user.
     WriteProgramSetting(QStringLiteral("Model"), ws_.modelSettingText());
+    WriteProgramSetting(WindowGeometryValue, QString::fromLatin1(saveGeometry().toBase64()));
     if (languageChosen_)
         WriteProgramSetting(QStringLiteral("language"), ws_.languageSettingText());
 }

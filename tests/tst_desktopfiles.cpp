@@ -91,6 +91,8 @@ private slots:
 
     void recentListKeepsTheNewestSix();
     void relativeNameIsKeptWhole();
+    void windowSurvivesARestart_data();
+    void windowSurvivesARestart();
     void recentFilesSurviveARestart_data();
     void recentFilesSurviveARestart();
 
@@ -414,6 +416,31 @@ void TestDesktopFiles::recentFilesSurviveARestart_data() {
     QTest::addColumn<int>("language");
     QTest::newRow("english") << int(English);
     QTest::newRow("chinese") << int(Chinese);
+}
+
+// The window comes back as large, where and as maximised as it was when the program ended.
+void TestDesktopFiles::windowSurvivesARestart_data() {
+    QTest::addColumn<bool>("maximised");
+    QTest::newRow("normal") << false;
+    QTest::newRow("maximised") << true;
+}
+
+void TestDesktopFiles::windowSurvivesARestart() {
+    QFETCH(bool, maximised);
+    startMainWindow();
+    window_->setGeometry(40, 50, 700, 520);
+    const QRect normal = window_->geometry();
+    if (maximised)
+        window_->showMaximized();
+    {
+        MessageBoxAnswerer boxes;
+        QVERIFY(window_->close());
+    }
+    startMainWindow();
+    window_->show();
+    QCOMPARE(window_->isMaximized(), maximised);
+    if (!maximised)
+        QCOMPARE(window_->geometry(), normal);
 }
 
 void TestDesktopFiles::recentFilesSurviveARestart() {
