@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numeric>
 #include <utility>
 
 namespace kvm2 {
@@ -144,7 +145,21 @@ void ChannelGridView::setModel(QAbstractItemModel* model) {
 }
 
 double ChannelGridView::fitColumnsToTexts() {
-    const double unit = pixelsPerUnit(*this);
+    naturalUnit_ = pixelsPerUnit(*this);
+    unit_ = 0;
+    applyUnit(naturalUnit_);
+    shareRoom();
+    return naturalUnit_;
+}
+
+int ChannelGridView::naturalWidth(int column) const {
+    return int(std::ceil(ColumnWidthUnits[static_cast<std::size_t>(column)] * naturalUnit_));
+}
+
+void ChannelGridView::applyUnit(double unit) {
+    if (unit == unit_)
+        return;
+    unit_ = unit;
     const auto width = [unit](int column) {
         return int(std::ceil(ColumnWidthUnits[static_cast<std::size_t>(column)] * unit));
     };
@@ -152,13 +167,32 @@ double ChannelGridView::fitColumnsToTexts() {
     verticalHeader()->setFixedWidth(width(ColChannel));
     for (int c = ColRx; c < GridColumnCount; ++c)
         setColumnWidth(c, width(c));
-    return unit;
+}
+
+// The viewport is resized once the numbers and the scroll bars have their widths, so its
+// width and the numbers' add up to the room the columns have.
+bool ChannelGridView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Resize)
+        shareRoom();
+    return QTableView::viewportEvent(event);
+}
+
+// A grid wider than its columns need (a maximised window) widens every column in proportion
+// instead of leaving the room empty at the right; a narrower one keeps the widths the texts
+// need and scrolls.
+void ChannelGridView::shareRoom() {
+    if (naturalUnit_ <= 0)
+        return;
+    const int units = std::accumulate(ColumnWidthUnits.begin(), ColumnWidthUnits.end(), 0);
+    // The numbers and the viewport share the room; a pixel a column is left for rounding up.
+    const int room = viewport()->width() + verticalHeader()->width() - GridColumnCount;
+    applyUnit(std::max(naturalUnit_, double(room) / units));
 }
 
 QSize ChannelGridView::sizeForRows(int rows, int rowHeight) const {
-    int columnsWidth = verticalHeader()->width();
-    for (int c = ColRx; c < GridColumnCount; ++c)
-        columnsWidth += columnWidth(c);
+    int columnsWidth = 0;
+    for (int c = ColChannel; c < GridColumnCount; ++c)
+        columnsWidth += naturalWidth(c);
     const int frame = 2 * frameWidth();
     const bool scrolls = model()->rowCount() > rows;
     const int scrollBar =

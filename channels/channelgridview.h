@@ -77,8 +77,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
+    void shareRoom();
+    void applyUnit(double unit);
+    int naturalWidth(int column) const;
     void numberPressed(const QMouseEvent& mouse);
     bool numberDragged(const QMouseEvent& mouse);
     void numberReleased(const QMouseEvent& mouse);
@@ -90,6 +94,8 @@ private:
     void collapseToCurrent();
     void refreshCornerText();
 
+    double naturalUnit_ = 0; ///< pixels per width unit at which every text fits
+    double unit_ = 0;        ///< pixels per width unit now: more when the grid has room to spare
     QLabel* cornerLabel_;
     QRubberBand* dropLine_; ///< shown while channel numbers are dragged
 

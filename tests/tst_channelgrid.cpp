@@ -305,7 +305,12 @@ void TstChannelGrid::gridLayout() {
             grid()->columnWidth(ColBeatShift));
 
     const QSize natural = form->naturalGridSize();
-    QVERIFY(natural.width() > sum);
+    // The grid is wider than its columns need: they share the room in their proportions,
+    // filling it up to the pixel a column rounding may take, without a scroll bar.
+    const int room = grid()->viewport()->width() + numbers->width();
+    QVERIFY2(sum <= room && sum > room - 2 * GridColumnCount,
+             qPrintable(QStringLiteral("%1 of %2").arg(sum).arg(room)));
+    QVERIFY(!grid()->horizontalScrollBar()->isVisible());
     // The window fills the work area, and the grid the window above the buttons.
     QCOMPARE(form->geometry(), area->viewport()->rect());
     QVERIFY(grid()->width() > natural.width());

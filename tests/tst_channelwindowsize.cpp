@@ -125,8 +125,14 @@ void TestChannelWindowSize::maximisedShowsEveryColumnAndAllRowsThatFit() {
 
     QVERIFY(!Grid().horizontalScrollBar()->isVisible());
     const int lastColumn = GridColumnCount - 1;
-    QVERIFY(Grid().columnViewportPosition(lastColumn) + Grid().columnWidth(lastColumn) <=
-            Grid().viewport()->width());
+    const int columnsEnd =
+        Grid().columnViewportPosition(lastColumn) + Grid().columnWidth(lastColumn);
+    QVERIFY(columnsEnd <= Grid().viewport()->width());
+    // The columns share the room of the maximised window: none of it is left at the right but
+    // the pixels rounding takes.
+    QVERIFY2(
+        columnsEnd > Grid().viewport()->width() - 2 * GridColumnCount,
+        qPrintable(QStringLiteral("%1 of %2").arg(columnsEnd).arg(Grid().viewport()->width())));
     QVERIFY(Grid().verticalHeader()->isVisible());
     VerifyButtonsBelowGridAndWhole();
     QVERIFY(VisibleRows(Grid()) > rowsBefore);
