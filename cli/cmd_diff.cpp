@@ -6,19 +6,6 @@ namespace kvm2::cli {
 
 namespace {
 
-// The radio's channels and settings rows, read into an unprogrammed image.
-int ReadRadio(const RadioArguments& radio, RadioImage& image, int language) {
-    InitImage(image);
-    const std::unique_ptr<RadioJob> job = NewRadioJob(radio, radio.ports.front());
-    if (!job)
-        return ExitFailure;
-    job->prepareRead(image);
-    if (!OpenJobPort(*job, false, language))
-        return ExitFailure;
-    RunJobs({job.get()}, language);
-    return job->result() == JobResult::Read ? ExitOk : ExitTransfer;
-}
-
 int runDiff(const QStringList& arguments) {
     CommandParser parser(DiffCommand, TextId::CliDiffDetails, TextId::CliRadioDetails);
     parser.addTextLanguageOption();
@@ -49,7 +36,8 @@ int runDiff(const QStringList& arguments) {
         return ExitFailure;
     RadioImage b;
     if (withRadio) {
-        if (const int status = ReadRadio(radio, b, language); status != ExitOk)
+        InitImage(b);
+        if (const int status = ReadFromRadio(radio, b, language); status != ExitOk)
             return status;
     } else if (!LoadImage(files[1], b, language)) {
         return ExitFailure;

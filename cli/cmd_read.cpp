@@ -27,15 +27,8 @@ int runRead(const QStringList& arguments) {
         InitImage(image);
     else if (!LoadImage(basePath, image, language))
         return ExitFailure;
-    const std::unique_ptr<RadioJob> job = NewRadioJob(radio, radio.ports.front());
-    if (!job)
-        return ExitFailure;
-    job->prepareRead(image);
-    if (!OpenJobPort(*job, false, language))
-        return ExitFailure;
-    RunJobs({job.get()}, language);
-    if (job->result() != JobResult::Read)
-        return ExitTransfer;
+    if (const int status = ReadFromRadio(radio, image, language); status != ExitOk)
+        return status;
     // Saved before OUT.dat, so the radio's data is kept even when that file cannot be written;
     // a failed backup leaves the read as good as it was.
     SaveRadioBackup(image, BackupKind::Read, language);

@@ -216,6 +216,17 @@ std::unique_ptr<RadioJob> NewRadioJob(const RadioArguments& args, const RadioPor
     return job;
 }
 
+int ReadFromRadio(const RadioArguments& radio, RadioImage& image, int language) {
+    const std::unique_ptr<RadioJob> job = NewRadioJob(radio, radio.ports.front());
+    if (!job)
+        return ExitFailure;
+    job->prepareRead(image);
+    if (!OpenJobPort(*job, false, language))
+        return ExitFailure;
+    RunJobs({job.get()}, language);
+    return job->result() == JobResult::Read ? ExitOk : ExitTransfer;
+}
+
 bool OpenJobPort(RadioJob& job, bool namePort, int language) {
     if (job.open())
         return true;

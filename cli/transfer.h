@@ -39,6 +39,9 @@ int ParseRadioOptions(const CommandParser& parser, RadioArguments& out, bool sev
 std::unique_ptr<RadioJob> NewRadioJob(const RadioArguments& args, const RadioPort& port);
 /// Opens a job's port; false, with the reason reported, when it cannot be opened.
 bool OpenJobPort(RadioJob& job, bool namePort, int language);
+/// Reads the radio of the first port into the image (its channels and settings rows; every
+/// other byte stays); ExitOk, or the exit status once the failure is reported.
+int ReadFromRadio(const RadioArguments& radio, RadioImage& image, int language);
 /// Begins every job whose port is open and runs them side by side on one event loop until
 /// all have finished, with progress and messages on standard error: a bar for one job, a line
 /// per port for several (their messages then name the port), in the language.
