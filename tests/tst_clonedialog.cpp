@@ -1054,6 +1054,9 @@ void TestCloneDialog::failuresInChinese() {
     window_->channelWindow().refreshFromImage();
     Transport* transport = nullptr;
     if (trouble == QLatin1String("missing")) {
+#ifdef Q_OS_WIN
+        QSKIP("a slot on Windows is its COM port, which cannot be pinned to a missing device");
+#endif
         QVERIFY(SetPortPin(Slot, missing));
     } else {
         if (trouble == QLatin1String("backup")) {

@@ -12,6 +12,7 @@
 #include "storage/channelcsv.h"
 #include "storage/productionlog.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -304,7 +305,9 @@ void TestRadioJob::detailsInChinese() {
     QCOMPARE(int(unit.job->result()), result);
 
     const QString backup = QStringLiteral("/backups/before write.dat");
-    const QStringList allowed = {QStringLiteral("COM4"), device, missing, backup};
+    // The note names the backup as the system writes paths.
+    const QStringList allowed = {QStringLiteral("COM4"), device, missing, backup,
+                                 QDir::toNativeSeparators(backup)};
     for (const QString& text :
          {unit.job->detail().text(Chinese), JobOutcomeText(*unit.job, Chinese),
           JobRecord(*unit.job, Chinese).detail, BatchSummary({unit.job.get()}, Chinese)})

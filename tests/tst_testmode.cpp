@@ -728,6 +728,9 @@ void TestTestMode::openFailureInChinese() {
     const QTemporaryDir dir;
     const auto unpin = qScopeGuard([this] { SetPortPin(state_.portNumber, QString()); });
     if (port == QLatin1String("missing")) {
+#ifdef Q_OS_WIN
+        QSKIP("a slot on Windows is its COM port, which cannot be pinned to a missing device");
+#endif
         QVERIFY(SetPortPin(state_.portNumber, dir.filePath(QStringLiteral("ttyNoSuchPort"))));
     } else {
         auto* line = new AnsweringLine;
