@@ -181,11 +181,11 @@ int ParseRadioOptions(const CommandParser& parser, RadioArguments& out, bool sev
     out.logPath = parser.isSet(QStringLiteral("log")) ? parser.value(QStringLiteral("log"))
                                                       : TrafficLogPath();
     for (const QString& port : ports) {
-        QString error;
+        Message error;
         RadioPort resolved;
         resolved.device = ResolvePortArgument(port, &error);
         if (resolved.device.isEmpty()) {
-            ReportError(QStringLiteral("--port %1").arg(port), error);
+            ReportError(QStringLiteral("--port %1").arg(port), error.text(out.language));
             return ExitFailure;
         }
         const int slot = PortSlotNumber(port);

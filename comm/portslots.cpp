@@ -129,7 +129,7 @@ int PortSlotNumber(const QString& argument) {
     return isNumber && ValidSlot(slot) ? slot : 0;
 }
 
-QString ResolvePortArgument(const QString& argument, QString* error) {
+QString ResolvePortArgument(const QString& argument, Message* error) {
     const QString text = argument.trimmed();
     QString number = text;
     if (text.startsWith(QLatin1String("COM"), Qt::CaseInsensitive))
@@ -137,25 +137,21 @@ QString ResolvePortArgument(const QString& argument, QString* error) {
     bool isNumber = false;
     const int slot = number.toInt(&isNumber);
     if (!isNumber && number != text) {
-        *error = QStringLiteral("\"%1\" is not a port: COM is followed by a slot number 1-%2")
-                     .arg(argument)
-                     .arg(PortSlotCount);
+        *error = Message(TextId::PortNotASlot, {argument, QString::number(PortSlotCount)});
         return QString();
     }
     if (!isNumber) {
         if (text.isEmpty())
-            *error = QStringLiteral("the port name is empty");
+            *error = Message(TextId::PortNameEmpty);
         return text;
     }
     if (!ValidSlot(slot)) {
-        *error = QStringLiteral("there is no port slot %1; slots are 1-%2")
-                     .arg(number)
-                     .arg(PortSlotCount);
+        *error = Message(TextId::PortNoSuchSlot, {number, QString::number(PortSlotCount)});
         return QString();
     }
     const QString device = PortSlotDevice(slot);
     if (device.isEmpty())
-        *error = QStringLiteral("port slot %1 has no device (see kvm2-cli ports)").arg(slot);
+        *error = Message(TextId::PortSlotEmpty, {QString::number(slot)});
     return device;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/message.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -54,6 +56,6 @@ QString PortSlotDevice(int slot);
 int PortSlotNumber(const QString& argument);
 /// The device a command-line PORT names: a slot number "1"-"20", "COM1"-"COM20" (any case), or
 /// a device path. Empty with the reason in error when it names nothing.
-QString ResolvePortArgument(const QString& argument, QString* error);
+QString ResolvePortArgument(const QString& argument, Message* error);
 
 } // namespace kvm2

@@ -353,6 +353,10 @@
     X(TipColName, 1776) \
     X(CellAllowsFrequency, 1777) \
     X(CellAllowsTone, 1778) \
+    X(PortNotASlot, 1779) \
+    X(PortNameEmpty, 1780) \
+    X(PortNoSuchSlot, 1781) \
+    X(PortSlotEmpty, 1782) \
     X(BadFrequency, 1610) \
     X(BadMode, 1611) \
     X(TransmitOff, 1612) \

@@ -1,9 +1,11 @@
+#include "englishwords.h"
 #include "faketransport.h"
 #include "simradio.h"
 
 #include "comm/portprobe.h"
 #include "comm/portslots.h"
 #include "comm/serialtransport.h"
+#include "core/texts.h"
 #include "storage/regkeys.h"
 
 #include <QTemporaryDir>
@@ -263,9 +265,14 @@ void TestPortSlots::resolvePortArgument() {
     if (device == QLatin1String("@"))
         device = pinned;
 #endif
-    QString actualError;
+    Message actualError;
     QCOMPARE(ResolvePortArgument(argument, &actualError), device);
-    QCOMPARE(actualError, error);
+    QCOMPARE(actualError.text(English), error);
+    // In Chinese only the port as typed and the command named stay in Latin letters.
+    if (!error.isEmpty())
+        KVM2_VERIFY_NO_ENGLISH(
+            actualError.text(Chinese),
+            (QStringList{argument, QStringLiteral("kvm2-cli ports"), QStringLiteral("COM")}));
 }
 
 void TestPortSlots::probeSendsTheProbeMessage() {
